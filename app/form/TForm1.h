@@ -1,0 +1,181 @@
+#pragma once
+
+#include "platform/core/Controls.h"
+#include "platform/core/Locale.h"
+#include "platform/core/Services.h"
+#include "platform/core/Timer.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orv {
+
+class Journal;
+
+// The session's window: its controls as a plain model, the session state, and every handler.
+// The Qt layer draws this model after each event and forwards input and timer ticks to it.
+class TForm1 : public TFormModel {
+public:
+    struct Services {
+        Clock& clock;
+        RandomSource& random;
+        SoundPlayer& sound;
+        Dialogs& dialogs;
+        // The folder of the program's executable, with a trailing separator.
+        Bytes programFolder;
+    };
+
+    explicit TForm1(Services services);
+    ~TForm1() override;
+
+    // Runs one event through the window's one error handler: a failure stops the handler where
+    // it is, keeps what it did, and shows the error box. Returns whether the handler finished.
+    bool dispatch(const std::function<void()>& handler);
+    // The system's close command (and "Sair"): runs FormClose; true when the window may close.
+    bool closeRequest();
+    bool terminated() const { return terminated_; }
+
+    LocaleFormat locale; // kept up to date by the platform layer
+
+    // ---- events -------------------------------------------------------------------------
+    void FormCreate();
+    void FormClose();
+    void sizetimerTimer();
+    void duratimerTimer();
+    void Timer1Timer();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
+    void Button10Click();
+    void Button11Click();
+    void Button12Click();
+    void Button13Click();
+    void Button14Click();
+    void Button15Click();
+    void Button16Click();
+    void Button17Click();
+    void confirmarClick();
+    void corrigirClick();
+    void CheckBox1Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void itensmemoChange();
+
+    void MontaSequencia();
+
+    // ---- session state --------------------------------------------------------------------
+    std::int32_t fase = 0;
+    std::int32_t fbfase = 0;
+    std::int32_t itematual = 0;
+    std::int32_t tempogasto = 0;
+    std::int32_t temporesp = 0;
+    std::int32_t percacerto = 0;
+    std::int32_t numitens = 0;
+    std::int32_t numacertos = 0;
+    Bytes sorteados;
+    Bytes somfile;
+    Bytes pastaprog;
+
+    // ---- window ---------------------------------------------------------------------------
+    TControl* Form1;
+    bool borderless = false;
+    bool maximized = false;
+    TTimer sizetimer{"sizetimer", true, 10};
+    TTimer duratimer{"duratimer", false, 100};
+    TTimer Timer1{"Timer1", false, 1000};
+    FileDialogState open;
+    FileDialogState save;
+    TNotebook* aabook;
+    TControl *config, *debug, *instru, *orvalens, *tarefa, *end;
+
+    // page config
+    TControl* SpeedButton1;
+    TControl *Panel1, *Label1, *Label2, *Label3;
+    TImage* Image1;
+    TControl *GroupBox1, *Label4, *Label5, *Label6, *Label7, *partnome, *partidade;
+    TComboBox *pesquisador, *partcurso;
+    TBitBtn *BitBtn1, *BitBtn2;
+    TControl *GroupBox2, *Button7, *Button8, *Button9, *instrufile;
+    TMemo* instrumemo1;
+    TControl *GroupBox3, *configfile, *Button1, *Button2, *Button3;
+    TControl *GroupBox4, *Label9, *Label10, *Label11, *Label12, *Bevel1;
+    TControl *humanperc, *psicaperc, *behaviorperc, *humanfile, *psicafile, *behaviorfile;
+    TControl *Button4, *Button5, *Button6;
+    TControl *GroupBox5, *Label13, *itemlinecount, *itensfile, *Button10, *Button11, *Button12;
+    TMemo* itensmemo;
+    TCheckBox* CheckBox1;
+    TControl *GroupBox6, *Label26, *Label27, *Label30, *tfb1, *tfb2, *tfb3;
+
+    // page debug: the working stores
+    TControl *Label8, *SpeedButton2, *Button15;
+    TImage *feliz, *bravo;
+    TMemo *configmemo, *memo2count, *corretofblist, *erradofblist, *regmemo;
+    TListBox *ListO, *ListR;
+
+    // page instru
+    TControl* Panel2;
+    TMemo* instrumemo2;
+    TControl* Button13;
+
+    // page orvalens
+    TShape* Shape1;
+    TControl *Panel3, *Panel4, *Panel5, *Panel6, *Button14;
+    TControl *Label14, *Label15, *Label16, *Label17, *Label18, *Label19, *Label20, *Label21;
+    TControl *Label22, *Label23, *Label24, *Label25;
+    TScrollBar *humanbar, *behaviorbar, *psicabar;
+
+    // page tarefa
+    TShape* Shape2;
+    TControl *Bevel2, *itemcap, *Label28, *titpanel, *linhatit, *Button16, *Button17;
+    TControl *confirmpanel, *respostacap, *Label29, *confirmar, *corrigir;
+    TControl *fbpanel1, *fbpanel2, *CORRETOERRADO, *fbcaption;
+    TImage* fbpic;
+    TControl *blackout, *SWITCH;
+
+    // page end
+    TShape* Shape3;
+    TControl *Label31, *Label32;
+
+    // The record file the last successful save wrote (empty until then).
+    const Bytes& savedRecordPath() const { return savedRecordPath_; }
+    Journal& journal() { return *journal_; }
+
+private:
+    void buildDesign();
+    void select(const char* page) { selectPage(*aabook, page); }
+
+    // Session
+    void startBlock(int phase);
+    void blockSwitch();
+    void appendRecord(const Bytes& line);
+    void appendItemLine();
+    Bytes timeStamp();
+
+    // Record
+    void appendHeader();
+    void appendRatingBlock(bool final);
+    void saveRecord();
+
+    // Configuration
+    void loadConfiguration();
+    void storeConfiguration();
+    void openEditorFile(TControl* pathField, TMemo* editor);
+    void saveEditorAs(TControl* pathField, TMemo* editor);
+
+    Services services_;
+    bool terminated_ = false;
+    Bytes savedRecordPath_;
+    std::unique_ptr<Journal> journal_;
+};
+
+} // namespace orv

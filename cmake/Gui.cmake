@@ -1,0 +1,28 @@
+# The Qt layer: draws the form model and forwards input and timer ticks to it.
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Multimedia Test)
+set(CMAKE_AUTOMOC ON)
+
+file(GLOB GUI_SOURCES CONFIGURE_DEPENDS platform/qt/*.cpp screens/*.cpp app/*.cpp)
+list(FILTER GUI_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
+add_library(orvalen_gui STATIC ${GUI_SOURCES})
+target_include_directories(orvalen_gui PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(orvalen_gui PUBLIC orvalen_core Qt6::Widgets Qt6::Multimedia)
+
+add_executable(orvalen app/main.cpp)
+target_link_libraries(orvalen PRIVATE orvalen_gui)
+
+# The sample materials go beside the program, which looks for its files in its own folder.
+add_custom_command(TARGET orvalen POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/samples $<TARGET_FILE_DIR:orvalen>
+    COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:orvalen>/registro)
+
+file(GLOB GUI_TEST_SOURCES CONFIGURE_DEPENDS tests/gui/*.cpp)
+if(GUI_TEST_SOURCES)
+    add_executable(orvalen_gui_tests ${GUI_TEST_SOURCES})
+    target_link_libraries(orvalen_gui_tests PRIVATE orvalen_gui Qt6::Test GTest::gtest)
+    target_include_directories(orvalen_gui_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(orvalen_gui_tests PRIVATE
+        ORVALEN_SAMPLES="${CMAKE_SOURCE_DIR}/samples")
+    gtest_discover_tests(orvalen_gui_tests DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()

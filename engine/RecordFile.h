@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/core/Services.h"
+#include "platform/core/Text.h"
+
+#include <functional>
+#include <string_view>
+
+namespace orv {
+
+// Where a session record is written, and how, so that no record is ever replaced or left
+// half-written under a record's name.
+namespace recordfile {
+
+// The participant's name as a file name inside the records folder: path separators and control
+// characters become "_", and the name is cut so that name, number and ".txt" fit a file name.
+Bytes safeName(const Bytes& participant);
+
+// Writes the record as registro/<name><n>.txt. n is drawn from 0 to 999; a name already taken is
+// never replaced: the number is drawn again among the free ones, and when all thousand are taken
+// the first free number from 1000 on is used. The data goes to a temporary file first and is on
+// the disk before it gets its final name. Returns the path written; raises "Cannot create file
+// %s" with the path of the drawn name, or "Stream write error".
+Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
+           const std::function<std::int32_t(std::int32_t)>& draw);
+
+} // namespace recordfile
+
+} // namespace orv

@@ -1,0 +1,87 @@
+// One item of a block: answer, correction, confirmation, then the timed steps of pre-feedback,
+// feedback and the post-feedback blackout.
+#include "app/form/TForm1.h"
+
+#include "engine/Journal.h"
+
+namespace orv {
+
+namespace {
+
+// Setup times are deciseconds; the timer interval is kept in 32-bit arithmetic.
+int intervalOf(const Bytes& text) {
+    return static_cast<int>(static_cast<std::uint32_t>(StrToInt(text)) * 100u);
+}
+
+} // namespace
+
+void TForm1::Button16Click() {
+    respostacap->Caption = "SIM";
+    confirmpanel->setVisible(true);
+    appendRecord(timeStamp() + " " + std::to_string(temporesp) + " ds SIM");
+}
+
+void TForm1::Button17Click() {
+    respostacap->Caption = W("NÃO");
+    confirmpanel->setVisible(true);
+    appendRecord(timeStamp() + " " + std::to_string(temporesp) + W(" ds NÃO"));
+}
+
+void TForm1::corrigirClick() {
+    confirmpanel->setVisible(false);
+    appendRecord(timeStamp() + " " + std::to_string(temporesp) + " ds CORRIGIR");
+}
+
+void TForm1::confirmarClick() {
+    duratimer.setEnabled(false);
+    Timer1.setInterval(intervalOf(tfb1->Caption));
+    Timer1.setEnabled(true);
+    fbpanel1->setVisible(true);
+    fbpanel2->setVisible(false);
+    fbfase = 1;
+    appendRecord(timeStamp() + " " + std::to_string(temporesp) + " ds CONFIRMAR");
+}
+
+void TForm1::Timer1Timer() {
+    if (fbfase == 3) {
+        blackout->setVisible(false);
+        fbfase = 0;
+        Timer1.setEnabled(false);
+        if (itematual > memo2count->Lines.count() - 1) blockSwitch();
+    }
+    if (fbfase == 2) {
+        fbpanel1->setVisible(false);
+        fbfase = 0;
+        confirmpanel->setVisible(false);
+        ++itematual;
+        itemcap->Caption = memo2count->Lines.get(itematual);
+        blackout->BringToFront();
+        blackout->setVisible(true);
+        blackout->AlignClient = true;
+        Timer1.setInterval(intervalOf(tfb3->Caption));
+        fbfase = 3;
+        duratimer.setEnabled(true);
+        temporesp = 0;
+        appendItemLine();
+        SWITCH->setVisible(false);
+        if (itematual > memo2count->Lines.count() - 1) SWITCH->setVisible(true);
+        // The blackout costs the participant nothing: a good moment to put the journal on disk.
+        journal().sync();
+    }
+    if (fbfase == 1) {
+        fbpanel2->setVisible(true);
+        Timer1.setInterval(intervalOf(tfb2->Caption));
+        fbfase = 2;
+        const bool correct = ListR->Items.get(itematual) == "1";
+        somfile = pastaprog + (correct ? "correto.wav" : "errado.wav");
+        services_.sound.play(somfile);
+        CORRETOERRADO->Caption = correct ? "CORRETO" : "ERRADO";
+        fbpic->assign((correct ? feliz : bravo)->picture);
+        CORRETOERRADO->setFontColor(correct ? clGreen : clRed);
+        const MemoLines& phrases = (correct ? corretofblist : erradofblist)->Lines;
+        fbcaption->Caption = phrases.get(services_.random.next(phrases.count()));
+        appendRecord(timeStamp() + " " + CORRETOERRADO->Caption + " " + fbcaption->Caption);
+    }
+}
+
+} // namespace orv

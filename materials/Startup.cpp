@@ -1,0 +1,89 @@
+// Start-up loading and the setup page's file commands for the item files, the instructions and
+// the item editor.
+#include "app/form/TForm1.h"
+
+#include "engine/Journal.h"
+#include "materials/Jpeg.h"
+
+#include <chrono>
+
+namespace orv {
+
+namespace {
+
+std::shared_ptr<const Picture> loadPicture(const Bytes& path) {
+    return std::make_shared<const Picture>(loadJpegFile(cp1252ToUtf8(path), path));
+}
+
+} // namespace
+
+void TForm1::FormCreate() {
+    services_.random.seed(static_cast<std::uint64_t>(
+        std::chrono::system_clock::now().time_since_epoch().count()));
+    borderless = true;
+    maximized = true;
+    select("config");
+    pastaprog = services_.programFolder;
+    save.initialDir = pastaprog;
+    open.initialDir = pastaprog;
+
+    // A session that a crash, a kill or a shutdown cut short is saved before anything else.
+    // Its failure is told but does not stop the start: the journal stays for the next try.
+    dispatch([this] {
+        const Bytes recovered = Journal::recover(
+            pastaprog, [this](std::int32_t bound) { return services_.random.next(bound); });
+        if (!recovered.empty())
+            services_.dialogs.showInfo(
+                W("Uma sessão interrompida foi recuperada e salva em:\n") + recovered);
+    });
+
+    corretofblist->Lines.loadFromFile(pastaprog + "correto.txt");
+    erradofblist->Lines.loadFromFile(pastaprog + "errado.txt");
+    feliz->assign(loadPicture(pastaprog + "fbfeliz.jpg"));
+    bravo->assign(loadPicture(pastaprog + "fbbravo.jpg"));
+    configmemo->Lines.loadFromFile(pastaprog + "configpadrao.txt");
+    configfile->Caption = pastaprog + "configpadrao.txt";
+    loadConfiguration();
+}
+
+void TForm1::Button4Click() {
+    if (const auto chosen = services_.dialogs.openFile(open)) humanfile->Caption = *chosen;
+}
+
+void TForm1::Button5Click() {
+    if (const auto chosen = services_.dialogs.openFile(open)) psicafile->Caption = *chosen;
+}
+
+void TForm1::Button6Click() {
+    if (const auto chosen = services_.dialogs.openFile(open)) behaviorfile->Caption = *chosen;
+}
+
+void TForm1::openEditorFile(TControl* pathField, TMemo* editor) {
+    if (const auto chosen = services_.dialogs.openFile(open)) pathField->Caption = *chosen;
+    // Cancelled too: the editor is reloaded from the file its field names.
+    editor->Lines.loadFromFile(pathField->Caption);
+}
+
+void TForm1::saveEditorAs(TControl* pathField, TMemo* editor) {
+    const auto chosen = services_.dialogs.saveFile(save);
+    if (!chosen) return;
+    editor->Lines.saveToFile(*chosen);
+    pathField->Caption = *chosen;
+}
+
+void TForm1::Button7Click() { openEditorFile(instrufile, instrumemo1); }
+void TForm1::Button8Click() { saveEditorAs(instrufile, instrumemo1); }
+void TForm1::Button9Click() { instrumemo1->Lines.saveToFile(instrufile->Caption); }
+
+void TForm1::Button10Click() {
+    openEditorFile(itensfile, itensmemo);
+    itensmemoChange();
+}
+void TForm1::Button11Click() { saveEditorAs(itensfile, itensmemo); }
+void TForm1::Button12Click() { itensmemo->Lines.saveToFile(itensfile->Caption); }
+
+void TForm1::itensmemoChange() {
+    itemlinecount->Caption = std::to_string(itensmemo->Lines.count()) + " itens";
+}
+
+} // namespace orv

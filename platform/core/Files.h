@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Text.h"
+
+#include <memory>
+#include <string_view>
+
+namespace orv {
+
+// Paths travel through the program as they are shown: Windows-1252 text. Only this layer turns
+// them into the platform's file names.
+Bytes nativeSeparator();
+
+// Reads a regular file whole, or raises "Cannot open file %s" with the path.
+Bytes readWholeFile(const Bytes& path);
+// Creates or empties the file and writes the data ("Cannot create file %s", "Stream write error").
+void writeWholeFile(const Bytes& path, std::string_view data);
+
+// The file operations the program makes, behind one interface so that tests can put a disk that
+// fills up, or a folder that cannot be written, in place of the real one.
+class FileSystem {
+public:
+    enum class Result { Ok, Exists, CannotCreate, WriteError };
+
+    virtual ~FileSystem() = default;
+    // False when the path is not a regular file that can be read.
+    virtual bool read(const Bytes& path, Bytes& out) = 0;
+    // Creates (exclusive: fails with Exists when the name is taken) or replaces the file, writes
+    // all data and, with durable, waits until it is on the disk.
+    virtual Result write(const Bytes& path, std::string_view data, bool exclusive,
+                         bool durable) = 0;
+    // Appends to the file (creating it), and with durable waits until it is on the disk.
+    virtual Result append(const Bytes& path, std::string_view data, bool durable) = 0;
+    // Gives the file a new name that must not exist yet; never replaces a file.
+    virtual Result renameNew(const Bytes& from, const Bytes& to) = 0;
+    virtual bool exists(const Bytes& path) = 0;
+    virtual void remove(const Bytes& path) = 0;
+    virtual bool isDirectory(const Bytes& path) = 0;
+};
+
+FileSystem& fileSystem();
+
+// Puts another file system in place for the lifetime of the object (tests).
+class ScopedFileSystem {
+public:
+    explicit ScopedFileSystem(FileSystem& fs);
+    ~ScopedFileSystem();
+    ScopedFileSystem(const ScopedFileSystem&) = delete;
+    ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
+
+private:
+    FileSystem* previous_;
+};
+
+// The real disk.
+class NativeFileSystem : public FileSystem {
+public:
+    bool read(const Bytes& path, Bytes& out) override;
+    Result write(const Bytes& path, std::string_view data, bool exclusive, bool durable) override;
+    Result append(const Bytes& path, std::string_view data, bool durable) override;
+    Result renameNew(const Bytes& from, const Bytes& to) override;
+    bool exists(const Bytes& path) override;
+    void remove(const Bytes& path) override;
+    bool isDirectory(const Bytes& path) override;
+};
+
+} // namespace orv

@@ -1,0 +1,167 @@
+#pragma once
+
+// Stand-ins for the clock, the generator, the sound, the boxes and the timers, so that a whole
+// session replays the same way every time and no test waits for real time.
+
+#include "app/form/TForm1.h"
+
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orv::test {
+
+class FakeClock : public Clock {
+public:
+    DateTime t{2026, 3, 17, 10, 32, 47, 0};
+    DateTime now() override { return t; }
+    void set(int h, int m, int s) {
+        t.hour = h;
+        t.minute = m;
+        t.second = s;
+    }
+    void advanceMs(long long ms) {
+        long long total = ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond + ms;
+        t.millisecond = static_cast<int>(total % 1000);
+        total /= 1000;
+        t.second = static_cast<int>(total % 60);
+        total /= 60;
+        t.minute = static_cast<int>(total % 60);
+        t.hour = static_cast<int>((total / 60) % 24);
+    }
+};
+
+// Hands out scripted draws first, then falls back to a seeded generator.
+class ScriptedRandom : public RandomSource {
+public:
+    std::deque<std::int32_t> script;
+    std::vector<std::int32_t> bounds; // every bound asked for, in order
+    std::uint64_t seeded = 0;
+    void seed(std::uint64_t s) override { seeded = s; }
+    std::int32_t next(std::int32_t bound) override {
+        bounds.push_back(bound);
+        if (bound <= 0) return 0;
+        if (!script.empty()) {
+            const std::int32_t v = script.front();
+            script.pop_front();
+            if (v < 0 || v >= bound) throw std::logic_error("scripted draw out of range");
+            return v;
+        }
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::int32_t>((state_ >> 33) % static_cast<std::uint64_t>(bound));
+    }
+
+private:
+    std::uint64_t state_ = 42;
+};
+
+class RecordingSound : public SoundPlayer {
+public:
+    std::vector<Bytes> played;
+    void play(const Bytes& path) override { played.push_back(path); }
+};
+
+class ScriptedDialogs : public Dialogs {
+public:
+    std::vector<Bytes> errors;
+    std::vector<Bytes> infos;
+    // Answers for the next file dialogs: a path, or nullopt for cancel.
+    std::deque<std::optional<Bytes>> answers;
+    std::vector<FileDialogState> shown; // the dialog state as each was opened
+
+    void showError(const Bytes& text) override { errors.push_back(text); }
+    void showInfo(const Bytes& text) override { infos.push_back(text); }
+    std::optional<Bytes> openFile(FileDialogState& d) override { return answer(d); }
+    std::optional<Bytes> saveFile(FileDialogState& d) override { return answer(d); }
+
+private:
+    std::optional<Bytes> answer(FileDialogState& d) {
+        shown.push_back(d);
+        if (answers.empty()) throw std::logic_error("no scripted answer for a file dialog");
+        auto a = answers.front();
+        answers.pop_front();
+        if (a) d.fileName = *a;
+        return a;
+    }
+};
+
+// Virtual time for the form's timers: ticks come exactly when they are due, and a period that
+// restarts inside a tick starts at that tick's moment.
+class VirtualTimers {
+public:
+    explicit VirtualTimers(TForm1& form, FakeClock* clock = nullptr) : form_(form), clock_(clock) {
+        track(form.sizetimer, &TForm1::sizetimerTimer);
+        track(form.duratimer, &TForm1::duratimerTimer);
+        track(form.Timer1, &TForm1::Timer1Timer);
+    }
+
+    long long now() const { return now_; }
+
+    // Notes period restarts made by an event outside a tick (a click), at the current moment.
+    void sync() {
+        for (auto& t : timers_) {
+            if (t.timer->period() != t.period) {
+                t.period = t.timer->period();
+                t.start = now_;
+                t.ticks = 0;
+            }
+        }
+    }
+
+    // Runs every tick due up to now + ms, in time order.
+    void advance(long long ms) {
+        sync();
+        const long long target = now_ + ms;
+        for (;;) {
+            Tracked* next = nullptr;
+            long long due = 0;
+            for (auto& t : timers_) {
+                if (!t.timer->Enabled()) continue;
+                const long long step = t.timer->Interval() < 1 ? 0 : t.timer->Interval();
+                const long long d = t.start + (t.ticks + 1) * step;
+                if (!next || d < due) {
+                    next = &t;
+                    due = d;
+                }
+            }
+            if (!next || due > target) break;
+            move(due);
+            ++next->ticks;
+            form_.dispatch([&] { (form_.*(next->handler))(); });
+            sync();
+        }
+        move(target);
+    }
+
+    // Fires one tick of a timer at once, as the loop would deliver it (tests of single steps).
+    void tick(TTimer& timer) {
+        for (auto& t : timers_)
+            if (t.timer == &timer && timer.Enabled()) {
+                form_.dispatch([&] { (form_.*(t.handler))(); });
+                sync();
+            }
+    }
+
+private:
+    struct Tracked {
+        TTimer* timer;
+        void (TForm1::*handler)();
+        std::uint64_t period = 0;
+        long long start = 0;
+        long long ticks = 0;
+    };
+    void track(TTimer& t, void (TForm1::*h)()) { timers_.push_back({&t, h, t.period(), 0, 0}); }
+    void move(long long to) {
+        if (clock_) clock_->advanceMs(to - now_);
+        now_ = to;
+    }
+
+    TForm1& form_;
+    FakeClock* clock_;
+    std::vector<Tracked> timers_;
+    long long now_ = 0;
+};
+
+} // namespace orv::test

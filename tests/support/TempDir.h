@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/core/Files.h"
+#include "platform/core/Text.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace orv::test {
+
+// A fresh folder under the system's temporary folder, removed again at the end of the test.
+class TempDir {
+public:
+    TempDir() {
+        static std::atomic<int> counter{0};
+        path_ = std::filesystem::temp_directory_path() /
+                ("orvalen-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // The folder as the program names it: with a trailing separator.
+    Bytes folder() const { return utf8ToCp1252(path_.string()) + nativeSeparator(); }
+
+    // Writes raw bytes (the file name is given in UTF-8).
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const { return readPath(path_ / name); }
+    static std::string readPath(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void mkdir(const std::string& name) const { std::filesystem::create_directories(path_ / name); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Lines joined by CR LF, each one ended by it; the text is given in UTF-8 and stored as
+// Windows-1252, as the program's files are.
+inline std::string crlf(std::initializer_list<const char*> lines) {
+    std::string out;
+    for (const char* l : lines) out += W(l) + "\r\n";
+    return out;
+}
+
+} // namespace orv::test
