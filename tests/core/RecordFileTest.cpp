@@ -1,0 +1,144 @@
+// Where records go: names, taken names, hostile names, and disks that fail.
+#include "engine/RecordFile.h"
+#include "platform/core/Error.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace orv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> names(const fs::path& dir) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+    return out;
+}
+
+struct Draws {
+    std::vector<std::int32_t> values;
+    std::size_t next = 0;
+    std::int32_t operator()(std::int32_t bound) {
+        const std::int32_t v = next < values.size() ? values[next] : 0;
+        ++next;
+        return v % bound;
+    }
+};
+
+TEST(RecordFile, NameIsTheParticipantFollowedByTheNumber) {
+    struct Case {
+        const char* participant;
+        std::int32_t n;
+        const char* file;
+    };
+    const Case cases[] = {{"Ana", 7, "Ana7.txt"},      {"Ana", 0, "Ana0.txt"},
+                          {"Ana", 999, "Ana999.txt"},  {"Ana Souza", 12, "Ana Souza12.txt"},
+                          {"", 5, "5.txt"},            {"Jo\xE3o", 3, "João3.txt"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.mkdir("registro");
+        Draws d{{c.n}};
+        const Bytes path = recordfile::save(dir.folder(), c.participant, "x\r\n", std::ref(d));
+        EXPECT_EQ(path, dir.folder() + "registro/" + utf8ToCp1252(c.file));
+        EXPECT_EQ(names(dir.path() / "registro"), std::set<std::string>{c.file});
+        EXPECT_EQ(dir.read(std::string("registro/") + c.file), "x\r\n");
+    }
+}
+
+TEST(RecordFile, HostileNamesStayInsideTheRecordsFolder) {
+    const std::string longName(300, 'a');
+    for (const Bytes& participant :
+         std::vector<Bytes>{"../x", "a/b", "a\\b", "..", ".", "/", "   ", "a\x01" "b\tc",
+                            longName, std::string(300, '\xE7')}) {
+        TempDir dir;
+        dir.mkdir("registro");
+        Draws d{{42}};
+        const Bytes path = recordfile::save(dir.folder(), participant, "r\r\n", std::ref(d));
+        const auto files = names(dir.path() / "registro");
+        ASSERT_EQ(files.size(), 1u) << participant;
+        const std::string file = *files.begin();
+        EXPECT_LE(file.size(), 255u);
+        EXPECT_EQ(file.find('/'), std::string::npos);
+        EXPECT_EQ(fs::path(cp1252ToUtf8(path)).parent_path(), dir.path() / "registro");
+        EXPECT_EQ(names(dir.path()), std::set<std::string>{"registro"}) << participant;
+    }
+    EXPECT_EQ(recordfile::safeName("../x"), ".._x");
+    EXPECT_EQ(recordfile::safeName("a\\b\x1F"), "a_b_");
+}
+
+TEST(RecordFile, ATakenNameIsNeverReplaced) {
+    TempDir dir;
+    dir.mkdir("registro");
+    dir.write("registro/Ana5.txt", "earlier session");
+    Draws d{{5, 0}};
+    const Bytes path = recordfile::save(dir.folder(), "Ana", "new\r\n", std::ref(d));
+    EXPECT_EQ(dir.read("registro/Ana5.txt"), "earlier session");
+    EXPECT_EQ(path, dir.folder() + "registro/Ana0.txt");
+}
+
+TEST(RecordFile, ThousandAndOneSessionsOfOneNameGiveThousandAndOneFiles) {
+    TempDir dir;
+    dir.mkdir("registro");
+    Draws d;
+    for (int i = 0; i < 1001; ++i) {
+        d.values.push_back((i * 7919) % 1000);
+        recordfile::save(dir.folder(), "Ana", std::to_string(i) + "\r\n", std::ref(d));
+    }
+    const auto files = names(dir.path() / "registro");
+    EXPECT_EQ(files.size(), 1001u);
+    EXPECT_TRUE(files.count("Ana1000.txt"));
+    std::set<std::string> contents;
+    for (const auto& f : files) contents.insert(dir.read("registro/" + f));
+    EXPECT_EQ(contents.size(), 1001u);
+}
+
+TEST(RecordFile, MissingFolderNamesTheDrawnPath) {
+    TempDir dir;
+    Draws d{{17}};
+    try {
+        recordfile::save(dir.folder(), "Ana", "x", std::ref(d));
+        ADD_FAILURE();
+    } catch (const EError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir.folder() + "registro/Ana17.txt");
+    }
+}
+
+// A disk that fills up after a number of bytes.
+class FullDisk : public NativeFileSystem {
+public:
+    explicit FullDisk(std::size_t room) : room_(room) {}
+    Result write(const Bytes& path, std::string_view data, bool exclusive, bool durable) override {
+        if (data.size() <= room_) {
+            room_ -= data.size();
+            return NativeFileSystem::write(path, data, exclusive, durable);
+        }
+        NativeFileSystem::write(path, data.substr(0, room_), exclusive, durable);
+        room_ = 0;
+        return Result::WriteError;
+    }
+
+private:
+    std::size_t room_;
+};
+
+TEST(RecordFile, AFullDiskLeavesNoPartialRecord) {
+    TempDir dir;
+    dir.mkdir("registro");
+    FullDisk disk(10);
+    ScopedFileSystem use(disk);
+    Draws d{{3}};
+    try {
+        recordfile::save(dir.folder(), "Ana", std::string(100, 'x'), std::ref(d));
+        ADD_FAILURE();
+    } catch (const EError& e) {
+        EXPECT_EQ(std::string(e.what()), "Stream write error");
+    }
+    EXPECT_TRUE(names(dir.path() / "registro").empty());
+}
+
+} // namespace
+} // namespace orv::test
