@@ -1,0 +1,357 @@
+// The configuration file and the setup page's file commands.
+#include "support/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace orv::test {
+namespace {
+
+const std::string kTenValues = crlf({"humanismo.txt", "50", "psicanalise.txt", "50",
+                                     "behaviorismo.txt", "50", "instrucoes.txt", "10", "30", "10"});
+
+TEST(Configuration, StartUpFillsTheSetupPage) {
+    Session s;
+    s.create();
+    TForm1& f = *s.form;
+    ASSERT_TRUE(s.dialogs.errors.empty());
+    const Bytes dir = s.dir.folder();
+    EXPECT_EQ(f.configfile->Caption, dir + "configpadrao.txt");
+    EXPECT_EQ(f.humanfile->Caption, dir + "humanismo.txt");
+    EXPECT_EQ(f.psicafile->Caption, dir + "psicanalise.txt");
+    EXPECT_EQ(f.behaviorfile->Caption, dir + "behaviorismo.txt");
+    EXPECT_EQ(f.instrufile->Caption, dir + "instrucoes.txt");
+    EXPECT_EQ(f.instrumemo1->Lines.count(), 3);
+    EXPECT_EQ(f.corretofblist->Lines.count(), 2);
+    EXPECT_EQ(f.erradofblist->Lines.count(), 1);
+    EXPECT_FALSE(f.feliz->picture->empty());
+    EXPECT_FALSE(f.bravo->picture->empty());
+    EXPECT_EQ(f.aabook->activePage(), f.config);
+    EXPECT_TRUE(f.borderless);
+    EXPECT_TRUE(f.maximized);
+    EXPECT_EQ(f.open.initialDir, dir);
+    EXPECT_EQ(f.save.initialDir, dir);
+}
+
+TEST(Configuration, LoadingAndSavingUnchangedWritesTheSameBytes) {
+    Session s;
+    s.create();
+    s.run(&TForm1::Button2Click);
+    EXPECT_EQ(s.dir.read("configpadrao.txt"), kTenValues);
+    EXPECT_TRUE(s.dialogs.errors.empty());
+}
+
+TEST(Configuration, FilesOfOtherShapesLoadAndSaveAsTheStoreHoldsThem) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string saved;
+    };
+    const std::string twelve = kTenValues + "extra 1\r\nextra 2\r\n";
+    const Case cases[] = {
+        {"lf only", "humanismo.txt\n50\npsicanalise.txt\n50\nbehaviorismo.txt\n50\ninstrucoes.txt\n10\n30\n10\n",
+         kTenValues},
+        {"twelve lines keep the extra two", twelve, twelve},
+        {"no final break", kTenValues.substr(0, kTenValues.size() - 2),
+         kTenValues.substr(0, kTenValues.size() - 2)},
+        {"values as typed", crlf({"humanismo.txt", " 70 ", "psicanalise.txt", "3 0", "behaviorismo.txt",
+                                  "", "instrucoes.txt", "x", "30", "10"}),
+         crlf({"humanismo.txt", " 70 ", "psicanalise.txt", "3 0", "behaviorismo.txt", "",
+               "instrucoes.txt", "x", "30", "10"})},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        s.dir.write("other.txt", c.file);
+        s.create();
+        s.dialogs.answers = {s.dir.folder() + "other.txt"};
+        s.run(&TForm1::Button3Click);
+        ASSERT_TRUE(s.dialogs.errors.empty()) << c.name << s.dialogs.errors[0];
+        s.run(&TForm1::Button2Click);
+        EXPECT_EQ(s.dir.read("other.txt"), c.saved) << c.name;
+    }
+}
+
+TEST(Configuration, FewerThanTenLinesLeaveTheMissingValuesEmpty) {
+    Session s;
+    s.create();
+    TForm1& f = *s.form;
+    s.dir.write("seven.txt", crlf({"humanismo.txt", "60", "psicanalise.txt", "40",
+                                   "behaviorismo.txt", "20", "instrucoes.txt"}));
+    s.dialogs.answers = {s.dir.folder() + "seven.txt"};
+    s.run(&TForm1::Button3Click);
+    EXPECT_EQ(f.tfb1->Caption, "");
+    EXPECT_EQ(f.tfb3->Caption, "");
+    f.tfb2->Caption = "25";
+    s.run(&TForm1::Button2Click);
+    EXPECT_EQ(s.dir.read("seven.txt"),
+              crlf({"humanismo.txt", "60", "psicanalise.txt", "40", "behaviorismo.txt", "20",
+                    "instrucoes.txt", "", "25", ""}));
+
+    // Without an INSTRUFILE line the instructions load fails on the folder itself, and the times
+    // keep what they had.
+    s.dir.write("three.txt", crlf({"humanismo.txt", "60", "psicanalise.txt"}));
+    s.dialogs.answers = {s.dir.folder() + "three.txt"};
+    s.run(&TForm1::Button3Click);
+    ASSERT_EQ(s.dialogs.errors.size(), 1u);
+    EXPECT_EQ(s.dialogs.errors[0], "Cannot open file " + s.dir.folder() + ".");
+    EXPECT_EQ(f.instrufile->Caption, s.dir.folder());
+    EXPECT_EQ(f.behaviorperc->Caption, "");
+    EXPECT_EQ(f.tfb2->Caption, "25");
+}
+
+TEST(Configuration, FileNamesAreStoredBareAndJoinedToTheProgramFolder) {
+    Session s;
+    s.create();
+    TForm1& f = *s.form;
+    f.psicafile->Caption = "/outro/lugar/psicanalise2.txt";
+    f.humanfile->Caption = "D:\\Itens\\a.txt";
+    f.tfb2->Caption = "3 0";
+    s.dialogs.answers = {s.dir.folder() + "nova.txt"};
+    s.run(&TForm1::Button1Click);
+    EXPECT_EQ(f.configfile->Caption, s.dir.folder() + "nova.txt");
+    EXPECT_EQ(s.dir.read("nova.txt"),
+              crlf({"a.txt", "50", "psicanalise2.txt", "50", "behaviorismo.txt", "50",
+                    "instrucoes.txt", "10", "3 0", "10"}));
+    EXPECT_EQ(s.dialogs.shown.back().defaultExt, "*.txt");
+    EXPECT_EQ(s.dialogs.shown.back().filter, "Arquivos de texto (*.txt)|*.txt");
+
+    s.dialogs.answers = {s.dir.folder() + "nova.txt"};
+    s.run(&TForm1::Button3Click);
+    EXPECT_EQ(f.psicafile->Caption, s.dir.folder() + "psicanalise2.txt");
+    EXPECT_EQ(s.dialogs.shown.back().filter, "Arquivos de texto|*.txt");
+}
+
+TEST(Configuration, CancelledAndFailedCommands) {
+    Session s;
+    s.create();
+    TForm1& f = *s.form;
+    const Bytes before = f.configfile->Caption;
+    f.tfb1->Caption = "12";
+
+    // Save as, cancelled: nothing written, but the store already holds the fields.
+    s.dialogs.answers = {std::nullopt};
+    s.run(&TForm1::Button1Click);
+    EXPECT_EQ(f.configfile->Caption, before);
+    EXPECT_EQ(f.configmemo->Lines.get(7), "12");
+    EXPECT_EQ(s.dir.read("configpadrao.txt"), kTenValues);
+
+    // Open, cancelled: nothing changes.
+    s.dialogs.answers = {std::nullopt};
+    s.run(&TForm1::Button3Click);
+    EXPECT_EQ(f.tfb1->Caption, "12");
+
+    // Open of a file that does not exist: the path is shown, the rest keeps the old values.
+    s.dialogs.answers = {s.dir.folder() + "nada.txt"};
+    s.run(&TForm1::Button3Click);
+    EXPECT_EQ(s.dialogs.errors.back(), "Cannot open file " + s.dir.folder() + "nada.txt.");
+    EXPECT_EQ(f.configfile->Caption, s.dir.folder() + "nada.txt");
+    EXPECT_EQ(f.tfb1->Caption, "12");
+
+    // Save to a path that cannot be created.
+    f.configfile->Caption = s.dir.folder() + "sem/pasta.txt";
+    s.run(&TForm1::Button2Click);
+    EXPECT_EQ(s.dialogs.errors.back(),
+              "Cannot create file " + s.dir.folder() + "sem/pasta.txt.");
+}
+
+TEST(Configuration, SaveBeforeAnyLoadWritesTheValuesOverTheKeys) {
+    Materials m;
+    m.config = "";
+    Session s(m);
+    std::filesystem::remove(s.dir.path() / "configpadrao.txt");
+    s.create();
+    TForm1& f = *s.form;
+    ASSERT_EQ(s.dialogs.errors.size(), 1u);
+    EXPECT_EQ(f.configmemo->Lines.get(0), "HUMANFILE");
+    EXPECT_EQ(f.configfile->Caption, "");
+    // "Salvar" with no file name fails and writes nothing.
+    s.run(&TForm1::Button2Click);
+    EXPECT_EQ(s.dialogs.errors.back(), "Cannot create file "); // a blank sorts before "."
+    f.humanfile->Caption = "/a/h.txt";
+    s.dialogs.answers = {s.dir.folder() + "c.txt"};
+    s.run(&TForm1::Button1Click);
+    EXPECT_EQ(s.dir.read("c.txt"), crlf({"h.txt", "50", "", "50", "", "50", "", "10", "30", "10"}));
+}
+
+struct StartCase {
+    const char* missing;
+    const char* message; // the file named in the error
+    bool phrases, pictures, config;
+};
+
+TEST(StartUp, TheFirstFailingStepEndsTheCreateEvent) {
+    const StartCase cases[] = {
+        {"correto.txt", "correto.txt", false, false, false},
+        {"errado.txt", "errado.txt", true, false, false},
+        {"fbfeliz.jpg", "fbfeliz.jpg", true, false, false},
+        {"configpadrao.txt", "configpadrao.txt", true, true, false},
+        {"instrucoes.txt", "instrucoes.txt", true, true, true},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        std::filesystem::remove(s.dir.path() / c.missing);
+        s.create();
+        TForm1& f = *s.form;
+        ASSERT_EQ(s.dialogs.errors.size(), 1u) << c.missing;
+        EXPECT_EQ(s.dialogs.errors[0], "Cannot open file " + s.dir.folder() + c.message + ".");
+        EXPECT_EQ(f.aabook->activePage(), f.config);
+        EXPECT_EQ(f.corretofblist->Lines.count() > 0, c.phrases) << c.missing;
+        EXPECT_EQ(f.bravo->picture != nullptr, c.pictures) << c.missing;
+        EXPECT_EQ(!f.configfile->Caption.empty(), c.config) << c.missing;
+        if (!c.config) {
+            EXPECT_EQ(f.humanperc->Caption, "50");
+            EXPECT_EQ(f.tfb2->Caption, "30");
+            EXPECT_EQ(f.humanfile->Caption, "");
+        }
+        if (std::string(c.missing) == "instrucoes.txt") {
+            EXPECT_EQ(f.humanfile->Caption, s.dir.folder() + "humanismo.txt");
+            EXPECT_EQ(f.instrumemo1->Lines.count(), 0);
+            EXPECT_EQ(f.tfb1->Caption, "10");
+        }
+    }
+}
+
+TEST(StartUp, APictureThatIsNoJpegStopsAtItsStep) {
+    Session s;
+    s.dir.write("fbbravo.jpg", "not a picture at all");
+    s.create();
+    ASSERT_EQ(s.dialogs.errors.size(), 1u);
+    EXPECT_EQ(s.dialogs.errors[0].rfind("JPEG error #", 0), 0u);
+    EXPECT_NE(s.form->feliz->picture, nullptr);
+    EXPECT_EQ(s.form->bravo->picture, nullptr);
+    EXPECT_EQ(s.form->configfile->Caption, "");
+}
+
+TEST(Editors, ItemEditorCommandsAndItsCounter) {
+    Session s;
+    s.create();
+    TForm1& f = *s.form;
+    EXPECT_EQ(f.itemlinecount->Caption, "0 itens");
+    // "Salvar" before any file: the create error for an empty path.
+    s.run(&TForm1::Button12Click);
+    EXPECT_EQ(s.dialogs.errors.back(), "Cannot create file "); // a blank sorts before "."
+
+    s.dir.write("tres.txt", "um\r\n\r\ntres\r\n");
+    s.dialogs.answers = {s.dir.folder() + "tres.txt"};
+    s.run(&TForm1::Button10Click);
+    EXPECT_EQ(f.itensfile->Caption, s.dir.folder() + "tres.txt");
+    EXPECT_EQ(f.itemlinecount->Caption, "3 itens");
+
+    // Cancelled, it reloads the file the field names, discarding edits.
+    f.itensmemo->Lines.setText("editado");
+    s.dialogs.answers = {std::nullopt};
+    s.run(&TForm1::Button10Click);
+    EXPECT_EQ(f.itensmemo->Lines.text(), "um\r\n\r\ntres\r\n");
+
+    f.itensmemo->Lines.setText("a\r\nb");
+    s.dialogs.answers = {s.dir.folder() + "dois.txt"};
+    s.run(&TForm1::Button11Click);
+    EXPECT_EQ(s.dir.read("dois.txt"), "a\r\nb");
+    EXPECT_EQ(f.itensfile->Caption, s.dir.folder() + "dois.txt");
+    // No item-file field changes.
+    EXPECT_EQ(f.humanfile->Caption, s.dir.folder() + "humanismo.txt");
+}
+
+TEST(Editors, ItemFieldButtonsTakeTheChosenPathOnly) {
+    Session s;
+    s.create();
+    TForm1& f = *s.form;
+    s.dialogs.answers = {std::nullopt, Bytes("/longe/h.txt")};
+    s.run(&TForm1::Button4Click);
+    EXPECT_EQ(f.humanfile->Caption, s.dir.folder() + "humanismo.txt");
+    s.run(&TForm1::Button4Click);
+    EXPECT_EQ(f.humanfile->Caption, "/longe/h.txt");
+    EXPECT_TRUE(s.dialogs.errors.empty());
+}
+
+TEST(Editors, InstructionsOpenCancelledReloadsTheFile) {
+    Session s;
+    s.create();
+    TForm1& f = *s.form;
+    f.instrumemo1->Lines.setText("rascunho");
+    s.dialogs.answers = {std::nullopt};
+    s.run(&TForm1::Button7Click);
+    EXPECT_EQ(f.instrumemo1->Lines.count(), 3);
+    f.instrumemo1->Lines.setText("nova");
+    s.run(&TForm1::Button9Click);
+    EXPECT_EQ(s.dir.read("instrucoes.txt"), "nova");
+}
+
+TEST(SetupPage, EditModeEnablesExactlyTheTwentyFourControls) {
+    Session s;
+    s.create();
+    TForm1& f = *s.form;
+    auto enabledSet = [&] {
+        std::set<std::string> on;
+        for (const auto& c : f.controls())
+            if (c->Enabled && c->parent() && c->windowed()) on.insert(c->name());
+        return on;
+    };
+    const auto before = enabledSet();
+    f.CheckBox1->Checked = true;
+    s.run(&TForm1::CheckBox1Click);
+    const auto during = enabledSet();
+    std::set<std::string> added;
+    for (const auto& n : during)
+        if (!before.count(n)) added.insert(n);
+    EXPECT_EQ(added, (std::set<std::string>{
+                         "Button1", "Button2", "Button4", "Button5", "Button6", "Button7",
+                         "Button8", "Button9", "Button10", "Button11", "Button12", "instrumemo1",
+                         "instrufile", "itensmemo", "itensfile", "humanfile", "psicafile",
+                         "behaviorfile", "behaviorperc", "humanperc", "psicaperc", "tfb1", "tfb2",
+                         "tfb3"}));
+    EXPECT_TRUE(f.configfile->Enabled);
+    EXPECT_TRUE(f.Button3->Enabled);
+    f.CheckBox1->Checked = false;
+    s.run(&TForm1::CheckBox1Click);
+    EXPECT_EQ(enabledSet(), before);
+    EXPECT_EQ(f.humanfile->Caption, s.dir.folder() + "humanismo.txt");
+}
+
+TEST(SetupPage, FocusAndTabOrder) {
+    Session s;
+    s.create();
+    TForm1& f = *s.form;
+    f.CheckBox1->Checked = true;
+    s.run(&TForm1::CheckBox1Click);
+    const auto tabs = f.tabList(f.GroupBox6);
+    ASSERT_EQ(tabs.size(), 3u);
+    EXPECT_EQ(tabs[0], f.tfb1);
+    EXPECT_EQ(tabs[1], f.tfb3);
+    EXPECT_EQ(tabs[2], f.tfb2);
+    EXPECT_EQ(f.firstFocusable(f.config), f.partnome);
+}
+
+TEST(PageBook, SelectionByNameIgnoresCaseAndUnknownNames) {
+    Session s;
+    s.create();
+    TForm1& f = *s.form;
+    f.selectPage(*f.aabook, "nothing");
+    EXPECT_EQ(f.aabook->activePage(), f.config);
+    f.selectPage(*f.aabook, "Tarefa");
+    EXPECT_EQ(f.aabook->activePage(), f.tarefa);
+    EXPECT_TRUE(f.tarefa->Visible());
+    EXPECT_FALSE(f.config->Visible());
+    f.SpeedButton2Click();
+    EXPECT_EQ(f.aabook->activePage(), f.config);
+}
+
+TEST(PageBook, CentringUsesTheDesignSize) {
+    struct Case {
+        int w, h, left, top;
+    };
+    for (const Case c : {Case{1024, 768, 123, 107}, Case{800, 600, 11, 23}, Case{640, 480, -68, -36},
+                         Case{1280, 1024, 251, 235}}) {
+        Session s;
+        s.form->Form1->Width = c.w;
+        s.form->Form1->Height = c.h;
+        s.timers->advance(10);
+        EXPECT_EQ(s.form->aabook->Left, c.left);
+        EXPECT_EQ(s.form->aabook->Top, c.top);
+        EXPECT_FALSE(s.form->sizetimer.Enabled());
+    }
+}
+
+} // namespace
+} // namespace orv::test
