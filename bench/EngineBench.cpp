@@ -1,0 +1,116 @@
+// Schedule building, record saving and block start at sizes far beyond a real session.
+#include "app/form/TForm1.h"
+#include "platform/core/FastRandom.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <optional>
+#include <random>
+#include <unistd.h>
+
+namespace orv {
+namespace {
+
+class NoClock : public Clock {
+public:
+    DateTime now() override { return {2026, 3, 17, 10, 0, 0, 0}; }
+};
+class NoSound : public SoundPlayer {
+public:
+    void play(const Bytes&) override {}
+};
+class NoDialogs : public Dialogs {
+public:
+    void showError(const Bytes&) override {}
+    void showInfo(const Bytes&) override {}
+    std::optional<Bytes> openFile(FileDialogState&) override { return std::nullopt; }
+    std::optional<Bytes> saveFile(FileDialogState&) override { return std::nullopt; }
+};
+
+struct Bench {
+    NoClock clock;
+    FastRandom random;
+    NoSound sound;
+    NoDialogs dialogs;
+    std::filesystem::path dir;
+    std::unique_ptr<TForm1> form;
+
+    Bench() {
+        dir = std::filesystem::temp_directory_path() /
+              ("orvalen-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "registro");
+        form = std::make_unique<TForm1>(
+            TForm1::Services{clock, random, sound, dialogs, dir.string() + "/"});
+        form->pastaprog = dir.string() + "/";
+    }
+    ~Bench() { std::filesystem::remove_all(dir); }
+};
+
+void MontaSequencia(benchmark::State& state) {
+    Bench b;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Bytes> items(static_cast<std::size_t>(n), "item");
+    b.form->memo2count->Lines.assignLines(items);
+    b.form->percacerto = 50;
+    for (auto _ : state) {
+        b.form->MontaSequencia();
+        benchmark::DoNotOptimize(b.form->ListR->Items.count());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(MontaSequencia)->Arg(100)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void StdShuffle(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<int> v(static_cast<std::size_t>(n));
+    std::mt19937_64 engine(1);
+    for (auto _ : state) {
+        std::iota(v.begin(), v.end(), 0);
+        std::shuffle(v.begin(), v.end(), engine);
+        benchmark::DoNotOptimize(v.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(StdShuffle)->Arg(100)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Appending 100,000 record lines and saving them as the window's close does.
+void SaveRecord100k(benchmark::State& state) {
+    Bench b;
+    for (int i = 0; i < 100000; ++i)
+        b.form->regmemo->Lines.append("10:34:04 " + std::to_string(i) + " ds SIM");
+    b.form->fase = 3;
+    for (auto _ : state) {
+        b.form->FormClose();
+        state.PauseTiming();
+        std::filesystem::remove(std::string(b.form->savedRecordPath()));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SaveRecord100k)->Unit(benchmark::kMillisecond);
+
+// The first "CONFIRMAR": loading a block of 100,000 items and drawing its schedule.
+void BlockStart100k(benchmark::State& state) {
+    Bench b;
+    {
+        std::ofstream out(b.dir / "itens.txt", std::ios::binary);
+        for (int i = 0; i < 100000; ++i) out << "Frase de teste numero " << i << ".\r\n";
+    }
+    b.form->humanfile->Caption = b.form->pastaprog + "itens.txt";
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.form->fase = 2;
+        state.ResumeTiming();
+        b.form->dispatch([&] { b.form->Button14Click(); });
+        benchmark::DoNotOptimize(b.form->ListR->Items.count());
+    }
+}
+BENCHMARK(BlockStart100k)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace orv
+
+BENCHMARK_MAIN();

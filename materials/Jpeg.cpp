@@ -1,0 +1,174 @@
+#include "Jpeg.h"
+
+#include "platform/core/Error.h"
+
+#include <csetjmp>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include <jpeglib.h>
+// After jpeglib.h, which it needs; gives the message numbers as an enum.
+#include <jerror.h>
+
+namespace orv {
+
+namespace {
+
+// Larger pictures are refused before any pixel memory is taken: a small hostile file can declare
+// any size, and a stimulus screen never needs more.
+constexpr JDIMENSION kMaxSide = 20000;
+constexpr std::uint64_t kMaxDecodedBytes = 400ull * 1024 * 1024;
+// Progressive pictures keep every coefficient until the last scan; beyond this libjpeg fails
+// (it has no backing store) instead of taking the whole machine's memory.
+constexpr long kMaxDecoderMemory = 512l * 1024 * 1024;
+// Each scan walks the whole picture again, so a stream of many tiny scans would take ages on a
+// picture of ordinary size. Real progressive files use a few dozen at most. libjpeg has no
+// message for this, so such a stream is refused like an oversized picture.
+constexpr int kMaxScans = 300;
+// A file this large is not a picture we would show; reading it whole would only waste memory,
+// so it too is refused as too big.
+constexpr std::uintmax_t kMaxFileBytes = 256ull * 1024 * 1024;
+
+// libjpeg reports failures through these callbacks. The default error_exit ends the process, so
+// every fatal error (and every "ended early" warning) jumps back to runDecoder instead.
+struct ErrorTrap {
+    jpeg_error_mgr mgr; // first, so libjpeg's pointer to it is also a pointer to the trap
+    std::jmp_buf back;
+    int code = 0;
+};
+
+[[noreturn]] void failWith(j_common_ptr cinfo, int code) {
+    auto* trap = reinterpret_cast<ErrorTrap*>(cinfo->err);
+    trap->code = code;
+    std::longjmp(trap->back, 1);
+}
+
+[[noreturn]] void onErrorExit(j_common_ptr cinfo) {
+    failWith(cinfo, cinfo->err->msg_code);
+}
+
+void onEmitMessage(j_common_ptr cinfo, int msgLevel) {
+    if (msgLevel >= 0) return; // trace output
+    const int code = cinfo->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) failWith(cinfo, code);
+    // Other corrupt-data warnings leave a complete picture with a few wrong blocks; libjpeg
+    // carries on, and so do we.
+    ++cinfo->err->num_warnings;
+}
+
+void onOutputMessage(j_common_ptr) {} // nothing goes to stderr
+
+void onProgress(j_common_ptr cinfo) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxScans) failWith(cinfo, JERR_IMAGE_TOO_BIG);
+}
+
+inline unsigned char scale255(unsigned a, unsigned b) {
+    return static_cast<unsigned char>((a * b + 127) / 255);
+}
+
+// Turns one row of CMYK into RGB. Adobe's encoders store the inks inverted (0 = full ink) and
+// mark the file with their APP14 segment; other files store plain ink amounts.
+void cmykRowToRgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        rgb[0] = scale255(c, k);
+        rgb[1] = scale255(m, k);
+        rgb[2] = scale255(y, k);
+    }
+}
+
+// Returns 0 on success or the message number that stopped the decoder. longjmp comes back into
+// this frame over libjpeg's C frames only; nothing here needs a destructor run at that point,
+// and the picture lives in the caller, whose vector is only resized between libjpeg calls.
+int runDecoder(jpeg_decompress_struct& cinfo, ErrorTrap& trap, jpeg_progress_mgr& progress,
+               const unsigned char* data, std::size_t size, Picture& out) {
+    if (setjmp(trap.back)) return trap.code;
+
+    jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+    progress.progress_monitor = onProgress;
+    cinfo.progress = &progress;
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide ||
+        std::uint64_t{cinfo.image_width} * cinfo.image_height * 3 > kMaxDecodedBytes)
+        return JERR_IMAGE_TOO_BIG;
+
+    jpeg_start_decompress(&cinfo);
+    const JDIMENSION width = cinfo.output_width;
+    const JDIMENSION height = cinfo.output_height;
+    const std::size_t stride = std::size_t{width} * 3;
+    out.rgb.assign(stride * height, 0);
+    JSAMPARRAY cmykRow = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                           JPOOL_IMAGE, width * 4, 1)
+                              : nullptr;
+    while (cinfo.output_scanline < height) {
+        unsigned char* dest = out.rgb.data() + stride * cinfo.output_scanline;
+        JSAMPROW row = cmyk ? cmykRow[0] : dest;
+        // With all data in memory the decoder never suspends; zero rows would mean a broken
+        // source, and looping on it would never end.
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) return JWRN_JPEG_EOF;
+        if (cmyk) cmykRowToRgb(row, dest, width, cinfo.saw_Adobe_marker);
+    }
+    jpeg_finish_decompress(&cinfo);
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    return 0;
+}
+
+} // namespace
+
+Picture decodeJpeg(const unsigned char* data, std::size_t size) {
+    jpeg_decompress_struct cinfo{};
+    ErrorTrap trap;
+    cinfo.err = jpeg_std_error(&trap.mgr);
+    trap.mgr.error_exit = onErrorExit;
+    trap.mgr.emit_message = onEmitMessage;
+    trap.mgr.output_message = onOutputMessage;
+    jpeg_progress_mgr progress{};
+
+    Picture picture;
+    int code = 0;
+    try {
+        code = runDecoder(cinfo, trap, progress, data, size, picture);
+    } catch (...) {
+        jpeg_destroy_decompress(&cinfo);
+        throw;
+    }
+    jpeg_destroy_decompress(&cinfo);
+    if (code != 0) throw EError::jpeg(code);
+    return picture;
+}
+
+Picture loadJpegFile(const std::string& utf8Path, const std::string& displayPath) {
+    const std::filesystem::path path(std::u8string(utf8Path.begin(), utf8Path.end()));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw EError::cannotOpen(displayPath);
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, ec);
+    if (ec) throw EError::cannotOpen(displayPath);
+    if (fileSize > kMaxFileBytes) throw EError::jpeg(JERR_IMAGE_TOO_BIG);
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EError::cannotOpen(displayPath);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(fileSize));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // A file that shrank while being read is decoded as far as it goes and then found short.
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) throw EError::cannotOpen(displayPath);
+    return decodeJpeg(bytes.data(), bytes.size());
+}
+
+} // namespace orv

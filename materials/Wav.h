@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace orv {
+
+// True when the file is a RIFF/WAVE sound the program can play: an uncompressed format
+// (integer PCM, IEEE float, or either behind WAVE_FORMAT_EXTENSIBLE), 1-8 channels,
+// 1000-384000 Hz, 8/16/24/32-bit samples, and a data chunk holding at least one whole frame that
+// lies entirely inside the file. Missing, unreadable, truncated or larger-than-64-MB files are
+// not playable.
+bool isPlayableWav(const std::string& utf8Path);
+
+} // namespace orv

@@ -1,0 +1,181 @@
+#include "materials/Wav.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string u16(std::uint16_t v) {
+    return {char(v & 0xFF), char(v >> 8)};
+}
+std::string u32(std::uint32_t v) {
+    return u16(std::uint16_t(v)) + u16(std::uint16_t(v >> 16));
+}
+
+std::string chunk(const std::string& id, const std::string& body) {
+    std::string out = id + u32(std::uint32_t(body.size())) + body;
+    if (body.size() % 2) out += '\0';
+    return out;
+}
+
+// A chunk header that claims a size its body need not have.
+std::string chunkHeader(const std::string& id, std::uint32_t size) {
+    return id + u32(size);
+}
+
+struct Format {
+    std::uint16_t tag = 1;
+    std::uint16_t channels = 1;
+    std::uint32_t rate = 22050;
+    std::uint16_t bits = 16;
+    int blockAlign = -1; // -1: the consistent value
+};
+
+std::string fmtBody(const Format& f) {
+    const std::uint16_t align =
+        f.blockAlign >= 0 ? std::uint16_t(f.blockAlign) : std::uint16_t(f.channels * f.bits / 8);
+    return u16(f.tag) + u16(f.channels) + u32(f.rate) + u32(f.rate * align) + u16(align) +
+           u16(f.bits);
+}
+
+// WAVE_FORMAT_EXTENSIBLE around the given subformat code.
+std::string extensibleBody(std::uint16_t channels, std::uint16_t bits, std::uint16_t subformat) {
+    Format f;
+    f.tag = 0xFFFE;
+    f.channels = channels;
+    f.bits = bits;
+    const std::string guidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    return fmtBody(f) + u16(22) + u16(bits) + u32(3) + u16(subformat) + guidTail;
+}
+
+std::string riff(const std::string& chunks) {
+    return "RIFF" + u32(4 + chunks.size()) + "WAVE" + chunks;
+}
+
+std::string samples(std::size_t bytes) {
+    return std::string(bytes, '\x40');
+}
+
+class WavCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("orvalen-wavtest-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string write(const std::string& name, const std::string& bytes) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(WavCheck, JudgesFilesByFormatAndData) {
+    Format pcm16;
+    Format stereo8;
+    stereo8.channels = 2;
+    stereo8.bits = 8;
+    stereo8.rate = 8000;
+    Format float32;
+    float32.tag = 3;
+    float32.bits = 32;
+    const std::string fmt16 = chunk("fmt ", fmtBody(pcm16));
+    const auto withFormat = [](auto change) {
+        Format f;
+        change(f);
+        return riff(chunk("fmt ", fmtBody(f)) + chunk("data", samples(64)));
+    };
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool playable;
+    } cases[] = {
+        {"PCM 16-bit mono", riff(fmt16 + chunk("data", samples(200))), true},
+        {"PCM 8-bit stereo", riff(chunk("fmt ", fmtBody(stereo8)) + chunk("data", samples(64))),
+         true},
+        {"IEEE float", riff(chunk("fmt ", fmtBody(float32)) + chunk("data", samples(64))), true},
+        {"extensible PCM 24-bit stereo",
+         riff(chunk("fmt ", extensibleBody(2, 24, 1)) + chunk("data", samples(60))), true},
+        {"extensible float",
+         riff(chunk("fmt ", extensibleBody(1, 32, 3)) + chunk("data", samples(8))), true},
+        // The odd-sized LIST chunk is followed by a pad byte that the walk must step over.
+        {"odd chunk before data",
+         riff(fmt16 + chunk("LIST", "INFOabc") + chunk("data", samples(4))), true},
+        {"exactly one frame", riff(fmt16 + chunk("data", samples(2))), true},
+        // One whole frame and a half; the pad byte a writer should add at the end is missing.
+        {"odd data size, pad byte missing",
+         riff(chunk("fmt ", fmtBody(stereo8)) + chunkHeader("data", 3) + samples(3)), true},
+        {"zero frames", riff(fmt16 + chunk("data", "")), false},
+        {"less than a frame", riff(fmt16 + chunkHeader("data", 1) + samples(1)), false},
+        {"data cut short", riff(fmt16 + chunkHeader("data", 400) + samples(200)), false},
+        {"data size beyond the end", riff(fmt16 + chunkHeader("data", 0xFFFFFFFF) + samples(200)),
+         false},
+        {"chunk size that would wrap",
+         riff(fmt16 + chunkHeader("LIST", 0xFFFFFFF8) + chunk("data", samples(64))), false},
+        {"header cut inside fmt", riff(fmt16).substr(0, 30), false},
+        {"data before fmt", riff(chunk("data", samples(64)) + fmt16), false},
+        {"no data chunk", riff(fmt16), false},
+        {"fmt chunk too short",
+         riff(chunk("fmt ", fmtBody(pcm16).substr(0, 14)) + chunk("data", samples(64))), false},
+        {"compressed (ADPCM)", withFormat([](Format& f) { f.tag = 2; }), false},
+        {"no channels", withFormat([](Format& f) { f.channels = 0; }), false},
+        {"nine channels", withFormat([](Format& f) { f.channels = 9; }), false},
+        {"rate 999", withFormat([](Format& f) { f.rate = 999; }), false},
+        {"rate 384001", withFormat([](Format& f) { f.rate = 384001; }), false},
+        {"12-bit samples", withFormat([](Format& f) { f.bits = 12; }), false},
+        {"64-bit float", withFormat([](Format& f) { f.tag = 3, f.bits = 64; }), false},
+        {"block align off", withFormat([](Format& f) { f.blockAlign = 3; }), false},
+        {"extensible, unknown subformat",
+         riff(chunk("fmt ", extensibleBody(1, 16, 2)) + chunk("data", samples(64))), false},
+        {"extensible, PCM code in a foreign GUID",
+         riff(chunk("fmt ", extensibleBody(1, 16, 1).substr(0, 38) + "\x12\x34") +
+              chunk("data", samples(64))),
+         false},
+        {"partial chunk header at the end", riff(fmt16 + "dat"), false},
+        {"RIFF but not WAVE", "RIFF" + u32(4) + "AVI " + fmt16 + chunk("data", samples(64)), false},
+        {"text", "RIFF? Nao, isto e texto.\r\n", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isPlayableWav(write("som.wav", c.bytes)), c.playable);
+    }
+}
+
+TEST_F(WavCheck, RefusesWhatCannotBeRead) {
+    EXPECT_FALSE(isPlayableWav((dir_ / "nao-existe.wav").string()));
+    EXPECT_FALSE(isPlayableWav(dir_.string()));
+}
+
+TEST_F(WavCheck, RefusesFilesOver64MB) {
+    // A well-formed file whose data chunk fills it: only its size makes it unplayable. The file
+    // is grown sparsely, so nothing large is written.
+    const std::uint32_t dataBytes = 64u * 1024 * 1024;
+    const std::string head =
+        riff(chunk("fmt ", fmtBody(Format{})) + chunkHeader("data", dataBytes));
+    const std::string path = write("grande.wav", head);
+    fs::resize_file(path, head.size() + dataBytes);
+    EXPECT_FALSE(isPlayableWav(path));
+    fs::resize_file(path, head.size() + dataBytes - 64);
+    const std::string smaller =
+        riff(chunk("fmt ", fmtBody(Format{})) + chunkHeader("data", dataBytes - 64));
+    std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << smaller;
+    EXPECT_TRUE(isPlayableWav(path));
+}
+
+} // namespace
+} // namespace orv
