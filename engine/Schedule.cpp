@@ -1,6 +1,7 @@
 // Each block's feedback schedule: which items get CORRETO and which ERRADO, drawn in advance.
 #include "app/form/TForm1.h"
 
+#include <charconv>
 #include <vector>
 
 namespace orv {
@@ -31,18 +32,22 @@ void TForm1::MontaSequencia() {
     // Draw indices until each has come up once; a repeated draw is discarded. The marker text
     // lists the indices in the order taken, and a bit set answers "already taken?" so that a
     // block of a million items does not search the marker text at every draw.
-    std::vector<bool> taken(static_cast<std::size_t>(n), false);
+    // Line i of ListO is "1" exactly when i < ones, so the drawn line is known without reading
+    // ListO (whose lines lie scattered in memory).
+    std::vector<std::uint8_t> taken(static_cast<std::size_t>(n), 0);
     ListR->Items.reserve(static_cast<std::size_t>(n));
     sorteados.reserve(static_cast<std::size_t>(n) * 8);
     std::int32_t count = 0;
     while (count < n) {
         const std::int32_t i = services_.random.next(n);
         if (taken[static_cast<std::size_t>(i)]) continue;
-        taken[static_cast<std::size_t>(i)] = true;
-        ListR->Items.append(ListO->Items.get(i));
-        sorteados += '#';
-        sorteados += std::to_string(i);
-        sorteados += '#';
+        taken[static_cast<std::size_t>(i)] = 1;
+        ListR->Items.append(i < ones ? "1" : "0");
+        char token[16];
+        token[0] = '#';
+        char* end = std::to_chars(token + 1, token + sizeof token - 1, i).ptr;
+        *end++ = '#';
+        sorteados.append(token, end);
         ++count;
     }
 }
