@@ -83,9 +83,12 @@ bool validFormat(const unsigned char* fmt, std::uint32_t size, std::uint32_t& fr
 bool isPlayableWav(const std::string& utf8Path) {
     std::vector<unsigned char> file;
     if (!readCapped(utf8Path, file)) return false;
-    const std::uint64_t end = file.size();
-    if (end < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 ||
-        std::memcmp(file.data() + 8, "WAVE", 4) != 0)
+    return isPlayableWavData(file.data(), file.size());
+}
+
+bool isPlayableWavData(const unsigned char* data, std::size_t size) {
+    const std::uint64_t end = size;
+    if (end < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
         return false;
 
     // The RIFF size is often wrong in files that play fine, so the walk goes by the file's real
@@ -93,19 +96,19 @@ bool isPlayableWav(const std::string& utf8Path) {
     std::uint32_t frameBytes = 0;
     std::uint64_t pos = 12;
     while (pos + 8 <= end) {
-        const unsigned char* header = file.data() + pos;
-        const std::uint64_t size = le32(header + 4);
+        const unsigned char* header = data + pos;
+        const std::uint64_t chunk = le32(header + 4);
         const std::uint64_t body = pos + 8;
-        const bool fits = size <= end - body;
+        const bool fits = chunk <= end - body;
         if (std::memcmp(header, "fmt ", 4) == 0 && frameBytes == 0) {
             if (!fits ||
-                !validFormat(file.data() + body, static_cast<std::uint32_t>(size), frameBytes))
+                !validFormat(data + body, static_cast<std::uint32_t>(chunk), frameBytes))
                 return false;
         } else if (std::memcmp(header, "data", 4) == 0) {
             // A player reads the format before the samples, so "fmt " must come first.
-            return frameBytes != 0 && fits && size >= frameBytes;
+            return frameBytes != 0 && fits && chunk >= frameBytes;
         }
-        pos = body + size + (size & 1); // chunks are padded to an even length
+        pos = body + chunk + (chunk & 1); // chunks are padded to an even length
     }
     return false;
 }

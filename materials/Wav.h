@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace orv {
@@ -10,5 +11,7 @@ namespace orv {
 // lies entirely inside the file. Missing, unreadable, truncated or larger-than-64-MB files are
 // not playable.
 bool isPlayableWav(const std::string& utf8Path);
+// The same check on a file's bytes held in memory.
+bool isPlayableWavData(const unsigned char* data, std::size_t size);
 
 } // namespace orv

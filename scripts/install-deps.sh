@@ -10,6 +10,10 @@ packages=(
     fonts-dejavu-core
     xvfb xauth
 )
+# The sanitizer and fuzzing runs build with clang and its libFuzzer runtime.
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

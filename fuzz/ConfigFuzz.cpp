@@ -1,0 +1,50 @@
+// Any bytes as a configuration file: opened through "Abrir..." and saved again with "Salvar".
+// The save must write the ten values of the fields followed by what the file had after them.
+#include "support/Fakes.h"
+#include "platform/core/Files.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+const std::string& folder() {
+    static const std::string dir = [] {
+        auto p = std::filesystem::temp_directory_path() /
+                 ("orvalen-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(p);
+        return p.string() + "/";
+    }();
+    return dir;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    using namespace orv;
+    test::FakeClock clock;
+    test::ScriptedRandom random;
+    test::RecordingSound sound;
+    test::ScriptedDialogs dialogs;
+    TForm1 form(TForm1::Services{clock, random, sound, dialogs, folder()});
+    const Bytes path = folder() + "config.txt";
+    writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
+    writeWholeFile(folder() + "instr.txt", "x\r\n");
+
+    dialogs.answers = {path};
+    form.dispatch([&] { form.Button3Click(); });
+    form.CheckBox1->Checked = true;
+    form.CheckBox1Click();
+    if (!form.dispatch([&] { form.Button2Click(); })) return 0;
+
+    const MemoLines saved(readWholeFile(path));
+    if (saved.count() < 10) std::abort();
+    const Bytes fields[] = {form.humanperc->Caption, form.psicaperc->Caption,
+                            form.behaviorperc->Caption, form.tfb1->Caption, form.tfb2->Caption,
+                            form.tfb3->Caption};
+    const int numbers[] = {1, 3, 5, 7, 8, 9};
+    for (int k = 0; k < 6; ++k)
+        if (saved.pieces()[static_cast<std::size_t>(numbers[k])] != fields[k]) std::abort();
+    return 0;
+}

@@ -1,0 +1,14 @@
+// Any bytes as a picture: a decoded picture of the size it claims, or the JPEG error.
+#include "materials/Jpeg.h"
+#include "platform/core/Error.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    try {
+        const orv::Picture p = orv::decodeJpeg(data, size);
+        if (p.rgb.size() != static_cast<std::size_t>(p.width) * p.height * 3) std::abort();
+    } catch (const orv::EError&) {
+    }
+    return 0;
+}
