@@ -23,7 +23,7 @@ void TForm1::loadConfiguration() {
     behaviorfile->Caption = pastaprog + lines.get(4);
     behaviorperc->Caption = lines.get(5);
     instrufile->Caption = pastaprog + lines.get(6);
-    instrumemo1->Lines.loadFromFile(instrufile->Caption);
+    instrumemo1->loadFromFile(instrufile->Caption);
     tfb1->Caption = lines.get(7);
     tfb2->Caption = lines.get(8);
     tfb3->Caption = lines.get(9);

@@ -61,7 +61,7 @@ void TForm1::Button6Click() {
 void TForm1::openEditorFile(TControl* pathField, TMemo* editor) {
     if (const auto chosen = services_.dialogs.openFile(open)) pathField->Caption = *chosen;
     // Cancelled too: the editor is reloaded from the file its field names.
-    editor->Lines.loadFromFile(pathField->Caption);
+    editor->loadFromFile(pathField->Caption);
 }
 
 void TForm1::saveEditorAs(TControl* pathField, TMemo* editor) {

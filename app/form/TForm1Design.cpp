@@ -10,6 +10,10 @@ namespace orv {
 
 namespace {
 
+// The setup page's editors hold texts a researcher writes: 16 MB is far beyond any of them, and
+// small enough for the screen to show at once.
+constexpr std::size_t kEditorCapacity = 16u << 20;
+
 Font font(int height, bool bold = true, Color color = clWindowText, bool italic = false) {
     Font f;
     f.height = height;
@@ -161,6 +165,7 @@ void TForm1::buildDesign() {
     instrumemo1->Enabled = false;
     instrumemo1->font = font(-9, false);
     instrumemo1->VScroll = true;
+    instrumemo1->capacity = kEditorCapacity;
     Button7 = button("Button7", GroupBox2, 8, 112, 65, 25, "Abrir...", 1);
     Button8 = button("Button8", GroupBox2, 80, 112, 113, 25, "Salvar como...", 2);
     Button9 = button("Button9", GroupBox2, 200, 112, 67, 25, "Salvar", 3);
@@ -197,6 +202,7 @@ void TForm1::buildDesign() {
     itensmemo->Enabled = false;
     itensmemo->font = font(-9, false);
     itensmemo->HScroll = itensmemo->VScroll = true;
+    itensmemo->capacity = kEditorCapacity;
     Button10 = button("Button10", GroupBox5, 200, 136, 65, 25, "Abrir...", 2);
     Button11 = button("Button11", GroupBox5, 272, 136, 113, 25, "Salvar como...", 3);
     Button12 = button("Button12", GroupBox5, 392, 136, 67, 25, "Salvar", 4);

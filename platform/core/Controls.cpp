@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include "Error.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -122,6 +124,13 @@ void TControl::setFontColor(Color c) {
     Font f = effectiveFont();
     f.color = c;
     font = f;
+}
+
+void TMemo::loadFromFile(const Bytes& path) {
+    MemoLines loaded;
+    loaded.loadFromFile(path);
+    if (capacity && loaded.textSize() > capacity) throw EError::memoCapacity();
+    Lines.setText(loaded.text());
 }
 
 void TFormModel::adopt(std::unique_ptr<TControl> c) {

@@ -109,6 +109,10 @@ public:
     MemoLines Lines;
     bool ReadOnly = false;
     bool HScroll = false, VScroll = false;
+    // Largest text an on-screen editor takes, in bytes (0: no limit). A larger file raises "Text
+    // exceeds memo capacity" and leaves the memo as it was, so the screen never freezes on it.
+    std::size_t capacity = 0;
+    void loadFromFile(const Bytes& path);
 };
 
 class TListBox : public TControl {

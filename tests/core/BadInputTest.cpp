@@ -1,0 +1,110 @@
+// Every file the program reads may be empty, binary, huge, without line breaks or full of NULs:
+// each gets its result or its error message, never a crash or a hang.
+#include "support/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace orv::test {
+namespace {
+
+std::string randomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string out(n, '\0');
+    for (auto& c : out) c = static_cast<char>(gen());
+    return out;
+}
+
+struct BadFile {
+    const char* name;
+    std::string bytes;
+};
+
+const std::vector<BadFile>& badFiles() {
+    static const std::vector<BadFile> files = {
+        {"empty", ""},
+        {"binary", randomBytes(64 << 10, 1)},
+        {"one long line", std::string(3 << 20, 'a')},
+        {"nul first", std::string("\0abc\r\n", 6)},
+        {"nul bytes", std::string(1 << 16, '\0') + "x"},
+        {"100 MB binary", randomBytes(100u << 20, 2)},
+    };
+    return files;
+}
+
+// What a reader of text makes of the file: the lines up to the first NUL byte.
+int expectedCount(const std::string& bytes) {
+    return MemoLines(bytes).count();
+}
+
+TEST(BadInput, PhraseListsAndConfigurationAtStartUp) {
+    for (const auto& bad : badFiles()) {
+        for (const char* file : {"correto.txt", "configpadrao.txt"}) {
+            Session s;
+            s.dir.write(file, bad.bytes);
+            s.create();
+            TForm1& f = *s.form;
+            if (std::string(file) == "correto.txt") {
+                EXPECT_EQ(f.corretofblist->Lines.count(), expectedCount(bad.bytes)) << bad.name;
+                EXPECT_TRUE(s.dialogs.errors.empty()) << bad.name;
+            } else {
+                // The configuration loads whatever lines it has; a nonsense INSTRUFILE line
+                // names no file.
+                EXPECT_LE(s.dialogs.errors.size(), 1u) << bad.name;
+                if (!s.dialogs.errors.empty()) {
+                    EXPECT_EQ(s.dialogs.errors[0].rfind("Cannot open file ", 0), 0u) << bad.name;
+                }
+                EXPECT_EQ(f.humanperc->Caption, f.configmemo->Lines.get(1)) << bad.name;
+            }
+        }
+    }
+}
+
+TEST(BadInput, InstructionsFile) {
+    for (const auto& bad : badFiles()) {
+        Session s;
+        s.dir.write("instrucoes.txt", bad.bytes);
+        s.create();
+        const TMemo& memo = *s.form->instrumemo1;
+        if (MemoLines(bad.bytes).textSize() > memo.capacity) {
+            ASSERT_EQ(s.dialogs.errors.size(), 1u) << bad.name;
+            EXPECT_EQ(s.dialogs.errors[0], "Text exceeds memo capacity.");
+            EXPECT_EQ(memo.Lines.count(), 0);
+        } else {
+            EXPECT_TRUE(s.dialogs.errors.empty()) << bad.name;
+            EXPECT_EQ(memo.Lines.count(), expectedCount(bad.bytes)) << bad.name;
+        }
+    }
+}
+
+TEST(BadInput, ItemFilesStartTheirBlock) {
+    for (const auto& bad : badFiles()) {
+        Session s;
+        s.dir.write("humanismo.txt", bad.bytes);
+        s.create();
+        s.run(&TForm1::BitBtn2Click);
+        s.run(&TForm1::Button13Click);
+        s.run(&TForm1::Button14Click);
+        TForm1& f = *s.form;
+        EXPECT_TRUE(s.dialogs.errors.empty()) << bad.name;
+        EXPECT_EQ(f.numitens, expectedCount(bad.bytes)) << bad.name;
+        EXPECT_EQ(f.ListR->Items.count(), f.numitens);
+        EXPECT_LE(f.itemcap->Caption.size(), MemoLines::kMaxReadLength);
+        EXPECT_TRUE(f.closeRequest());
+    }
+}
+
+TEST(BadInput, Pictures) {
+    for (const auto& bad : badFiles()) {
+        Session s;
+        s.dir.write("fbfeliz.jpg", bad.bytes);
+        s.create();
+        ASSERT_EQ(s.dialogs.errors.size(), 1u) << bad.name;
+        EXPECT_EQ(s.dialogs.errors[0].rfind("JPEG error #", 0), 0u) << bad.name;
+        EXPECT_EQ(s.form->feliz->picture, nullptr);
+    }
+}
+
+} // namespace
+} // namespace orv::test
