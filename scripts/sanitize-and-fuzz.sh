@@ -9,7 +9,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVALEN_SANITIZE=ON \
-    -DORVALEN_WERROR=ON -DORVALEN_BENCH=OFF >/dev/null
+    -DORVALEN_WERROR=ON -DORVALEN_GUI=ON -DORVALEN_BENCH=OFF >/dev/null
 cmake --build build-asan
 ctest --test-dir build-asan --output-on-failure -j2
 

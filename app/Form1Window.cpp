@@ -1,0 +1,113 @@
+#include "Form1Window.h"
+
+#include "platform/qt/LocaleReader.h"
+#include "platform/qt/PreciseTicks.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
+
+#include <map>
+
+namespace orv {
+
+Form1Window::Form1Window(TForm1& form, std::unique_ptr<TickSource> ticks)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), form_(form), view_(form, this),
+      ticks_(ticks ? std::move(ticks) : std::make_unique<PreciseTicks>()) {
+    form_.locale = systemLocaleFormat();
+    resize(form_.Form1->Width, form_.Form1->Height);
+    view_.runEvent = [this](const std::function<void()>& event) { runEvent(event); };
+    view_.clicked = [this](TControl& c) { click(c); };
+    view_.edited = [this](TControl& c) {
+        if (&c == form_.itensmemo) form_.itensmemoChange();
+    };
+    ticks_->attach({
+        {&form_.sizetimer, [this] { runEvent([this] { form_.sizetimerTimer(); }); }},
+        {&form_.duratimer, [this] { runEvent([this] { form_.duratimerTimer(); }); }},
+        {&form_.Timer1, [this] { runEvent([this] { form_.Timer1Timer(); }); }},
+    });
+    // The system's close command, also where no window manager offers one.
+    auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    connect(altF4, &QShortcut::activated, this, &QWidget::close);
+    view_.sync();
+}
+
+Form1Window::~Form1Window() = default;
+
+void Form1Window::create() { runEvent([this] { form_.FormCreate(); }); }
+
+void Form1Window::showOnScreen() {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+    form_.Form1->Width = width();
+    form_.Form1->Height = height();
+    showFullScreen();
+    // The timers start with the full-screen window, so that the book is centred in it.
+    ticking_ = true;
+    afterEvent();
+}
+
+void Form1Window::runEvent(const std::function<void()>& event) {
+    form_.dispatch(event);
+    afterEvent();
+}
+
+void Form1Window::afterEvent() {
+    view_.sync();
+    if (ticking_) ticks_->update();
+    if (form_.terminated() && !closing_) {
+        closing_ = true;
+        close();
+    }
+}
+
+void Form1Window::click(TControl& c) {
+    using Handler = void (TForm1::*)();
+    static const std::map<std::string, Handler> handlers = {
+        {"BitBtn1", &TForm1::BitBtn1Click},     {"BitBtn2", &TForm1::BitBtn2Click},
+        {"Button1", &TForm1::Button1Click},     {"Button2", &TForm1::Button2Click},
+        {"Button3", &TForm1::Button3Click},     {"Button4", &TForm1::Button4Click},
+        {"Button5", &TForm1::Button5Click},     {"Button6", &TForm1::Button6Click},
+        {"Button7", &TForm1::Button7Click},     {"Button8", &TForm1::Button8Click},
+        {"Button9", &TForm1::Button9Click},     {"Button10", &TForm1::Button10Click},
+        {"Button11", &TForm1::Button11Click},   {"Button12", &TForm1::Button12Click},
+        {"Button13", &TForm1::Button13Click},   {"Button14", &TForm1::Button14Click},
+        {"Button15", &TForm1::Button15Click},   {"Button16", &TForm1::Button16Click},
+        {"Button17", &TForm1::Button17Click},   {"confirmar", &TForm1::confirmarClick},
+        {"corrigir", &TForm1::corrigirClick},   {"CheckBox1", &TForm1::CheckBox1Click},
+        {"SpeedButton1", &TForm1::SpeedButton1Click},
+        {"SpeedButton2", &TForm1::SpeedButton2Click},
+    };
+    auto it = handlers.find(c.name());
+    if (it != handlers.end()) (form_.*(it->second))();
+}
+
+void Form1Window::closeEvent(QCloseEvent* e) {
+    if (!closing_) {
+        bool mayClose = false;
+        form_.dispatch([&] { mayClose = form_.closeRequest(); });
+        view_.sync();
+        if (!mayClose) {
+            // The close was abandoned (the record could not be saved): the session goes on.
+            e->ignore();
+            return;
+        }
+        closing_ = true;
+    }
+    e->accept();
+    emit finished();
+}
+
+void Form1Window::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // Without a frame the outer size is the widget's size; the book is centred in it.
+    form_.Form1->Width = width();
+    form_.Form1->Height = height();
+}
+
+void Form1Window::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LocaleChange) form_.locale = systemLocaleFormat();
+    QWidget::changeEvent(e);
+}
+
+} // namespace orv

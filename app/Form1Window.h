@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/form/TForm1.h"
+#include "platform/qt/TickSource.h"
+#include "screens/FormView.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace orv {
+
+// The program's one window: borderless and full screen, black around the page book. Every click,
+// keystroke, close request and timer tick runs as one event through TForm1::dispatch and is then
+// drawn.
+class Form1Window : public QWidget {
+    Q_OBJECT
+public:
+    // Without a tick source the form's timers run on Qt's precise timers.
+    explicit Form1Window(TForm1& form, std::unique_ptr<TickSource> ticks = nullptr);
+    ~Form1Window() override;
+
+    // The create event, before the window is shown.
+    void create();
+    // Fills the primary screen, with or without a window manager, and starts the timers.
+    void showOnScreen();
+    // One event: the model change through the form's error handler, then the redraw.
+    void runEvent(const std::function<void()>& event);
+
+    FormView& view() { return view_; }
+    TForm1& form() { return form_; }
+
+signals:
+    // The window has closed for good: the program ends.
+    void finished();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void afterEvent();
+    void click(TControl& c);
+
+    TForm1& form_;
+    FormView view_;
+    std::unique_ptr<TickSource> ticks_;
+    bool ticking_ = false;
+    bool closing_ = false;
+};
+
+} // namespace orv

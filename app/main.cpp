@@ -1,0 +1,30 @@
+#include "app/Form1Window.h"
+#include "platform/core/FastRandom.h"
+#include "platform/qt/QtClock.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtSound.h"
+#include "platform/qt/ShutdownRequests.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+
+    orv::QtClock clock;
+    orv::FastRandom random;
+    orv::QtSound sound;
+    orv::QtDialogs dialogs;
+    const QString folder =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
+    orv::TForm1 form({clock, random, sound, dialogs, orv::utf8ToCp1252(folder.toStdString())});
+
+    orv::Form1Window window(form);
+    QObject::connect(&window, &orv::Form1Window::finished, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    // SIGTERM, SIGINT, SIGHUP and the desktop's logout close the window as Alt+F4 does.
+    orv::ShutdownRequests shutdown([&window] { return window.close(); });
+    window.create();
+    window.showOnScreen();
+    return app.exec();
+}

@@ -1,0 +1,85 @@
+#include "QtDialogs.h"
+
+#include "platform/core/Error.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace orv {
+
+namespace {
+
+QString fromBytes(const Bytes& b) { return QString::fromStdString(cp1252ToUtf8(b)); }
+
+void showBox(QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, boxCaption(QCoreApplication::applicationFilePath()), text,
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+} // namespace
+
+QString boxCaption(const QString& applicationFilePath) {
+    const QString name = QFileInfo(applicationFilePath).completeBaseName();
+    if (name.isEmpty()) return name;
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString errorBoxMessage(const Bytes& message) { return fromBytes(errorBoxText(message)); }
+
+QString nameFilterOf(const Bytes& filter) {
+    const QString f = fromBytes(filter);
+    const qsizetype bar = f.indexOf(u'|');
+    if (bar < 0) return f;
+    const QString description = f.left(bar);
+    const QString pattern = f.mid(bar + 1);
+    if (description.contains(u'(' + pattern + u')')) return description;
+    return description + QStringLiteral(" (") + pattern + QLatin1Char(')');
+}
+
+QString defaultSuffixOf(const Bytes& defaultExt) {
+    QString s = fromBytes(defaultExt);
+    while (s.startsWith(u'*') || s.startsWith(u'.')) s.remove(0, 1);
+    return s;
+}
+
+void prepareFileDialog(QFileDialog& dialog, const FileDialogState& state, bool save) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The open dialog takes a typed name of a missing file too; the load then reports it.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!state.filter.empty()) dialog.setNameFilter(nameFilterOf(state.filter));
+    const QString suffix = defaultSuffixOf(state.defaultExt);
+    if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    if (!state.initialDir.empty()) dialog.setDirectory(fromBytes(state.initialDir));
+    if (!state.fileName.empty()) {
+        const QString last = fromBytes(state.fileName);
+        dialog.selectFile(state.initialDir.empty() ? last : QFileInfo(last).fileName());
+    }
+}
+
+void QtDialogs::showError(const Bytes& text) {
+    showBox(QMessageBox::Critical, errorBoxMessage(text));
+}
+
+void QtDialogs::showInfo(const Bytes& text) { showBox(QMessageBox::Information, fromBytes(text)); }
+
+std::optional<Bytes> QtDialogs::openFile(FileDialogState& dialog) { return run(dialog, false); }
+
+std::optional<Bytes> QtDialogs::saveFile(FileDialogState& dialog) { return run(dialog, true); }
+
+std::optional<Bytes> QtDialogs::run(FileDialogState& state, bool save) {
+    QFileDialog dialog(QApplication::activeWindow());
+    prepareFileDialog(dialog, state, save);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const Bytes chosen =
+        utf8ToCp1252(QDir::toNativeSeparators(dialog.selectedFiles().first()).toStdString());
+    state.fileName = chosen;
+    return chosen;
+}
+
+} // namespace orv

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QSocketNotifier;
+
+namespace orv {
+
+// Turns the requests to end the program that do not come through the window (SIGTERM, SIGINT,
+// SIGHUP, and the desktop's logout or shutdown) into the window's own close request, so that a
+// running session is saved as on Alt+F4.
+class ShutdownRequests : public QObject {
+    Q_OBJECT
+public:
+    // close runs the window's close request and answers whether the window may close.
+    explicit ShutdownRequests(std::function<bool()> close, QObject* parent = nullptr);
+    ~ShutdownRequests() override;
+
+private:
+    void onSignal();
+
+    std::function<bool()> close_;
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+} // namespace orv

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/core/Controls.h"
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace orv {
+
+// Draws a form model as Qt widgets, one per control, and turns the user's input into events on
+// the model. The view changes the model only inside runEvent, and shows the model only in
+// sync(), which the owner calls after every event.
+class FormView : public QObject {
+public:
+    // Runs one event (the model change of a piece of input) and redraws.
+    std::function<void(const std::function<void()>&)> runEvent;
+    // Inside an event: the control's click handler (after a check box has been toggled).
+    std::function<void(TControl&)> clicked;
+    // Inside an event: a memo's text was changed by hand (the model already holds it).
+    std::function<void(TControl&)> edited;
+
+    // The form's own control is drawn on host, which the owner places and sizes.
+    FormView(TFormModel& form, QWidget* host);
+    ~FormView() override;
+
+    // Brings every widget up to the model: all changes of one event appear together.
+    void sync();
+
+    QWidget* widget(const TControl* c) const;
+    QWidget* widget(const std::string& name) const;
+    // The control that a widget, or a part inside it, draws.
+    TControl* control(const QWidget* w) const;
+
+private:
+    struct Item;
+
+    void build(TControl& c, QWidget* parent);
+    QWidget* create(TControl& c, QWidget* parent, Item& item);
+    void input(const std::function<void()>& event);
+    void syncItem(Item& it);
+    void syncLook(Item& it);
+    void syncContent(Item& it);
+    void syncGeometry(Item& it);
+    void restack(Item& it);
+    void syncFocus();
+    void setTabChain();
+
+    TFormModel& form_;
+    QWidget* host_;
+    std::vector<std::unique_ptr<Item>> items_; // parents before children
+    std::map<const TControl*, Item*> byControl_;
+    std::map<const QWidget*, Item*> byWidget_;
+    bool syncing_ = false;
+    std::uint64_t focusRevision_ = ~0ULL;
+};
+
+} // namespace orv

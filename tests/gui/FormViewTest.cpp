@@ -1,0 +1,123 @@
+// The generic view on a small model of its own: stacking, text conversion, input written back to
+// the model, and the rule that hidden stores are not drawn.
+#include "screens/FormView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+class SmallForm : public TFormModel {
+public:
+    SmallForm() {
+        form = make<TControl>(Kind::Form, "form", nullptr, 0, 0, 300, 120);
+        form->color = clBlack;
+        a = make<TControl>(Kind::Panel, "a", form, 0, 0, 100, 100);
+        // Listed after a and overlapping it, but drawn on the form's surface: below a.
+        label = make<TControl>(Kind::Label, "label", form, 50, 0, 100, 100);
+        label->Caption = W("ação");
+        b = make<TControl>(Kind::Panel, "b", form, 60, 0, 100, 100);
+        store = make<TControl>(Kind::Panel, "store", form, 200, 0, 100, 100);
+        store->setVisible(false);
+        memo = make<TMemo>(Kind::Memo, "memo", store, 0, 0, 100, 100);
+        name = make<TControl>(Kind::Edit, "name", form, 200, 100, 100, 20);
+        name->TabOrder = 0;
+        check = make<TCheckBox>(Kind::CheckBox, "check", form, 0, 100, 100, 20);
+        check->TabOrder = 1;
+        check->Caption = "Marcar";
+        bar = make<TScrollBar>(Kind::ScrollBar, "bar", form, 100, 100, 100, 20);
+        bar->TabOrder = 2;
+    }
+    TControl *form, *a, *label, *b, *store, *name;
+    TMemo* memo;
+    TCheckBox* check;
+    TScrollBar* bar;
+};
+
+class View : public ::testing::Test {
+protected:
+    View() : view(model, &host) {
+        host.resize(300, 120);
+        view.runEvent = [this](const std::function<void()>& e) {
+            e();
+            view.sync();
+        };
+        view.clicked = [this](TControl& c) { clicks.push_back(&c); };
+        view.sync();
+        host.show();
+    }
+    // Typing, character by character, text that need not be ASCII.
+    static void type(QWidget* w, const QString& text) {
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    TControl* topAt(int x, int y) { return view.control(host.childAt(x, y)); }
+
+    SmallForm model;
+    QWidget host;
+    FormView view;
+    std::vector<TControl*> clicks;
+};
+
+TEST_F(View, StacksWindowedControlsAboveDrawnOnesAndFollowsBringToFront) {
+    EXPECT_EQ(topAt(55, 50), model.a);
+    EXPECT_EQ(topAt(80, 50), model.b);
+    EXPECT_EQ(topAt(120, 50), model.b);
+    model.a->BringToFront();
+    view.sync();
+    EXPECT_EQ(topAt(80, 50), model.a);
+    EXPECT_EQ(topAt(120, 50), model.b);
+}
+
+TEST_F(View, ShowsWindows1252TextAndWritesTypedTextBack) {
+    EXPECT_EQ(static_cast<QLabel*>(view.widget(model.label))->text(), QString::fromUtf8("ação"));
+    auto* edit = static_cast<QLineEdit*>(view.widget(model.name));
+    type(edit, QString::fromUtf8("Zé€ ✓"));
+    // The check mark has no place in the code page.
+    EXPECT_EQ(model.name->Caption, W("Zé€ ?"));
+    EXPECT_EQ(edit->text(), QString::fromUtf8("Zé€ ?"));
+}
+
+TEST_F(View, DrawsAHiddenStoreOnlyOnceItCanBeSeen) {
+    model.memo->Lines.setText("um\r\ndois\r\n");
+    view.sync();
+    auto* memo = static_cast<QPlainTextEdit*>(view.widget(model.memo));
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    model.store->setVisible(true);
+    view.sync();
+    EXPECT_EQ(memo->toPlainText(), "um\ndois\n");
+    // A hand edit reaches the model with its line breaks.
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, "tres");
+    EXPECT_EQ(model.memo->Lines.text(), "um\r\ndois\r\ntres");
+    EXPECT_EQ(memo->toPlainText(), "um\ndois\ntres");
+}
+
+TEST_F(View, ChecksAndScrollsTheModelBeforeTheHandlerRuns) {
+    QTest::mouseClick(view.widget(model.check), Qt::LeftButton, {}, QPoint(8, 10));
+    EXPECT_TRUE(model.check->Checked);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0], model.check);
+    model.check->Checked = false;
+    view.sync();
+    EXPECT_FALSE(static_cast<QCheckBox*>(view.widget(model.check))->isChecked());
+
+    auto* bar = static_cast<QScrollBar*>(view.widget(model.bar));
+    bar->triggerAction(QAbstractSlider::SliderMove);
+    bar->setSliderPosition(37);
+    EXPECT_EQ(model.bar->Position, 37);
+    model.bar->setPosition(5);
+    view.sync();
+    EXPECT_EQ(bar->value(), 5);
+    EXPECT_EQ(model.bar->Position, 5);
+}
+
+} // namespace
+} // namespace orv

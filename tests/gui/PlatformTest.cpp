@@ -1,0 +1,197 @@
+// The Qt layer's pure decisions: locale reading, box texts, sound fallback, dialog setup and
+// timer deadlines.
+#include "platform/qt/LocaleReader.h"
+#include "platform/qt/PreciseTicks.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtSound.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace orv {
+namespace {
+
+TEST(LocaleReader, ConvertsQtFormatsToTheLocaleSettings) {
+    struct Case {
+        const char* time;
+        const char* date;
+        bool hour24, leadingZero, designatorFirst;
+        const char *separator, *shortDate, *dateSeparator;
+    };
+    const Case cases[] = {
+        {"HH:mm:ss", "dd/MM/yyyy", true, true, false, ":", "dd/MM/yyyy", "/"},
+        {"h:mm:ss AP", "M/d/yy", false, false, false, ":", "M/d/yy", "/"},
+        {"h:mm:ss AP t", "M/d/yy", false, false, false, ":", "M/d/yy", "/"},
+        {"AP h:mm:ss", "yyyy-MM-dd", false, false, true, ":", "yyyy/MM/dd", "-"},
+        {"H:mm:ss", "dd.MM.yy", true, false, false, ":", "dd/MM/yy", "."},
+        {"HH.mm.ss", "d 'de' MMMM 'de' yyyy", true, true, false, ".", "d/'de'/MM/'de'/yyyy",
+         " "},
+        {"hh:mm:ss ap", "dd/MM/yyyy", false, true, false, ":", "dd/MM/yyyy", "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.time) + " | " + c.date);
+        const LocaleFormat f = localeFormatFrom(c.time, c.date, "AM", "PM");
+        EXPECT_EQ(f.hour24, c.hour24);
+        EXPECT_EQ(f.hourLeadingZero, c.leadingZero);
+        EXPECT_EQ(f.designatorFirst, c.designatorFirst);
+        EXPECT_EQ(f.timeSeparator, c.separator);
+        EXPECT_EQ(f.shortDateFormat, c.shortDate);
+        EXPECT_EQ(f.dateSeparator, c.dateSeparator);
+    }
+}
+
+TEST(LocaleReader, TimeStampsComeOutAsTheLocaleWritesThem) {
+    const DateTime t{2026, 3, 7, 21, 5, 7, 0};
+    EXPECT_EQ(formatTime(localeFormatFrom("HH:mm:ss", "dd/MM/yyyy", "", ""), t), "21:05:07");
+    EXPECT_EQ(formatTime(localeFormatFrom("h:mm:ss AP", "M/d/yy", "AM", "PM"), t), "9:05:07 PM");
+    EXPECT_EQ(formatTime(localeFormatFrom("AP h:mm:ss", "M/d/yy", "AM", "PM"), t), "PM 9:05:07");
+    EXPECT_EQ(formatDate(localeFormatFrom("HH:mm:ss", "dd/MM/yyyy", "", ""), t), "07/03/2026");
+    EXPECT_EQ(formatDate(localeFormatFrom("h:mm:ss AP", "M/d/yy", "", ""), t), "3/7/26");
+    EXPECT_EQ(formatDate(localeFormatFrom("H:mm:ss", "yyyy-MM-dd", "", ""), t), "2026-03-07");
+    // Designators outside the code page keep what it can hold.
+    EXPECT_EQ(localeFormatFrom("h:mm AP", "M/d/yy", "da manhã", "da tarde").amDesignator,
+              W("da manhã"));
+}
+
+TEST(MessageBoxes, CaptionIsTheProgramNameInLowerCaseAfterItsFirstLetter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/opt/lab/orvalen", "orvalen"},
+        {"/opt/lab/ORVALEN", "Orvalen"},
+        {"C:/Pesquisa/Orvalen.EXE", "Orvalen"},
+        {"/usr/bin/Meu.Programa.bin", "Meu.programa"},
+        {"/usr/bin/éDITOR", "éditor"},
+    };
+    for (const auto& [path, caption] : cases)
+        EXPECT_EQ(boxCaption(QString::fromUtf8(path)).toStdString(), caption) << path;
+}
+
+TEST(MessageBoxes, ErrorTextGetsAFullStopWhenItEndsAboveTheDot) {
+    const std::pair<Bytes, const char*> cases[] = {
+        {"Cannot open file C:\\x\\correto.txt", "Cannot open file C:\\x\\correto.txt."},
+        {"'abc' is not a valid integer value", "'abc' is not a valid integer value."},
+        {"List index out of bounds (0)", "List index out of bounds (0)"},
+        {"Stream write error.", "Stream write error."},
+        {"Cannot create file C:\\registro\\Jo\xE3o", "Cannot create file C:\\registro\\João."},
+        {"", ""},
+    };
+    for (const auto& [message, shown] : cases)
+        EXPECT_EQ(errorBoxMessage(message).toStdString(), shown) << message;
+}
+
+class SoundFiles : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    Bytes write(const char* name, const std::string& content) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content.data(), static_cast<qint64>(content.size()));
+        return utf8ToCp1252(path.toStdString());
+    }
+    // A 16-bit mono PCM file whose header announces dataBytes but which holds only present.
+    static std::string wav(std::uint32_t dataBytes, std::uint32_t present) {
+        std::string s;
+        auto u32 = [&s](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        };
+        auto u16 = [&s](std::uint16_t v) {
+            s += static_cast<char>(v & 0xFF);
+            s += static_cast<char>(v >> 8);
+        };
+        s += "RIFF";
+        u32(36 + dataBytes);
+        s += "WAVEfmt ";
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(22050);
+        u32(44100);
+        u16(2);
+        u16(16);
+        s += "data";
+        u32(dataBytes);
+        s.append(present, '\x10');
+        return s;
+    }
+};
+
+TEST_F(SoundFiles, FilesThatCannotBePlayedGetTheDefaultSound) {
+    const struct {
+        const char* name;
+        std::string content;
+        SoundChoice choice;
+    } cases[] = {
+        {"ok.wav", wav(400, 400), SoundChoice::File},
+        {"acentuação.wav", wav(400, 400), SoundChoice::File},
+        {"empty.wav", "", SoundChoice::DefaultSound},
+        {"truncated.wav", wav(4000, 100), SoundChoice::DefaultSound},
+        {"header-only.wav", wav(0, 0), SoundChoice::DefaultSound},
+        {"text.wav", "not a sound at all", SoundChoice::DefaultSound},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chooseSound(write(c.name, c.content)), c.choice) << c.name;
+    EXPECT_EQ(chooseSound(utf8ToCp1252(dir.filePath("missing.wav").toStdString())),
+              SoundChoice::DefaultSound);
+}
+
+TEST(FileDialogs, FilterAndSuffixFollowTheDialogState) {
+    EXPECT_EQ(nameFilterOf(W("Arquivos de texto|*.txt")), "Arquivos de texto (*.txt)");
+    EXPECT_EQ(nameFilterOf(W("Arquivos de texto (*.txt)|*.txt")), "Arquivos de texto (*.txt)");
+    EXPECT_EQ(defaultSuffixOf("*.txt"), "txt");
+    EXPECT_EQ(defaultSuffixOf(".txt"), "txt");
+    EXPECT_EQ(defaultSuffixOf(""), "");
+}
+
+TEST(FileDialogs, OpenTakesAnyNameAndSaveReplacesWithoutAsking) {
+    QTemporaryDir dir;
+    FileDialogState state;
+    state.filter = W("Arquivos de texto|*.txt");
+    state.initialDir = utf8ToCp1252(dir.path().toStdString());
+    state.fileName = utf8ToCp1252(dir.filePath("itens.txt").toStdString());
+
+    QFileDialog open;
+    prepareFileDialog(open, state, false);
+    EXPECT_TRUE(open.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(open.fileMode(), QFileDialog::AnyFile);
+    EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(open.nameFilters(), QStringList{"Arquivos de texto (*.txt)"});
+    EXPECT_EQ(open.directory().absolutePath(), dir.path());
+
+    state.defaultExt = "*.txt";
+    QFileDialog save;
+    prepareFileDialog(save, state, true);
+    EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(save.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(save.defaultSuffix(), "txt");
+}
+
+TEST(TickDeadlines, LatenessDoesNotAddUpAndMissedTicksCoalesce) {
+    using ms = std::chrono::milliseconds;
+    const struct {
+        long long nowMs;
+        long long ticks;
+        int interval;
+        long long delay;
+        long long ticksAfter;
+    } cases[] = {
+        {0, 0, 100, 100, 0},      // a fresh period waits one interval
+        {103, 1, 100, 97, 1},     // a tick 3 ms late: the next deadline stays at 200
+        {199, 1, 100, 1, 1},
+        {250, 1, 100, 0, 1},      // half an interval late: due at once
+        {1050, 1, 100, 0, 9},     // far behind: one tick now, then back on the grid
+        {500, 3, 0, 0, 3},        // an interval under 1 ms ticks at the next turn of the loop
+    };
+    for (const auto& c : cases) {
+        long long ticks = c.ticks;
+        EXPECT_EQ(nextTickDelay(ms(0), ticks, c.interval, ms(c.nowMs)), c.delay) << c.nowMs;
+        EXPECT_EQ(ticks, c.ticksAfter) << c.nowMs;
+    }
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,255 @@
+// A whole session clicked through the real window, on virtual time: pages, what covers what,
+// keyboard focus, colours seen on screen, and the record saved when the window closes.
+#include "VirtualTicks.h"
+
+#include "app/Form1Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+using test::FakeClock;
+using test::RecordingSound;
+using test::ScriptedDialogs;
+using test::ScriptedRandom;
+using test::VirtualTicks;
+
+// A program folder with small materials of its own.
+class Materials {
+public:
+    explicit Materials(bool withRecordFolder) {
+        write("configpadrao.txt", "humanismo.txt\r\n50\r\npsicanalise.txt\r\n50\r\n"
+                                  "behaviorismo.txt\r\n50\r\ninstrucoes.txt\r\n10\r\n30\r\n10\r\n");
+        write("humanismo.txt", "H um\r\nH dois\r\n");
+        write("behaviorismo.txt", "B um\r\nB dois\r\n");
+        write("psicanalise.txt", W("P um\r\nP dois é\r\n"));
+        write("instrucoes.txt", W("Leia com atenção.\r\n"));
+        write("correto.txt", "Muito bem!\r\n");
+        write("errado.txt", "Tente de novo.\r\n");
+        picture("fbfeliz.jpg", Qt::yellow);
+        picture("fbbravo.jpg", Qt::red);
+        if (withRecordFolder) QDir(dir_.path()).mkdir("registro");
+    }
+    Bytes folder() const {
+        return utf8ToCp1252(QDir::toNativeSeparators(dir_.path() + '/').toStdString());
+    }
+    QDir records() const { return QDir(dir_.filePath("registro")); }
+    void makeRecordFolder() { QDir(dir_.path()).mkdir("registro"); }
+
+private:
+    void write(const char* name, const Bytes& content) {
+        QFile f(dir_.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content.data(), static_cast<qint64>(content.size()));
+    }
+    void picture(const char* name, Qt::GlobalColor colour) {
+        QImage img(121, 121, QImage::Format_RGB888);
+        img.fill(colour);
+        ASSERT_TRUE(img.save(dir_.filePath(name), "JPG"));
+    }
+    QTemporaryDir dir_;
+};
+
+class SessionWindow : public ::testing::Test {
+protected:
+    void start(bool withRecordFolder = true) {
+        materials = std::make_unique<Materials>(withRecordFolder);
+        form = std::make_unique<TForm1>(
+            TForm1::Services{clock, random, sound, dialogs, materials->folder()});
+        auto source = std::make_unique<VirtualTicks>(clock);
+        ticks = source.get();
+        window = std::make_unique<Form1Window>(*form, std::move(source));
+        form->locale = LocaleFormat{};
+        window->create();
+        window->showOnScreen();
+        QApplication::setActiveWindow(window.get());
+        QCoreApplication::processEvents();
+        ticks->advance(10); // the book is centred
+    }
+
+    QWidget* w(const char* name) const { return window->view().widget(name); }
+    TControl* c(const char* name) const { return form->find(name); }
+    QPoint centreOf(const char* name) const {
+        return w(name)->mapTo(window.get(), w(name)->rect().center());
+    }
+    // The control that a pointer reaches at a window point: the topmost one there.
+    TControl* reachedAt(QPoint p) const { return window->view().control(window->childAt(p)); }
+    static bool within(const TControl* c, const TControl* ancestor) {
+        for (; c; c = c->parent())
+            if (c == ancestor) return true;
+        return false;
+    }
+    bool reaches(const char* name) const { return reachedAt(centreOf(name)) == c(name); }
+    // Clicks where the control lies on screen, as a pointer would.
+    void click(const char* name) {
+        const QPoint p = centreOf(name);
+        QWidget* top = window->childAt(p);
+        ASSERT_EQ(window->view().control(top), c(name)) << name << " is covered";
+        QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFrom(window.get(), p));
+    }
+    void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    TControl* focused() const { return window->view().control(QApplication::focusWidget()); }
+    // The colour on screen at a point given inside a control.
+    QColor seen(const char* name, QPoint local) const {
+        return window->grab().toImage().pixelColor(w(name)->mapTo(window.get(), local));
+    }
+    Bytes lastLine(int back = 0) const {
+        return form->regmemo->Lines.get(form->regmemo->Lines.count() - 1 - back);
+    }
+
+    // One item: "SIM", "Confirmar", then the three timed steps.
+    void answerItem(bool checkFirstTrial = false);
+
+    FakeClock clock;
+    ScriptedRandom random;
+    RecordingSound sound;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Materials> materials;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<Form1Window> window;
+    VirtualTicks* ticks = nullptr;
+};
+
+void SessionWindow::answerItem(bool checkFirstTrial) {
+    ASSERT_TRUE(reaches("Button16")) << "SIM is not reachable";
+    click("Button16");
+    // The confirmation panel lies over both answers.
+    const QRect panel(w("confirmpanel")->mapTo(window.get(), QPoint()), w("confirmpanel")->size());
+    EXPECT_TRUE(panel.contains(QRect(w("Button16")->mapTo(window.get(), QPoint()),
+                                     w("Button16")->size())));
+    EXPECT_TRUE(within(reachedAt(centreOf("Button16")), c("confirmpanel")));
+    EXPECT_TRUE(within(reachedAt(centreOf("Button17")), c("confirmpanel")));
+
+    click("confirmar");
+    EXPECT_EQ(focused(), c("confirmar"));
+    EXPECT_EQ(seen("fbpanel1", QPoint(400, 80)), QColor(Qt::black)) << "pre-feedback";
+    EXPECT_FALSE(reaches("confirmar"));
+    if (checkFirstTrial) {
+        // The covered button keeps the focus and still answers the keyboard.
+        const int lines = form->regmemo->Lines.count();
+        key(Qt::Key_Space);
+        EXPECT_EQ(form->regmemo->Lines.count(), lines + 1);
+        EXPECT_EQ(lastLine(), lastLine(1));
+    }
+
+    const std::size_t sounds = sound.played.size();
+    ticks->advance(1000);
+    EXPECT_EQ(sound.played.size(), sounds + 1);
+    EXPECT_EQ(seen("fbpanel2", QPoint(720, 130)), QColor(Qt::white)) << "feedback";
+    const QColor face = seen("fbpic", QPoint(60, 60));
+    EXPECT_TRUE(face.red() > 200 && face.blue() < 60) << "feedback picture";
+
+    ticks->advance(3000);
+    EXPECT_EQ(seen("titpanel", QPoint(700, 50)), QColor(Qt::black)) << "blackout";
+    EXPECT_TRUE(within(reachedAt(centreOf("Button16")), c("blackout")));
+
+    ticks->advance(1000);
+}
+
+TEST_F(SessionWindow, RunsAWholeSessionFromSetupToTheSavedRecord) {
+    start();
+    ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors.front();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(window->geometry(), screen);
+    EXPECT_EQ(w("aabook")->pos(),
+              QPoint((screen.width() - 777) / 2, (screen.height() - 553) / 2));
+    EXPECT_TRUE(w("config")->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Orvalen 1.0");
+
+    QTest::keyClicks(w("partnome"), "Ana");
+    EXPECT_EQ(c("partnome")->Caption, "Ana");
+
+    click("BitBtn2");
+    EXPECT_TRUE(w("instru")->isVisible());
+    EXPECT_FALSE(w("config")->isVisible());
+    EXPECT_EQ(focused(), c("Button13"));
+
+    click("Button13");
+    EXPECT_TRUE(w("orvalens")->isVisible());
+    EXPECT_EQ(focused(), c("humanbar"));
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(form->humanbar->Position, 2);
+    for (const char* next : {"behaviorbar", "psicabar", "Button14"}) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused(), c(next));
+    }
+
+    click("Button14");
+    EXPECT_TRUE(w("tarefa")->isVisible());
+    EXPECT_EQ(focused(), c("Button16"));
+    EXPECT_FALSE(w("confirmpanel")->isVisible());
+    EXPECT_FALSE(w("fbpanel1")->isVisible());
+    EXPECT_EQ(seen("tarefa", QPoint(5, 300)), QColor(Qt::white));
+
+    const QColor bands[] = {QColor(0xEB, 0xF7, 0xFE), QColor(0xFA, 0xF8, 0xD3),
+                            QColor(0xFE, 0xE0, 0xE3)};
+    for (int block = 0; block < 3; ++block) {
+        SCOPED_TRACE(block);
+        EXPECT_EQ(form->fase, 3 + block);
+        EXPECT_EQ(seen("titpanel", QPoint(700, 50)), bands[block]);
+        answerItem(block == 0);
+        answerItem();
+    }
+
+    EXPECT_EQ(form->fase, 6);
+    EXPECT_TRUE(w("orvalens")->isVisible());
+    EXPECT_EQ(form->humanbar->Position, 0);
+    click("Button14");
+    EXPECT_TRUE(w("end")->isVisible());
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, 2), QColor(Qt::black));
+    const QRect title(w("Label31")->mapTo(window.get(), QPoint()), w("Label31")->size());
+    int white = 0;
+    for (int y = title.top(); y <= title.bottom(); ++y)
+        for (int x = title.left(); x <= title.right(); ++x)
+            white += shot.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_GT(white, 0) << "white text on the black end page";
+    EXPECT_EQ(shot.pixelColor(title.topLeft()), QColor(Qt::black));
+
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    const QStringList saved = materials->records().entryList({"Ana*.txt"});
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(SessionWindow, AFailedSaveKeepsTheWindowOpenUntilTheRecordCanBeWritten) {
+    start(false);
+    QTest::keyClicks(w("partnome"), "Bia");
+    click("BitBtn2");
+    click("Button13");
+    click("Button14");
+    ASSERT_EQ(form->fase, 3);
+
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_NE(dialogs.errors[0].find("Cannot create file"), Bytes::npos);
+    // The session goes on behind the error.
+    click("Button16");
+    EXPECT_TRUE(w("confirmpanel")->isVisible());
+
+    materials->makeRecordFolder();
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(materials->records().entryList({"Bia*.txt"}).size(), 1);
+}
+
+TEST_F(SessionWindow, ClosingBeforeTheFirstRatingSavesNothing) {
+    start();
+    click("BitBtn2");
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(materials->records().entryList(QDir::Files).isEmpty());
+}
+
+} // namespace
+} // namespace orv
