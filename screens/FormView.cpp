@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
@@ -270,6 +271,18 @@ QWidget* FormView::create(TControl& c, QWidget* parent, Item& it) {
     case Kind::Shape:
         return new ShapeWidget(parent);
     case Kind::Bevel: {
+        if (c.border == Border::RightLine) {
+            // A lowered line along the right edge of the bevel's box.
+            auto* box = new QWidget(parent);
+            auto* layout = new QHBoxLayout(box);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addStretch();
+            auto* line = new QFrame(box);
+            line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+            line->setFixedWidth(2);
+            layout->addWidget(line);
+            return box;
+        }
         auto* f = new QFrame(parent);
         f->setFrameStyle(QFrame::Box | QFrame::Sunken);
         return f;
@@ -367,6 +380,8 @@ void FormView::syncLook(Item& it) {
     case Kind::GroupBox:
     case Kind::CheckBox:
     case Kind::Label:
+        // Buttons fill with the Button role; a check box shows its parent's colour instead.
+        if (c.kind() == Kind::CheckBox) w->setBackgroundRole(QPalette::Window);
         p.setColor(QPalette::Window, back);
         w->setAutoFillBackground(c.kind() != Kind::Label || !c.Transparent);
         break;

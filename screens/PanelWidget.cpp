@@ -48,6 +48,7 @@ void PanelWidget::paintEvent(QPaintEvent*) {
         bevel(p, r.adjusted(1, 1, -1, -1), highlight, shadow);
         break;
     case Border::None:
+    case Border::RightLine: // bevels only
         break;
     }
     if (!caption_.isEmpty()) {

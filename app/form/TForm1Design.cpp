@@ -183,6 +183,7 @@ void TForm1::buildDesign() {
     Label11 = label("Label11", GroupBox4, 16, 112, 89, 13, "Behaviorismo");
     Label12 = label("Label12", GroupBox4, 392, 16, 60, 13, "% acerto");
     Bevel1 = ctl(Kind::Bevel, "Bevel1", GroupBox4, 336, 16, 50, 113);
+    Bevel1->border = Border::RightLine;
     humanperc = edit("humanperc", GroupBox4, 392, 40, 65, 21, "50", 0, false);
     psicaperc = edit("psicaperc", GroupBox4, 392, 72, 65, 21, "50", 1, false);
     behaviorperc = edit("behaviorperc", GroupBox4, 392, 104, 65, 21, "50", 2, false);
@@ -341,6 +342,7 @@ void TForm1::buildDesign() {
     // ---- tarefa ----------------------------------------------------------------------------
     Shape2 = shape("Shape2", tarefa, clWhite);
     Bevel2 = ctl(Kind::Bevel, "Bevel2", tarefa, 16, 112, 745, 137);
+    Bevel2->border = Border::Lowered;
     itemcap = fixedLabel("itemcap", tarefa, 24, 120, 729, 121, "itemcap");
     itemcap->Transparent = true;
     itemcap->WordWrap = true;

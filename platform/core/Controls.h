@@ -39,7 +39,7 @@ enum class Kind {
     Button, BitBtn, SpeedButton, Image, Shape, Bevel, ScrollBar, ListBox
 };
 
-enum class Border { None, Raised, Lowered, LoweredRaised, Sunken };
+enum class Border { None, Raised, Lowered, LoweredRaised, Sunken, RightLine };
 enum class TextAlign { Left, Center };
 
 class TFormModel;
