@@ -63,7 +63,13 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogState& state, bool s
 }
 
 void QtDialogs::showError(const Bytes& text) {
-    showBox(QMessageBox::Critical, errorBoxMessage(text));
+    // Timers tick on while a box is open, and a step that keeps failing fails again at every
+    // tick: one box for the failure is enough, not a pile of them.
+    const QString message = errorBoxMessage(text);
+    if (openErrors_.contains(message)) return;
+    openErrors_.insert(message);
+    showBox(QMessageBox::Critical, message);
+    openErrors_.remove(message);
 }
 
 void QtDialogs::showInfo(const Bytes& text) { showBox(QMessageBox::Information, fromBytes(text)); }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Services.h"
 
+#include <QSet>
 #include <QString>
 
 class QFileDialog;
@@ -32,6 +33,8 @@ public:
 
 private:
     std::optional<Bytes> run(FileDialogState& state, bool save);
+
+    QSet<QString> openErrors_; // messages whose box is open now
 };
 
 } // namespace orv
