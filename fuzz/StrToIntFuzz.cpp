@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         if (decimal && text.size() < 10 && std::to_string(value) != std::to_string(std::stol(text)))
             std::abort();
     } catch (const orv::EError& e) {
-        if (std::string(e.what()) != "'" + text + "' is not a valid integer value") std::abort();
+        if (e.message() != "'" + text + "' is not a valid integer value") std::abort();
     }
     return 0;
 }

@@ -11,7 +11,7 @@ bool TForm1::dispatch(const std::function<void()>& handler) {
         handler();
         return true;
     } catch (const EError& e) {
-        services_.dialogs.showError(errorBoxText(e.what()));
+        services_.dialogs.showError(errorBoxText(e.message()));
         return false;
     }
 }
