@@ -418,9 +418,13 @@ void FormView::syncContent(Item& it) {
         case Kind::Label:
             static_cast<QLabel*>(w)->setText(t);
             break;
-        case Kind::Edit:
-            static_cast<QLineEdit*>(w)->setText(t);
+        case Kind::Edit: {
+            // Show a long path from its start, as a field the researcher has not touched.
+            auto* edit = static_cast<QLineEdit*>(w);
+            edit->setText(t);
+            if (!edit->hasFocus()) edit->setCursorPosition(0);
             break;
+        }
         case Kind::ComboBox:
             static_cast<QComboBox*>(w)->setEditText(t);
             break;
