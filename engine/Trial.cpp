@@ -3,14 +3,22 @@
 #include "app/form/TForm1.h"
 
 #include "engine/Journal.h"
+#include "platform/core/Error.h"
 
 namespace orv {
 
 namespace {
 
-// Setup times are deciseconds; the timer interval is kept in 32-bit arithmetic.
-int intervalOf(const Bytes& text) {
-    return static_cast<int>(static_cast<std::uint32_t>(StrToInt(text)) * 100u);
+// Setup times are deciseconds; the timer interval is kept in 32-bit arithmetic. A time that is
+// no whole number stops the cycle where it is: trying the same step again at every tick could
+// only fail again, and with a zero interval it would hold the loop busy.
+int intervalOf(const Bytes& text, TTimer& timer) {
+    try {
+        return static_cast<int>(static_cast<std::uint32_t>(StrToInt(text)) * 100u);
+    } catch (const EError&) {
+        timer.setEnabled(false);
+        throw;
+    }
 }
 
 } // namespace
@@ -34,7 +42,7 @@ void TForm1::corrigirClick() {
 
 void TForm1::confirmarClick() {
     duratimer.setEnabled(false);
-    Timer1.setInterval(intervalOf(tfb1->Caption));
+    Timer1.setInterval(intervalOf(tfb1->Caption, Timer1));
     Timer1.setEnabled(true);
     fbpanel1->setVisible(true);
     fbpanel2->setVisible(false);
@@ -58,7 +66,7 @@ void TForm1::Timer1Timer() {
         blackout->BringToFront();
         blackout->setVisible(true);
         blackout->AlignClient = true;
-        Timer1.setInterval(intervalOf(tfb3->Caption));
+        Timer1.setInterval(intervalOf(tfb3->Caption, Timer1));
         fbfase = 3;
         duratimer.setEnabled(true);
         temporesp = 0;
@@ -70,7 +78,7 @@ void TForm1::Timer1Timer() {
     }
     if (fbfase == 1) {
         fbpanel2->setVisible(true);
-        Timer1.setInterval(intervalOf(tfb2->Caption));
+        Timer1.setInterval(intervalOf(tfb2->Caption, Timer1));
         fbfase = 2;
         const bool correct = ListR->Items.get(itematual) == "1";
         somfile = pastaprog + (correct ? "correto.wav" : "errado.wav");

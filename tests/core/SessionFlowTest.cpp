@@ -308,6 +308,33 @@ TEST(Failures, BadPreFeedbackTimeFreezesTheResponseClock) {
     EXPECT_EQ(f.fbfase, 0);
 }
 
+TEST(Failures, ABadTimeStopsTheCycleAtItsStepWithOneError) {
+    struct Case {
+        const char *prefb, *fb, *posfb;
+        int fbfase;
+        bool blackout;
+    };
+    // Zero intervals would let a failing step come round at every turn of the loop.
+    for (const Case c : {Case{"10", "trinta", "10", 1, false}, Case{"0", "x", "0", 1, false},
+                         Case{"0", "0", "dez", 0, true}}) {
+        Session s;
+        toFirstBlock(s);
+        TForm1& f = *s.form;
+        f.tfb1->Caption = c.prefb;
+        f.tfb2->Caption = c.fb;
+        f.tfb3->Caption = c.posfb;
+        s.run(&TForm1::Button16Click);
+        s.run(&TForm1::confirmarClick);
+        s.timers->advance(60000);
+        EXPECT_EQ(s.dialogs.errors.size(), 1u) << c.fb << c.posfb;
+        EXPECT_FALSE(f.Timer1.Enabled());
+        EXPECT_EQ(f.fbfase, c.fbfase);
+        EXPECT_EQ(f.blackout->Visible(), c.blackout);
+        // The record is still saved when the researcher closes the window.
+        EXPECT_TRUE(f.closeRequest());
+    }
+}
+
 TEST(Failures, FailedSaveKeepsTheWindowOpenAndEveryTryAddsAnEndLine) {
     Materials m;
     m.registro = false;
