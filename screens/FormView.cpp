@@ -48,27 +48,6 @@ bool sameFont(const Font& a, const Font& b) {
            a.color == b.color;
 }
 
-bool takesFocus(Kind k) {
-    switch (k) {
-    case Kind::Edit:
-    case Kind::Memo:
-    case Kind::ComboBox:
-    case Kind::CheckBox:
-    case Kind::Button:
-    case Kind::BitBtn:
-    case Kind::ScrollBar:
-    case Kind::ListBox:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isContainer(Kind k) {
-    return k == Kind::Form || k == Kind::Notebook || k == Kind::Page || k == Kind::Panel ||
-           k == Kind::GroupBox;
-}
-
 // Verdana where installed, else the closest sans font the system has.
 QString familyFor(const std::string& name) {
     static std::map<std::string, QString> cache;

@@ -9,27 +9,6 @@ namespace orv {
 
 namespace {
 
-bool isContainer(Kind k) {
-    return k == Kind::Form || k == Kind::Notebook || k == Kind::Page || k == Kind::Panel ||
-           k == Kind::GroupBox;
-}
-
-bool takesFocus(Kind k) {
-    switch (k) {
-    case Kind::Edit:
-    case Kind::Memo:
-    case Kind::ComboBox:
-    case Kind::CheckBox:
-    case Kind::Button:
-    case Kind::BitBtn:
-    case Kind::ScrollBar:
-    case Kind::ListBox:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool sameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -54,6 +33,27 @@ std::vector<TControl*> tabOrdered(const TControl* parent) {
 }
 
 } // namespace
+
+bool isContainer(Kind k) {
+    return k == Kind::Form || k == Kind::Notebook || k == Kind::Page || k == Kind::Panel ||
+           k == Kind::GroupBox;
+}
+
+bool takesFocus(Kind k) {
+    switch (k) {
+    case Kind::Edit:
+    case Kind::Memo:
+    case Kind::ComboBox:
+    case Kind::CheckBox:
+    case Kind::Button:
+    case Kind::BitBtn:
+    case Kind::ScrollBar:
+    case Kind::ListBox:
+        return true;
+    default:
+        return false;
+    }
+}
 
 TControl::TControl(TFormModel& form, Kind kind, std::string name, TControl* parent)
     : form_(form), name_(std::move(name)), kind_(kind), parent_(parent) {}

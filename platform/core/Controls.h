@@ -39,6 +39,10 @@ enum class Kind {
     Button, BitBtn, SpeedButton, Image, Shape, Bevel, ScrollBar, ListBox
 };
 
+// Kinds that hold other controls, and kinds that take the keyboard focus.
+bool isContainer(Kind k);
+bool takesFocus(Kind k);
+
 enum class Border { None, Raised, Lowered, LoweredRaised, Sunken, RightLine };
 enum class TextAlign { Left, Center };
 
