@@ -1,9 +1,11 @@
 #include "Form1Window.h"
 
+#include "engine/Journal.h"
 #include "platform/qt/LocaleReader.h"
 #include "platform/qt/PreciseTicks.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
@@ -12,12 +14,20 @@
 
 namespace orv {
 
+namespace {
+// Long enough for the step's screen to be drawn, short against a blackout of a decisecond or more.
+constexpr int kJournalSyncDelayMs = 30;
+} // namespace
+
 Form1Window::Form1Window(TForm1& form, std::unique_ptr<TickSource> ticks)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), form_(form), view_(form, this),
       ticks_(ticks ? std::move(ticks) : std::make_unique<PreciseTicks>()) {
     form_.locale = systemLocaleFormat();
     resize(form_.Form1->Width, form_.Form1->Height);
-    view_.runEvent = [this](const std::function<void()>& event) { runEvent(event); };
+    // Input goes through the tick source, so that a period it starts counts from the input.
+    view_.runEvent = [this](const std::function<void()>& event) {
+        ticks_->input([&] { runEvent(event); });
+    };
     view_.clicked = [this](TControl& c) { click(c); };
     view_.edited = [this](TControl& c) {
         if (&c == form_.itensmemo) form_.itensmemoChange();
@@ -55,6 +65,9 @@ void Form1Window::runEvent(const std::function<void()>& event) {
 void Form1Window::afterEvent() {
     view_.sync();
     if (ticking_) ticks_->update();
+    // The journal goes to the disk a moment after the blackout is on screen, not before it.
+    if (form_.journal().takeSyncRequest())
+        QTimer::singleShot(kJournalSyncDelayMs, this, [this] { form_.journal().sync(); });
     if (form_.terminated() && !closing_) {
         closing_ = true;
         close();

@@ -26,3 +26,15 @@ if(GUI_TEST_SOURCES)
     gtest_discover_tests(orvalen_gui_tests DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
+
+# Timing of the window's timers, clicks and start-up (see scripts/bench.sh).
+if(ORVALEN_BENCH)
+    file(GLOB TIMING_SOURCES CONFIGURE_DEPENDS bench/timing/*.cpp)
+    add_executable(orvalen_timing ${TIMING_SOURCES})
+    target_link_libraries(orvalen_timing PRIVATE orvalen_gui Qt6::Widgets Qt6::Test)
+    target_compile_definitions(orvalen_timing PRIVATE ORVALEN_SAMPLES="${CMAKE_SOURCE_DIR}/samples")
+    add_executable(orvalen_bare_window bench/bare/BareWindow.cpp)
+    target_link_libraries(orvalen_bare_window PRIVATE Qt6::Widgets)
+    add_library(orvalen_paint_probe MODULE bench/probe/FirstPaintProbe.cpp)
+    target_link_libraries(orvalen_paint_probe PRIVATE Qt6::Widgets)
+endif()

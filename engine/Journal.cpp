@@ -47,6 +47,7 @@ void Journal::discard() {
     fileSystem().remove(nameFile_);
     path_.clear();
     nameFile_.clear();
+    syncWanted_ = false;
 }
 
 Bytes Journal::recover(const Bytes& programFolder,

@@ -17,6 +17,15 @@ public:
     // Starts the journal in the records folder with the lines the record already has.
     void start(const Bytes& programFolder, const Bytes& participant, const MemoLines& record);
     void append(const Bytes& line);
+    // Asks for the lines written so far to be put on the disk; the window does it once the
+    // screen of the moment is drawn, so the wait for the disk never shows.
+    void requestSync() { syncWanted_ = active() && dirty_; }
+    // The request, once: the caller then syncs when it suits the screen.
+    bool takeSyncRequest() {
+        const bool wanted = syncWanted_;
+        syncWanted_ = false;
+        return wanted;
+    }
     void sync();
     // Removes the journal once the record is saved, or when the session does not need one.
     void discard();
@@ -36,6 +45,7 @@ private:
     Bytes path_;
     Bytes nameFile_;
     bool dirty_ = false;
+    bool syncWanted_ = false;
 };
 
 } // namespace orv

@@ -74,7 +74,7 @@ void TForm1::Timer1Timer() {
         SWITCH->setVisible(false);
         if (itematual > memo2count->Lines.count() - 1) SWITCH->setVisible(true);
         // The blackout costs the participant nothing: a good moment to put the journal on disk.
-        journal().sync();
+        journal().requestSync();
     }
     if (fbfase == 1) {
         fbpanel2->setVisible(true);

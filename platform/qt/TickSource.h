@@ -19,6 +19,10 @@ public:
     virtual ~TickSource() = default;
     virtual void attach(std::vector<Timer> timers) = 0;
     virtual void update() = 0;
+    // Runs an event of the user's input. A period it starts counts from the moment the input
+    // came, not from the end of its handler and redraw, as one restarted inside a tick counts
+    // from the tick's deadline.
+    virtual void input(const std::function<void()>& event) { event(); }
 };
 
 } // namespace orv

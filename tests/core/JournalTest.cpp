@@ -31,6 +31,21 @@ TEST(Journal, StartsWithTheFirstBlockAndGrowsLineByLine) {
     EXPECT_EQ(readWholeFile(journalOf(s)), s.form->regmemo->Lines.text());
 }
 
+TEST(Journal, AsksToReachTheDiskWhenTheBlackoutStarts) {
+    Session s;
+    toFirstBlock(s);
+    Journal& journal = s.form->journal();
+    EXPECT_FALSE(journal.takeSyncRequest());
+    s.run(&TForm1::Button16Click);
+    s.run(&TForm1::confirmarClick);
+    s.timers->advance(1000);
+    EXPECT_FALSE(journal.takeSyncRequest()); // the feedback is on screen: not now
+    s.timers->advance(3000);
+    EXPECT_TRUE(s.form->blackout->Visible());
+    EXPECT_TRUE(journal.takeSyncRequest());
+    EXPECT_FALSE(journal.takeSyncRequest());
+}
+
 TEST(Journal, ANormalSaveRemovesIt) {
     Session s;
     toFirstBlock(s);

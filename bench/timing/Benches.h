@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace orv::bench {
+
+struct Options {
+    double clockSeconds = 60;  // the decisecond clock's run
+    double holdupSeconds = 20; // each hold-up kind's run
+    int trials = 100;          // feedback cycles
+    int clicks = 1000;         // response clicks
+    int runs = 10;             // start-ups of each program
+    bool load = false;         // one core kept busy throughout
+    std::string program;       // the program, the bare window and the paint probe to start
+    std::string bare;
+    std::string probe;
+    std::string platform = "offscreen";
+
+    const char* loadName() const { return load ? "loaded" : "idle"; }
+};
+
+void clockBench(const Options& o);
+void feedbackBench(const Options& o);
+void responseBench(const Options& o);
+void startupBench(const Options& o);
+
+} // namespace orv::bench

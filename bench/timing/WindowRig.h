@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ProbedTicks.h"
+
+#include "app/Form1Window.h"
+#include "platform/core/FastRandom.h"
+#include "platform/qt/QtClock.h"
+#include "platform/qt/QtSound.h"
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv::bench {
+
+// Boxes that never wait for anybody: a box during a timing run is a failure of the run.
+class NoBoxes : public Dialogs {
+public:
+    std::vector<Bytes> shown;
+    void showError(const Bytes& text) override { shown.push_back(text); }
+    void showInfo(const Bytes& text) override { shown.push_back(text); }
+    std::optional<Bytes> openFile(FileDialogState&) override { return std::nullopt; }
+    std::optional<Bytes> saveFile(FileDialogState&) override { return std::nullopt; }
+};
+
+// The real window on the real precise timers, in a program folder of its own: the sample
+// materials with item files of the given length and feedback times of 10, 30 and 10 ds.
+class WindowRig {
+public:
+    explicit WindowRig(int itemsPerBlock);
+    ~WindowRig();
+
+    // The create event, the full-screen window, and the page book centred by its timer.
+    void start();
+    // Presses and releases the mouse on the control's widget, through the application.
+    void click(const char* control);
+    // Runs the event loop until done() holds; throws when that takes longer than limit.
+    void runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+    // From the setup page to the given page: "orvalens" (the first ratings) or "tarefa".
+    void goTo(const std::string& page);
+
+    TForm1& form() { return *form_; }
+    Form1Window& window() { return *window_; }
+    ProbedTicks& ticks() { return *ticks_; }
+    // Fails loudly when the window showed any box.
+    void checkNoBoxes() const;
+
+private:
+    void write(const char* name, const std::string& bytes);
+
+    QTemporaryDir dir_;
+    QtClock clock_;
+    FastRandom random_;
+    QtSound sound_;
+    NoBoxes boxes_;
+    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<Form1Window> window_;
+    ProbedTicks* ticks_ = nullptr;
+};
+
+} // namespace orv::bench
