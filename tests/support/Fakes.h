@@ -6,6 +6,7 @@
 #include "app/form/TForm1.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -87,17 +88,17 @@ private:
     }
 };
 
-// Virtual time for the form's timers: ticks come exactly when they are due, and a period that
-// restarts inside a tick starts at that tick's moment.
-class VirtualTimers {
+// Virtual time for timers: ticks come exactly when they are due, and a period that restarts
+// inside a tick starts at that tick's moment.
+class VirtualSchedule {
 public:
-    explicit VirtualTimers(TForm1& form, FakeClock* clock = nullptr) : form_(form), clock_(clock) {
-        track(form.sizetimer, &TForm1::sizetimerTimer);
-        track(form.duratimer, &TForm1::duratimerTimer);
-        track(form.Timer1, &TForm1::Timer1Timer);
-    }
+    explicit VirtualSchedule(FakeClock* clock = nullptr) : clock_(clock) {}
 
     long long now() const { return now_; }
+
+    void track(TTimer& timer, std::function<void()> fire) {
+        timers_.push_back({&timer, std::move(fire), timer.period(), now_, 0});
+    }
 
     // Notes period restarts made by an event outside a tick (a click), at the current moment.
     void sync() {
@@ -129,17 +130,17 @@ public:
             if (!next || due > target) break;
             move(due);
             ++next->ticks;
-            form_.dispatch([&] { (form_.*(next->handler))(); });
+            next->fire();
             sync();
         }
         move(target);
     }
 
     // Fires one tick of a timer at once, as the loop would deliver it (tests of single steps).
-    void tick(TTimer& timer) {
+    void fireNow(TTimer& timer) {
         for (auto& t : timers_)
             if (t.timer == &timer && timer.Enabled()) {
-                form_.dispatch([&] { (form_.*(t.handler))(); });
+                t.fire();
                 sync();
             }
     }
@@ -147,21 +148,38 @@ public:
 private:
     struct Tracked {
         TTimer* timer;
-        void (TForm1::*handler)();
-        std::uint64_t period = 0;
-        long long start = 0;
-        long long ticks = 0;
+        std::function<void()> fire;
+        std::uint64_t period;
+        long long start;
+        long long ticks;
     };
-    void track(TTimer& t, void (TForm1::*h)()) { timers_.push_back({&t, h, t.period(), 0, 0}); }
     void move(long long to) {
         if (clock_) clock_->advanceMs(to - now_);
         now_ = to;
     }
 
-    TForm1& form_;
     FakeClock* clock_;
     std::vector<Tracked> timers_;
     long long now_ = 0;
+};
+
+// The form's three timers on virtual time, each tick run through the form's error handler.
+class VirtualTimers {
+public:
+    explicit VirtualTimers(TForm1& form, FakeClock* clock = nullptr) : schedule_(clock) {
+        for (auto [timer, handler] : {std::pair{&form.sizetimer, &TForm1::sizetimerTimer},
+                                      std::pair{&form.duratimer, &TForm1::duratimerTimer},
+                                      std::pair{&form.Timer1, &TForm1::Timer1Timer}})
+            schedule_.track(*timer, [&form, handler] { form.dispatch([&] { (form.*handler)(); }); });
+    }
+
+    long long now() const { return schedule_.now(); }
+    void sync() { schedule_.sync(); }
+    void advance(long long ms) { schedule_.advance(ms); }
+    void tick(TTimer& timer) { schedule_.fireNow(timer); }
+
+private:
+    VirtualSchedule schedule_;
 };
 
 } // namespace orv::test
