@@ -167,10 +167,9 @@ private:
 class VirtualTimers {
 public:
     explicit VirtualTimers(TForm1& form, FakeClock* clock = nullptr) : schedule_(clock) {
-        for (auto [timer, handler] : {std::pair{&form.sizetimer, &TForm1::sizetimerTimer},
-                                      std::pair{&form.duratimer, &TForm1::duratimerTimer},
-                                      std::pair{&form.Timer1, &TForm1::Timer1Timer}})
-            schedule_.track(*timer, [&form, handler] { form.dispatch([&] { (form.*handler)(); }); });
+        track(form, form.sizetimer, &TForm1::sizetimerTimer);
+        track(form, form.duratimer, &TForm1::duratimerTimer);
+        track(form, form.Timer1, &TForm1::Timer1Timer);
     }
 
     long long now() const { return schedule_.now(); }
@@ -179,6 +178,10 @@ public:
     void tick(TTimer& timer) { schedule_.fireNow(timer); }
 
 private:
+    void track(TForm1& form, TTimer& timer, void (TForm1::*handler)()) {
+        schedule_.track(timer, [&form, handler] { form.dispatch([&] { (form.*handler)(); }); });
+    }
+
     VirtualSchedule schedule_;
 };
 
