@@ -25,11 +25,6 @@ const BlockSettings& blockSettings(int phase) {
     return blocks[phase - 3];
 }
 
-const Bytes& separatorLine() {
-    static const Bytes line(40, '-');
-    return line;
-}
-
 } // namespace
 
 void TForm1::BitBtn2Click() {
@@ -98,7 +93,7 @@ void TForm1::blockSwitch() {
     for (int from : {4, 3}) {
         if (fase != from) continue;
         startBlock(from + 1);
-        appendRecord(separatorLine());
+        appendSeparator();
         appendRecord(W(blockSettings(from + 1).heading));
         appendItemLine();
         fase = from + 1;

@@ -23,6 +23,8 @@ void TForm1::appendRecord(const Bytes& line) {
     journal().append(line);
 }
 
+void TForm1::appendSeparator() { appendRecord(separatorLine()); }
+
 void TForm1::appendItemLine() { appendRecord(timeStamp() + " " + itemcap->Caption); }
 
 void TForm1::appendHeader() {
@@ -34,7 +36,7 @@ void TForm1::appendHeader() {
                  " anos, " + partcurso->Caption);
     appendRecord(W("Pesquisador: ") + pesquisador->Caption);
     appendRecord(W("Sessão realizada em: ") + date + " " + time);
-    appendRecord(separatorLine());
+    appendSeparator();
     appendRecord(W("Configuração: ") + configfile->Caption);
     appendRecord(W("Humanismo: ") + humanfile->Caption + " (" + humanperc->Caption + "%)");
     appendRecord(W("Behaviorismo: ") + behaviorfile->Caption + " (" + behaviorperc->Caption +
@@ -44,17 +46,17 @@ void TForm1::appendHeader() {
     appendRecord(W("Tempo pré-feedback: ") + tfb1->Caption + "ds");
     appendRecord(W("Tempo feedback: ") + tfb2->Caption + "ds");
     appendRecord(W("Tempo pós-feedback: ") + tfb3->Caption + "ds");
-    appendRecord(separatorLine());
+    appendSeparator();
 }
 
 void TForm1::appendRatingBlock(bool final) {
-    if (final) appendRecord(separatorLine());
+    if (final) appendSeparator();
     appendRecord(final ? "ORVALENS FINAIS" : "ORVALENS INICIAIS");
     appendRecord(W("Humanismo: ") + std::to_string(humanbar->Position));
     appendRecord(W("Behaviorismo: ") + std::to_string(behaviorbar->Position));
     appendRecord(W("Psicanálise: ") + std::to_string(psicabar->Position));
     appendRecord(W("Tempo gasto: ") + std::to_string(tempogasto) + "ds");
-    appendRecord(separatorLine());
+    appendSeparator();
 }
 
 void TForm1::saveRecord() {

@@ -159,6 +159,7 @@ private:
     void blockSwitch();
     void appendRecord(const Bytes& line);
     void appendItemLine();
+    void appendSeparator();
     Bytes timeStamp();
 
     // Record

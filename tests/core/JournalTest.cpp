@@ -81,12 +81,10 @@ TEST(Journal, AKilledSessionIsRecoveredAtTheNextStart) {
     ASSERT_TRUE(fileSystem().exists(journalOf(*first)));
 
     // The next start, in the same folder.
-    ScriptedRandom random;
-    random.script = {321};
-    ScriptedDialogs dialogs;
-    FakeClock clock;
-    RecordingSound sound;
-    TForm1 next(TForm1::Services{clock, random, sound, dialogs, folder->folder()});
+    FakeServices fakes;
+    fakes.random.script = {321};
+    ScriptedDialogs& dialogs = fakes.dialogs;
+    TForm1 next(fakes.services(folder->folder()));
     next.dispatch([&] { next.FormCreate(); });
     EXPECT_TRUE(dialogs.errors.empty());
     ASSERT_EQ(dialogs.infos.size(), 1u);

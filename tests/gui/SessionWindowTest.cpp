@@ -16,10 +16,7 @@
 namespace orv {
 namespace {
 
-using test::FakeClock;
-using test::RecordingSound;
-using test::ScriptedDialogs;
-using test::ScriptedRandom;
+using test::FakeServices;
 using test::VirtualTicks;
 
 // A program folder with small materials of its own.
@@ -58,12 +55,11 @@ private:
     QTemporaryDir dir_;
 };
 
-class SessionWindow : public ::testing::Test {
+class SessionWindow : public ::testing::Test, protected FakeServices {
 protected:
     void start(bool withRecordFolder = true) {
         materials = std::make_unique<Materials>(withRecordFolder);
-        form = std::make_unique<TForm1>(
-            TForm1::Services{clock, random, sound, dialogs, materials->folder()});
+        form = std::make_unique<TForm1>(services(materials->folder()));
         auto source = std::make_unique<VirtualTicks>(clock);
         ticks = source.get();
         window = std::make_unique<Form1Window>(*form, std::move(source));
@@ -108,10 +104,6 @@ protected:
     // One item: "SIM", "Confirmar", then the three timed steps.
     void answerItem(bool checkFirstTrial = false);
 
-    FakeClock clock;
-    ScriptedRandom random;
-    RecordingSound sound;
-    ScriptedDialogs dialogs;
     std::unique_ptr<Materials> materials;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<Form1Window> window;

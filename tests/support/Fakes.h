@@ -88,6 +88,18 @@ private:
     }
 };
 
+// The services a form takes, all faked.
+struct FakeServices {
+    FakeClock clock;
+    ScriptedRandom random;
+    RecordingSound sound;
+    ScriptedDialogs dialogs;
+
+    TForm1::Services services(const Bytes& programFolder) {
+        return {clock, random, sound, dialogs, programFolder};
+    }
+};
+
 // Virtual time for timers: ticks come exactly when they are due, and a period that restarts
 // inside a tick starts at that tick's moment.
 class VirtualSchedule {

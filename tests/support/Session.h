@@ -43,12 +43,11 @@ struct Materials {
     }
 };
 
-class Session {
+class Session : public FakeServices {
 public:
     explicit Session(const Materials& m = Materials()) {
         m.writeTo(dir);
-        form = std::make_unique<TForm1>(
-            TForm1::Services{clock, random, sound, dialogs, dir.folder()});
+        form = std::make_unique<TForm1>(services(dir.folder()));
         timers = std::make_unique<VirtualTimers>(*form, &clock);
     }
 
@@ -79,10 +78,6 @@ public:
     }
 
     TempDir dir;
-    FakeClock clock;
-    ScriptedRandom random;
-    RecordingSound sound;
-    ScriptedDialogs dialogs;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<VirtualTimers> timers;
 };
