@@ -7,11 +7,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,12 +36,17 @@ struct FormView::Item {
     std::uint64_t revision = ~0ULL; // memo or list text, picture
     std::uint64_t z = ~0ULL;
     std::vector<Bytes> entries; // combo box items
+    bool built = true;          // a page's controls are made when it is first shown
 };
 
 namespace {
 
-QString text(const Bytes& b) { return QString::fromStdString(cp1252ToUtf8(b)); }
-Bytes bytes(const QString& s) { return utf8ToCp1252(s.toStdString()); }
+QString text(const Bytes& b) {
+    return QString::fromStdString(cp1252ToUtf8(b));
+}
+Bytes bytes(const QString& s) {
+    return utf8ToCp1252(s.toStdString());
+}
 
 bool sameFont(const Font& a, const Font& b) {
     return a.name == b.name && a.height == b.height && a.bold == b.bold && a.italic == b.italic &&
@@ -65,8 +70,10 @@ QString familyFor(const std::string& name) {
 
 QFont toQFont(const Font& f) {
     QFont q(familyFor(f.name));
-    if (f.height < 0) q.setPixelSize(-f.height);
-    else if (f.height > 0) q.setPointSize(f.height);
+    if (f.height < 0)
+        q.setPixelSize(-f.height);
+    else if (f.height > 0)
+        q.setPointSize(f.height);
     q.setBold(f.bold);
     q.setItalic(f.italic);
     return q;
@@ -107,11 +114,19 @@ QString memoText(const MemoLines& lines) {
     return text(joined);
 }
 
+// Whether the control is drawn as far as its own state goes: a page only while it is the active
+// one.
+bool shown(const TControl& c) {
+    if (!c.Visible()) return false;
+    if (c.kind() == Kind::Page && c.parent())
+        return static_cast<const TNotebook*>(c.parent())->activePage() == &c;
+    return true;
+}
+
 } // namespace
 
 FormView::FormView(TFormModel& form, QWidget* host) : form_(form), host_(host) {
     build(*form.root(), nullptr);
-    setTabChain();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (syncing_ || !now || now->window() != host_->window()) return;
         TControl* c = control(now);
@@ -127,7 +142,9 @@ QWidget* FormView::widget(const TControl* c) const {
     return it == byControl_.end() ? nullptr : it->second->widget;
 }
 
-QWidget* FormView::widget(const std::string& name) const { return widget(form_.find(name)); }
+QWidget* FormView::widget(const std::string& name) const {
+    return widget(form_.find(name));
+}
 
 TControl* FormView::control(const QWidget* w) const {
     for (; w; w = w->parentWidget()) {
@@ -143,11 +160,35 @@ void FormView::build(TControl& c, QWidget* parent) {
     it.model = &c;
     it.widget = create(c, parent, it);
     it.widget->setFocusPolicy(takesFocus(c.kind()) && c.TabOrder >= 0 ? Qt::StrongFocus
-                                                                       : Qt::NoFocus);
+                                                                      : Qt::NoFocus);
     byControl_[&c] = &it;
     byWidget_[it.widget] = &it;
     items_.push_back(std::move(owned));
-    for (TControl* child : c.children()) build(*child, it.widget);
+    // Most pages are never seen in a short session, and making all their widgets up front is a
+    // third of the time to the first window.
+    if (c.kind() == Kind::Page) {
+        it.built = false;
+        return;
+    }
+    buildChildren(it);
+}
+
+void FormView::buildChildren(Item& it) {
+    it.built = true;
+    for (TControl* child : it.model->children())
+        build(*child, it.widget);
+}
+
+void FormView::buildShownPages() {
+    bool any = false;
+    // Items are added while walking: index, not iterators.
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        Item& it = *items_[i];
+        if (it.built || !shown(*it.model)) continue;
+        buildChildren(it);
+        any = true;
+    }
+    if (any) setTabChain();
 }
 
 QWidget* FormView::create(TControl& c, QWidget* parent, Item& it) {
@@ -289,12 +330,15 @@ void FormView::setTabChain() {
         std::stable_sort(kids.begin(), kids.end(),
                          [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
         for (TControl* c : kids) {
-            if (takesFocus(c->kind()) && c->TabOrder >= 0) chain.push_back(widget(c));
+            QWidget* w = widget(c);
+            if (!w) continue; // on a page not yet shown
+            if (takesFocus(c->kind()) && c->TabOrder >= 0) chain.push_back(w);
             if (isContainer(c->kind())) walk(*c);
         }
     };
     walk(*form_.root());
-    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void FormView::input(const std::function<void()>& event) {
@@ -304,8 +348,11 @@ void FormView::input(const std::function<void()>& event) {
 
 void FormView::sync() {
     syncing_ = true;
-    for (auto& it : items_) syncItem(*it);
-    for (auto& it : items_) restack(*it);
+    buildShownPages();
+    for (auto& it : items_)
+        syncItem(*it);
+    for (auto& it : items_)
+        restack(*it);
     syncFocus();
     syncing_ = false;
 }
@@ -315,9 +362,7 @@ void FormView::syncItem(Item& it) {
     QWidget* w = it.widget;
     const QSignalBlocker blocker(w);
     if (c.parent()) {
-        bool visible = c.Visible();
-        if (c.kind() == Kind::Page)
-            visible = visible && static_cast<TNotebook*>(c.parent())->activePage() == &c;
+        const bool visible = shown(c);
         if (it.visible != visible) {
             w->setVisible(visible);
             it.visible = visible;
@@ -455,7 +500,8 @@ void FormView::syncContent(Item& it) {
         if (list.Items.revision() != it.revision && c.showing()) {
             auto* lw = static_cast<QListWidget*>(w);
             lw->clear();
-            for (const Bytes& line : list.Items.lines()) lw->addItem(text(line));
+            for (const Bytes& line : list.Items.lines())
+                lw->addItem(text(line));
             it.revision = list.Items.revision();
         }
         break;
@@ -465,7 +511,8 @@ void FormView::syncContent(Item& it) {
         if (combo.Items != it.entries) {
             auto* cb = static_cast<QComboBox*>(w);
             cb->clear();
-            for (const Bytes& item : combo.Items) cb->addItem(text(item));
+            for (const Bytes& item : combo.Items)
+                cb->addItem(text(item));
             cb->setEditText(text(c.Caption));
             it.entries = combo.Items;
         }
@@ -515,7 +562,7 @@ void FormView::syncGeometry(Item& it) {
 
 void FormView::restack(Item& it) {
     const TControl& c = *it.model;
-    if (c.children().empty() || c.zRevision == it.z) return;
+    if (!it.built || c.children().empty() || c.zRevision == it.z) return;
     it.z = c.zRevision;
     // Controls drawn on the parent's surface lie below every windowed sibling.
     for (bool windowed : {false, true})

@@ -32,6 +32,7 @@ public:
     // Brings every widget up to the model: all changes of one event appear together.
     void sync();
 
+    // Null for a control on a page that has not been shown yet.
     QWidget* widget(const TControl* c) const;
     QWidget* widget(const std::string& name) const;
     // The control that a widget, or a part inside it, draws.
@@ -41,6 +42,8 @@ private:
     struct Item;
 
     void build(TControl& c, QWidget* parent);
+    void buildChildren(Item& it);
+    void buildShownPages();
     QWidget* create(TControl& c, QWidget* parent, Item& item);
     void input(const std::function<void()>& event);
     void syncItem(Item& it);

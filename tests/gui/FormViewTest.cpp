@@ -119,5 +119,73 @@ TEST_F(View, ChecksAndScrollsTheModelBeforeTheHandlerRuns) {
     EXPECT_EQ(model.bar->Position, 5);
 }
 
+// A page book whose second page is first shown after the view was made.
+class BookForm : public TFormModel {
+public:
+    BookForm() {
+        form = make<TControl>(Kind::Form, "form", nullptr, 0, 0, 300, 200);
+        book = make<TNotebook>(Kind::Notebook, "book", form, 0, 0, 300, 200);
+        for (const char* name : {"one", "two"}) {
+            TControl* page = make<TControl>(Kind::Page, name, book, 0, 0, 300, 200);
+            page->setVisible(book->pages.empty());
+            book->pages.push_back(page);
+        }
+        make<TControl>(Kind::Edit, "start", book->pages[0], 0, 0, 100, 20)->TabOrder = 0;
+        TControl* two = book->pages[1];
+        panel = make<TControl>(Kind::Panel, "panel", two, 0, 0, 150, 100);
+        title = make<TControl>(Kind::Label, "title", panel, 0, 0, 100, 20);
+        title->Caption = "Tarefa";
+        later = make<TControl>(Kind::Edit, "later", two, 0, 120, 100, 20);
+        later->TabOrder = 1;
+        sooner = make<TControl>(Kind::Edit, "sooner", two, 0, 150, 100, 20);
+        sooner->TabOrder = 0;
+        cover = make<TControl>(Kind::Panel, "cover", two, 50, 50, 100, 100);
+    }
+    TControl *form, *panel, *title, *later, *sooner, *cover;
+    TNotebook* book;
+};
+
+// Where the Tab key goes from w: the next widget in the focus chain that takes focus by Tab.
+QWidget* nextTabStop(QWidget* w) {
+    for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
+        if (n->focusPolicy() & Qt::TabFocus) return n;
+    return nullptr;
+}
+
+TEST(ViewOfABook, MakesAPageWhenItIsFirstShownWithItsStackingAndTabOrder) {
+    BookForm model;
+    QWidget host;
+    host.resize(300, 200);
+    FormView view(model, &host);
+    view.sync();
+    host.show();
+    EXPECT_NE(view.widget("start"), nullptr);
+    EXPECT_EQ(view.widget(model.title), nullptr);
+    EXPECT_EQ(view.widget(model.later), nullptr);
+
+    model.title->Caption = "Tarefa 1";
+    model.selectPage(*model.book, "two");
+    view.sync();
+    ASSERT_NE(view.widget(model.title), nullptr);
+    EXPECT_EQ(static_cast<QLabel*>(view.widget(model.title))->text(), "Tarefa 1");
+    EXPECT_TRUE(view.widget(model.title)->isVisible());
+    EXPECT_FALSE(view.widget("start")->isVisible());
+    // The cover lies over the panel it overlaps, as the model orders them.
+    EXPECT_EQ(view.control(host.childAt(100, 75)), model.cover);
+    EXPECT_EQ(view.control(host.childAt(20, 30)), model.panel);
+    // Tab goes in the page's tab order, not the order the controls were made in.
+    EXPECT_EQ(nextTabStop(view.widget(model.sooner)), view.widget(model.later));
+
+    // Back to the first page and again to the second: the widgets made are kept.
+    QWidget* title = view.widget(model.title);
+    model.selectPage(*model.book, "one");
+    view.sync();
+    EXPECT_FALSE(title->isVisible());
+    model.selectPage(*model.book, "two");
+    view.sync();
+    EXPECT_EQ(view.widget(model.title), title);
+    EXPECT_TRUE(title->isVisible());
+}
+
 } // namespace
 } // namespace orv
