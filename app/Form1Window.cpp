@@ -5,10 +5,10 @@
 #include "platform/qt/PreciseTicks.h"
 
 #include <QCloseEvent>
-#include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 #include <map>
 
@@ -45,7 +45,9 @@ Form1Window::Form1Window(TForm1& form, std::unique_ptr<TickSource> ticks)
 
 Form1Window::~Form1Window() = default;
 
-void Form1Window::create() { runEvent([this] { form_.FormCreate(); }); }
+void Form1Window::create() {
+    runEvent([this] { form_.FormCreate(); });
+}
 
 void Form1Window::showOnScreen() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
@@ -77,19 +79,18 @@ void Form1Window::afterEvent() {
 void Form1Window::click(TControl& c) {
     using Handler = void (TForm1::*)();
     static const std::map<std::string, Handler> handlers = {
-        {"BitBtn1", &TForm1::BitBtn1Click},     {"BitBtn2", &TForm1::BitBtn2Click},
-        {"Button1", &TForm1::Button1Click},     {"Button2", &TForm1::Button2Click},
-        {"Button3", &TForm1::Button3Click},     {"Button4", &TForm1::Button4Click},
-        {"Button5", &TForm1::Button5Click},     {"Button6", &TForm1::Button6Click},
-        {"Button7", &TForm1::Button7Click},     {"Button8", &TForm1::Button8Click},
-        {"Button9", &TForm1::Button9Click},     {"Button10", &TForm1::Button10Click},
-        {"Button11", &TForm1::Button11Click},   {"Button12", &TForm1::Button12Click},
-        {"Button13", &TForm1::Button13Click},   {"Button14", &TForm1::Button14Click},
-        {"Button15", &TForm1::Button15Click},   {"Button16", &TForm1::Button16Click},
-        {"Button17", &TForm1::Button17Click},   {"confirmar", &TForm1::confirmarClick},
-        {"corrigir", &TForm1::corrigirClick},   {"CheckBox1", &TForm1::CheckBox1Click},
-        {"SpeedButton1", &TForm1::SpeedButton1Click},
-        {"SpeedButton2", &TForm1::SpeedButton2Click},
+        {"BitBtn1", &TForm1::BitBtn1Click},           {"BitBtn2", &TForm1::BitBtn2Click},
+        {"Button1", &TForm1::Button1Click},           {"Button2", &TForm1::Button2Click},
+        {"Button3", &TForm1::Button3Click},           {"Button4", &TForm1::Button4Click},
+        {"Button5", &TForm1::Button5Click},           {"Button6", &TForm1::Button6Click},
+        {"Button7", &TForm1::Button7Click},           {"Button8", &TForm1::Button8Click},
+        {"Button9", &TForm1::Button9Click},           {"Button10", &TForm1::Button10Click},
+        {"Button11", &TForm1::Button11Click},         {"Button12", &TForm1::Button12Click},
+        {"Button13", &TForm1::Button13Click},         {"Button14", &TForm1::Button14Click},
+        {"Button15", &TForm1::Button15Click},         {"Button16", &TForm1::Button16Click},
+        {"Button17", &TForm1::Button17Click},         {"confirmar", &TForm1::confirmarClick},
+        {"corrigir", &TForm1::corrigirClick},         {"CheckBox1", &TForm1::CheckBox1Click},
+        {"SpeedButton1", &TForm1::SpeedButton1Click}, {"SpeedButton2", &TForm1::SpeedButton2Click},
     };
     auto it = handlers.find(c.name());
     if (it != handlers.end()) (form_.*(it->second))();
@@ -116,6 +117,14 @@ void Form1Window::resizeEvent(QResizeEvent* e) {
     // Without a frame the outer size is the widget's size; the book is centred in it.
     form_.Form1->Width = width();
     form_.Form1->Height = height();
+}
+
+void Form1Window::paintEvent(QPaintEvent* e) {
+    QWidget::paintEvent(e);
+    if (painted_) return;
+    painted_ = true;
+    // Queued: the signal's work comes after the whole window has been drawn and flushed.
+    QTimer::singleShot(0, this, &Form1Window::firstPainted);
 }
 
 void Form1Window::changeEvent(QEvent* e) {

@@ -34,11 +34,14 @@ public:
 signals:
     // The window has closed for good: the program ends.
     void finished();
+    // The first page has been drawn on screen: work that can wait may start now.
+    void firstPainted();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void afterEvent();
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<TickSource> ticks_;
     bool ticking_ = false;
     bool closing_ = false;
+    bool painted_ = false;
 };
 
 } // namespace orv

@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
 
     orv::QtClock clock;
     orv::FastRandom random;
-    orv::QtSound sound;
+    orv::QtSound sound(QCoreApplication::applicationDirPath());
     orv::QtDialogs dialogs;
     const QString folder =
         QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
@@ -24,6 +24,7 @@ int main(int argc, char* argv[]) {
                      Qt::QueuedConnection);
     // SIGTERM, SIGINT, SIGHUP and the desktop's logout close the window as Alt+F4 does.
     orv::ShutdownRequests shutdown([&window] { return window.close(); });
+    QObject::connect(&window, &orv::Form1Window::firstPainted, [&sound] { sound.load(); });
     window.create();
     window.showOnScreen();
     return app.exec();

@@ -6,10 +6,16 @@ file(GLOB GUI_SOURCES CONFIGURE_DEPENDS platform/qt/*.cpp screens/*.cpp app/*.cp
 list(FILTER GUI_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
 add_library(orvalen_gui STATIC ${GUI_SOURCES})
 target_include_directories(orvalen_gui PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(orvalen_gui PUBLIC orvalen_core Qt6::Widgets Qt6::Multimedia)
+target_link_libraries(orvalen_gui PUBLIC orvalen_core Qt6::Widgets)
+
+# Sound playback, loaded by the program from its own folder when it first needs it.
+add_library(orvalen_wavplayback MODULE platform/qt/sound/MultimediaPlayback.cpp)
+target_include_directories(orvalen_wavplayback PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(orvalen_wavplayback PRIVATE Qt6::Multimedia)
 
 add_executable(orvalen app/main.cpp)
 target_link_libraries(orvalen PRIVATE orvalen_gui)
+add_dependencies(orvalen orvalen_wavplayback)
 
 # The sample materials go beside the program, which looks for its files in its own folder.
 add_custom_command(TARGET orvalen POST_BUILD
@@ -20,6 +26,7 @@ file(GLOB GUI_TEST_SOURCES CONFIGURE_DEPENDS tests/gui/*.cpp)
 if(GUI_TEST_SOURCES)
     add_executable(orvalen_gui_tests ${GUI_TEST_SOURCES})
     target_link_libraries(orvalen_gui_tests PRIVATE orvalen_gui Qt6::Test GTest::gtest)
+    add_dependencies(orvalen_gui_tests orvalen_wavplayback)
     target_include_directories(orvalen_gui_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(orvalen_gui_tests PRIVATE
         ORVALEN_SAMPLES="${CMAKE_SOURCE_DIR}/samples")
@@ -32,6 +39,7 @@ if(ORVALEN_BENCH)
     file(GLOB TIMING_SOURCES CONFIGURE_DEPENDS bench/timing/*.cpp)
     add_executable(orvalen_timing ${TIMING_SOURCES})
     target_link_libraries(orvalen_timing PRIVATE orvalen_gui Qt6::Widgets Qt6::Test)
+    add_dependencies(orvalen_timing orvalen_wavplayback)
     target_compile_definitions(orvalen_timing PRIVATE ORVALEN_SAMPLES="${CMAKE_SOURCE_DIR}/samples")
     add_executable(orvalen_bare_window bench/bare/BareWindow.cpp)
     target_link_libraries(orvalen_bare_window PRIVATE Qt6::Widgets)

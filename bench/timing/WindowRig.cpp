@@ -51,6 +51,7 @@ void WindowRig::start() {
     window_->create();
     window_->showOnScreen();
     QApplication::setActiveWindow(window_.get());
+    sound_.load();
     runUntil([this] { return !form_->sizetimer.Enabled(); }, std::chrono::seconds(5));
     checkNoBoxes();
 }

@@ -7,6 +7,7 @@
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtSound.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -55,7 +56,7 @@ private:
     QTemporaryDir dir_;
     QtClock clock_;
     FastRandom random_;
-    QtSound sound_;
+    QtSound sound_{QCoreApplication::applicationDirPath()};
     NoBoxes boxes_;
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<Form1Window> window_;

@@ -3,36 +3,44 @@
 #include "materials/Wav.h"
 
 #include <QApplication>
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QDir>
+#include <QLibrary>
 
 namespace orv {
 
 SoundChoice chooseSound(const Bytes& path) {
-    // QSoundEffect never reports an error for an empty or cut-off file: it stays loading.
+    // The audio layer never reports an error for an empty or cut-off file: it stays loading.
     return isPlayableWav(cp1252ToUtf8(path)) ? SoundChoice::File : SoundChoice::DefaultSound;
 }
 
-QtSound::QtSound() : silent_(QMediaDevices::defaultAudioOutput().isNull()) {}
+QtSound::QtSound(QString folder) : folder_(std::move(folder)) {}
 
+// The module stays mapped: the audio layer may still have threads running in it.
 QtSound::~QtSound() = default;
 
+void QtSound::load() {
+    if (tried_) return;
+    tried_ = true;
+    library_ =
+        std::make_unique<QLibrary>(QDir(folder_).filePath(QLatin1String(kWavPlaybackModule)));
+    auto create = reinterpret_cast<CreateWavPlayback>(library_->resolve(kCreateWavPlayback));
+    if (!create) {
+        qWarning("No sound files can be played (%s): the default sound stands in.",
+                 qPrintable(library_->errorString()));
+        return;
+    }
+    playback_.reset(create());
+}
+
 void QtSound::play(const Bytes& path) {
-    if (silent_) return;
-    for (auto& [name, effect] : effects_) effect->stop();
-    if (chooseSound(path) == SoundChoice::DefaultSound) {
+    load();
+    if (playback_ && !playback_->hasOutput()) return;
+    if (!playback_ || chooseSound(path) == SoundChoice::DefaultSound) {
+        if (playback_) playback_->stop();
         QApplication::beep();
         return;
     }
-    const QString file = QString::fromStdString(cp1252ToUtf8(path));
-    auto& effect = effects_[file];
-    if (!effect) {
-        effect = std::make_unique<QSoundEffect>();
-        effect->setSource(QUrl::fromLocalFile(file));
-    }
-    effect->play();
+    playback_->play(QString::fromStdString(cp1252ToUtf8(path)));
 }
 
 } // namespace orv

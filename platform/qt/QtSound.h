@@ -1,13 +1,13 @@
 #pragma once
 
+#include "WavPlayback.h"
 #include "platform/core/Services.h"
 
-#include <QObject>
+#include <QString>
 
-#include <map>
 #include <memory>
 
-class QSoundEffect;
+class QLibrary;
 
 namespace orv {
 
@@ -16,17 +16,28 @@ enum class SoundChoice { File, DefaultSound };
 // Whether a WAV file (path in Windows-1252) can be played, or the default sound must stand in.
 SoundChoice chooseSound(const Bytes& path);
 
-// Plays WAV files without waiting. Without an audio device the session goes on silently.
+// Plays WAV files without waiting. Without an audio device the session goes on silently; without
+// the playback module every sound is the default sound.
 class QtSound : public SoundPlayer {
 public:
-    QtSound();
+    // The playback module is looked for in folder (the program's folder).
+    explicit QtSound(QString folder);
     ~QtSound() override;
+
+    // Loads the playback module and opens the audio output, which takes milliseconds: done once
+    // the first window is on screen, so that neither the window nor the first feedback waits.
+    void load();
     void play(const Bytes& path) override;
 
+    // Whether a loaded module found an audio output.
+    bool hasOutput() const { return playback_ && playback_->hasOutput(); }
+    bool loaded() const { return playback_ != nullptr; }
+
 private:
-    bool silent_;
-    // Kept loaded per file, so that the second feedback of a kind starts without delay.
-    std::map<QString, std::unique_ptr<QSoundEffect>> effects_;
+    QString folder_;
+    bool tried_ = false;
+    std::unique_ptr<QLibrary> library_;
+    std::unique_ptr<WavPlayback> playback_;
 };
 
 } // namespace orv

@@ -5,6 +5,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtSound.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -29,8 +30,7 @@ TEST(LocaleReader, ConvertsQtFormatsToTheLocaleSettings) {
         {"h:mm:ss AP t", "M/d/yy", false, false, false, ":", "M/d/yy", "/"},
         {"AP h:mm:ss", "yyyy-MM-dd", false, false, true, ":", "yyyy/MM/dd", "-"},
         {"H:mm:ss", "dd.MM.yy", true, false, false, ":", "dd/MM/yy", "."},
-        {"HH.mm.ss", "d 'de' MMMM 'de' yyyy", true, true, false, ".", "d/'de'/MM/'de'/yyyy",
-         " "},
+        {"HH.mm.ss", "d 'de' MMMM 'de' yyyy", true, true, false, ".", "d/'de'/MM/'de'/yyyy", " "},
         {"hh:mm:ss ap", "dd/MM/yyyy", false, true, false, ":", "dd/MM/yyyy", "/"},
     };
     for (const Case& c : cases) {
@@ -60,10 +60,8 @@ TEST(LocaleReader, TimeStampsComeOutAsTheLocaleWritesThem) {
 
 TEST(MessageBoxes, CaptionIsTheProgramNameInLowerCaseAfterItsFirstLetter) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/opt/lab/orvalen", "orvalen"},
-        {"/opt/lab/ORVALEN", "Orvalen"},
-        {"C:/Pesquisa/Orvalen.EXE", "Orvalen"},
-        {"/usr/bin/Meu.Programa.bin", "Meu.programa"},
+        {"/opt/lab/orvalen", "orvalen"},        {"/opt/lab/ORVALEN", "Orvalen"},
+        {"C:/Pesquisa/Orvalen.EXE", "Orvalen"}, {"/usr/bin/Meu.Programa.bin", "Meu.programa"},
         {"/usr/bin/éDITOR", "éditor"},
     };
     for (const auto& [path, caption] : cases)
@@ -97,7 +95,8 @@ protected:
     static std::string wav(std::uint32_t dataBytes, std::uint32_t present) {
         std::string s;
         auto u32 = [&s](std::uint32_t v) {
-            for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+            for (int i = 0; i < 4; ++i)
+                s += static_cast<char>((v >> (8 * i)) & 0xFF);
         };
         auto u16 = [&s](std::uint16_t v) {
             s += static_cast<char>(v & 0xFF);
@@ -137,6 +136,19 @@ TEST_F(SoundFiles, FilesThatCannotBePlayedGetTheDefaultSound) {
         EXPECT_EQ(chooseSound(write(c.name, c.content)), c.choice) << c.name;
     EXPECT_EQ(chooseSound(utf8ToCp1252(dir.filePath("missing.wav").toStdString())),
               SoundChoice::DefaultSound);
+}
+
+TEST_F(SoundFiles, ThePlaybackModuleLoadsFromTheProgramsFolderAndIsOptional) {
+    // The tests are built beside the module, as the program is.
+    QtSound beside(QCoreApplication::applicationDirPath());
+    EXPECT_FALSE(beside.loaded());
+    beside.load();
+    EXPECT_TRUE(beside.loaded());
+    beside.play(write("ok.wav", wav(400, 400)));
+
+    QtSound without(dir.path());
+    without.play(write("ok2.wav", wav(400, 400)));
+    EXPECT_FALSE(without.loaded());
 }
 
 TEST(FileDialogs, FilterAndSuffixFollowTheDialogState) {
@@ -179,12 +191,11 @@ TEST(TickDeadlines, LatenessDoesNotAddUpAndMissedTicksCoalesce) {
         long long delay;
         long long ticksAfter;
     } cases[] = {
-        {0, 0, 100, 100, 0},      // a fresh period waits one interval
-        {103, 1, 100, 97, 1},     // a tick 3 ms late: the next deadline stays at 200
-        {199, 1, 100, 1, 1},
-        {250, 1, 100, 0, 1},      // half an interval late: due at once
-        {1050, 1, 100, 0, 9},     // far behind: one tick now, then back on the grid
-        {500, 3, 0, 0, 3},        // an interval under 1 ms ticks at the next turn of the loop
+        {0, 0, 100, 100, 0},  // a fresh period waits one interval
+        {103, 1, 100, 97, 1}, // a tick 3 ms late: the next deadline stays at 200
+        {199, 1, 100, 1, 1},  {250, 1, 100, 0, 1}, // half an interval late: due at once
+        {1050, 1, 100, 0, 9}, // far behind: one tick now, then back on the grid
+        {500, 3, 0, 0, 3},    // an interval under 1 ms ticks at the next turn of the loop
     };
     for (const auto& c : cases) {
         long long ticks = c.ticks;
