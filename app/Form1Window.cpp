@@ -4,10 +4,11 @@
 #include "platform/qt/LocaleReader.h"
 #include "platform/qt/PreciseTicks.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyleFactory>
 #include <QTimer>
 
 #include <map>
@@ -44,6 +45,11 @@ Form1Window::Form1Window(TForm1& form, std::unique_ptr<TickSource> ticks)
 }
 
 Form1Window::~Form1Window() = default;
+
+void Form1Window::useFormStyle() {
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(style);
+}
 
 void Form1Window::create() {
     runEvent([this] { form_.FormCreate(); });

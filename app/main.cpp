@@ -10,6 +10,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    orv::Form1Window::useFormStyle();
 
     orv::QtClock clock;
     orv::FastRandom random;

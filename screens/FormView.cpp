@@ -126,7 +126,9 @@ bool shown(const TControl& c) {
 } // namespace
 
 FormView::FormView(TFormModel& form, QWidget* host) : form_(form), host_(host) {
+    syncing_ = true;
     build(*form.root(), nullptr);
+    syncing_ = false;
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (syncing_ || !now || now->window() != host_->window()) return;
         TControl* c = control(now);
@@ -164,6 +166,8 @@ void FormView::build(TControl& c, QWidget* parent) {
     byControl_[&c] = &it;
     byWidget_[it.widget] = &it;
     items_.push_back(std::move(owned));
+    // Font and palette set before the children exist are not pushed down to each of them.
+    syncItem(it);
     // Most pages are never seen in a short session, and making all their widgets up front is a
     // third of the time to the first window.
     if (c.kind() == Kind::Page) {

@@ -6,6 +6,7 @@
 //                  [--program PATH] [--bare PATH] [--probe PATH] [--header]
 #include "Benches.h"
 #include "Report.h"
+#include "app/Form1Window.h"
 
 #include <QApplication>
 
@@ -71,6 +72,7 @@ int main(int argc, char* argv[]) {
         // The window runs headless unless told otherwise.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
+        orv::Form1Window::useFormStyle();
         if (part == "clock")
             clockBench(o);
         else if (part == "feedback")
