@@ -1,6 +1,7 @@
 // Preloaded into a Qt program that is being timed: when the program has painted its first
 // window, writes the monotonic clock's reading (ns) to the descriptor named by
-// ORVALEN_PAINT_PROBE_FD and ends the process at once.
+// ORVALEN_PAINT_PROBE_FD and ends the process, at once or ORVALEN_PAINT_PROBE_SETTLE_MS later
+// (to see the memory of the work the program does once its window is up).
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -13,12 +14,14 @@
 namespace {
 
 int probeFd = -1;
+int settleMs = 0;
 
 void reportAndExit() {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
     ::dprintf(probeFd, "%lld\n", ts.tv_sec * 1'000'000'000LL + ts.tv_nsec);
-    ::_exit(0);
+    if (settleMs <= 0) ::_exit(0);
+    QTimer::singleShot(settleMs, [] { ::_exit(0); });
 }
 
 class FirstPaint : public QObject {
@@ -40,6 +43,8 @@ void install() {
     const char* fd = std::getenv("ORVALEN_PAINT_PROBE_FD");
     if (!fd) return;
     probeFd = std::atoi(fd);
+    if (const char* settle = std::getenv("ORVALEN_PAINT_PROBE_SETTLE_MS"))
+        settleMs = std::atoi(settle);
     QCoreApplication::instance()->installEventFilter(new FirstPaint);
 }
 

@@ -5,6 +5,7 @@
 #include "Report.h"
 #include "Summary.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -23,6 +24,8 @@ extern char** environ;
 namespace orv::bench {
 namespace {
 
+constexpr int kSettleMs = 1000;
+
 long long monotonicNs() {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -35,21 +38,23 @@ struct Launch {
 };
 
 // Starts the program with the paint probe preloaded; the probe writes the moment of the first
-// paint to fd 3 and ends the process.
-Launch launch(const Options& o, const std::string& program) {
+// paint to fd 3 and ends the process, settleMs after that paint.
+Launch launch(const Options& o, const std::string& program, int settleMs = 0) {
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("no pipe");
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
         if (v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("LD_PRELOAD=", 0) == 0 ||
-            v.rfind("ORVALEN_PAINT_PROBE_FD=", 0) == 0)
+            v.rfind("ORVALEN_PAINT_PROBE_FD=", 0) == 0 ||
+            v.rfind("ORVALEN_PAINT_PROBE_SETTLE_MS=", 0) == 0)
             continue;
         env.push_back(v);
     }
     env.push_back("QT_QPA_PLATFORM=" + o.platform);
     env.push_back("LD_PRELOAD=" + o.probe);
     env.push_back("ORVALEN_PAINT_PROBE_FD=3");
+    env.push_back("ORVALEN_PAINT_PROBE_SETTLE_MS=" + std::to_string(settleMs));
     std::vector<char*> envp;
     for (auto& v : env)
         envp.push_back(v.data());
@@ -126,6 +131,22 @@ void startupBench(const Options& o) {
                 Report::num(pr.median, 1) + " MiB (bare window " + Report::num(br.median, 1) +
                     " MiB): x" + Report::num(rssRatio, 2),
                 "<= x1.3", Report::met(rssRatio <= 1.3));
+
+    // The program loads its sound playback once the page is on screen: its memory a second later.
+    std::vector<double> progLater, bareLater;
+    const int laterRuns = std::max(1, o.runs / 3);
+    for (int i = 0; i < laterRuns; ++i) {
+        progLater.push_back(launch(o, o.program, kSettleMs).rssMiB);
+        bareLater.push_back(launch(o, o.bare, kSettleMs).rssMiB);
+    }
+    const double later = Summary::of(progLater).median, bareAt = Summary::of(bareLater).median;
+    Report::row("P3 start-up",
+                "peak resident memory 1 s after the paint (sound loaded), median of " +
+                    std::to_string(laterRuns),
+                c,
+                Report::num(later, 1) + " MiB (bare window " + Report::num(bareAt, 1) + " MiB): x" +
+                    Report::num(later / bareAt, 2),
+                "-", "-");
 }
 
 } // namespace orv::bench
