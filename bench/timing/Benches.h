@@ -15,8 +15,11 @@ struct Options {
     std::string bare;
     std::string probe;
     std::string platform = "offscreen";
+    bool loopTimers = false; // the portable wake-up instead of timer descriptors
 
-    const char* loadName() const { return load ? "loaded" : "idle"; }
+    std::string loadName() const {
+        return std::string(load ? "loaded" : "idle") + (loopTimers ? ", loop timers" : "");
+    }
 };
 
 void clockBench(const Options& o);

@@ -43,8 +43,8 @@ enum class Hold { None, Block, Modal };
 // Counts on the first ratings page for the given time. Block: every 1.03 s (so that the hold-ups
 // fall at every phase of the tick) an event blocks the loop for holdMs, as a slow disk does.
 // Modal: every tenth tick opens a box that runs its own loop for holdMs.
-ClockRun runClock(double seconds, Hold hold, milliseconds holdMs) {
-    WindowRig rig(10);
+ClockRun runClock(const Options& o, double seconds, Hold hold, milliseconds holdMs) {
+    WindowRig rig(10, o.loopTimers ? Wakeup::LoopTimer : bestWakeup());
     rig.start();
     TForm1& form = rig.form();
     ClockRun run;
@@ -160,7 +160,7 @@ void clockBench(const Options& o) {
                     "-", "-");
     }
     {
-        const ClockRun r = runClock(o.clockSeconds, Hold::None, milliseconds(0));
+        const ClockRun r = runClock(o, o.clockSeconds, Hold::None, milliseconds(0));
         const std::string span = Report::num(o.clockSeconds) + " s";
         Report::row(part, "max lead over floor(elapsed/100 ms), " + span, c,
                     signedTicks(r.maxLead) + " ticks", "<= 0", Report::met(r.maxLead <= 0));
@@ -184,7 +184,7 @@ void clockBench(const Options& o) {
         {Hold::Modal, 250, "modal box open 250 ms in every 10th tick", true},
     };
     for (const auto& h : holdups) {
-        const ClockRun r = runClock(o.holdupSeconds, h.hold, milliseconds(h.ms));
+        const ClockRun r = runClock(o, o.holdupSeconds, h.hold, milliseconds(h.ms));
         const std::string what = std::string(h.name) +
                                  (h.hold == Hold::Block ? " every 1.03 s, " : ", ") +
                                  Report::num(o.holdupSeconds) + " s: ";

@@ -26,7 +26,7 @@ struct Step {
 
 void feedbackBench(const Options& o) {
     CpuLoad load(o.load);
-    WindowRig rig(o.trials + 1);
+    WindowRig rig(o.trials + 1, o.loopTimers ? Wakeup::LoopTimer : bestWakeup());
     rig.start();
     TForm1& form = rig.form();
     rig.goTo("tarefa");

@@ -22,6 +22,8 @@ public:
     Hook afterTick;
     Hook periodStarted;
 
+    explicit ProbedTicks(Wakeup wakeup = bestWakeup()) : inner_(wakeup) {}
+
     void attach(std::vector<Timer> timers) override;
     void update() override;
     void input(const std::function<void()>& event) override;

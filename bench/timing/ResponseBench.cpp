@@ -36,7 +36,7 @@ protected:
 
 void responseBench(const Options& o) {
     CpuLoad load(o.load);
-    WindowRig rig(10);
+    WindowRig rig(10, o.loopTimers ? Wakeup::LoopTimer : bestWakeup());
     rig.start();
     TForm1& form = rig.form();
     rig.goTo("tarefa");

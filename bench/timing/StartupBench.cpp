@@ -120,7 +120,7 @@ void startupBench(const Options& o) {
     }
     const Summary pm = Summary::of(progMs), bm = Summary::of(bareMs);
     const Summary pr = Summary::of(progRss), br = Summary::of(bareRss);
-    const std::string c = std::string(o.loadName()) + ", " + o.platform;
+    const std::string c = o.loadName() + ", " + o.platform;
     const std::string n = "median of " + std::to_string(o.runs);
     const double timeRatio = pm.median / bm.median, rssRatio = pr.median / br.median;
     Report::row("P3 start-up", "spawn to setup page painted, " + n, c,

@@ -10,7 +10,7 @@
 
 namespace orv::bench {
 
-WindowRig::WindowRig(int itemsPerBlock) {
+WindowRig::WindowRig(int itemsPerBlock, Wakeup wakeup) {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
     const QDir samples(ORVALEN_SAMPLES);
     for (const QString& name : samples.entryList(QDir::Files))
@@ -26,7 +26,7 @@ WindowRig::WindowRig(int itemsPerBlock) {
     }
     const Bytes folder = utf8ToCp1252(QDir::toNativeSeparators(dir_.path() + '/').toStdString());
     form_ = std::make_unique<TForm1>(TForm1::Services{clock_, random_, sound_, boxes_, folder});
-    auto ticks = std::make_unique<ProbedTicks>();
+    auto ticks = std::make_unique<ProbedTicks>(wakeup);
     ticks_ = ticks.get();
     window_ = std::make_unique<Form1Window>(*form_, std::move(ticks));
 }

@@ -32,7 +32,7 @@ public:
 // materials with item files of the given length and feedback times of 10, 30 and 10 ds.
 class WindowRig {
 public:
-    explicit WindowRig(int itemsPerBlock);
+    WindowRig(int itemsPerBlock, Wakeup wakeup);
     ~WindowRig();
 
     // The create event, the full-screen window, and the page book centred by its timer.

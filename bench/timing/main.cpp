@@ -3,7 +3,7 @@
 //
 //   orvalen_timing clock|feedback|response|startup [--load] [--seconds S] [--holdup-seconds S]
 //                  [--trials N] [--clicks N] [--runs N] [--platform offscreen|xcb]
-//                  [--program PATH] [--bare PATH] [--probe PATH] [--header]
+//                  [--program PATH] [--bare PATH] [--probe PATH] [--loop-timers] [--header]
 #include "Benches.h"
 #include "Report.h"
 #include "app/Form1Window.h"
@@ -55,6 +55,8 @@ int main(int argc, char* argv[]) {
                 o.bare = value();
             else if (a == "--probe")
                 o.probe = value();
+            else if (a == "--loop-timers")
+                o.loopTimers = true;
             else
                 throw std::invalid_argument("unknown option " + a);
         } catch (const std::exception& e) {

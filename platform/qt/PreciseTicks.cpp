@@ -1,22 +1,126 @@
 #include "PreciseTicks.h"
 
+#include <QSocketNotifier>
+#include <QTimer>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <system_error>
+
+#ifdef __linux__
 #include <ctime>
 #include <sys/timerfd.h>
-#include <system_error>
 #include <unistd.h>
+#endif
 
 namespace orv {
 
 using std::chrono::nanoseconds;
 
+// Wakes the event loop at an absolute moment of the steady clock, then calls rang.
+class PreciseTicks::Alarm {
+public:
+    explicit Alarm(std::function<void()> rang) : rang_(std::move(rang)) {}
+    virtual ~Alarm() = default;
+    virtual void set(nanoseconds at) = 0;
+    virtual void cancel() = 0;
+    // How long before a deadline the alarm is set, the rest being waited out: waking from sleep
+    // takes a tenth of a millisecond and more, which would make every step that much longer.
+    virtual nanoseconds lead() const = 0;
+
+protected:
+    std::function<void()> rang_;
+};
+
 namespace {
 
-const nanoseconds wakeEarly = std::chrono::microseconds(500);
+nanoseconds steadyNow() {
+    return std::chrono::steady_clock::now().time_since_epoch();
+}
+
+#ifdef __linux__
+// The steady clock is the monotonic clock that timer descriptors count on.
+class DescriptorAlarm : public PreciseTicks::Alarm {
+public:
+    explicit DescriptorAlarm(std::function<void()> rang) : Alarm(std::move(rang)) {
+        fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
+        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            // A descriptor that the loop saw ready before it was cancelled or set again has
+            // nothing to read: the alarm did not ring.
+            std::uint64_t expirations = 0;
+            if (::read(fd_, &expirations, sizeof expirations) == sizeof expirations) rang_();
+        });
+    }
+    ~DescriptorAlarm() override {
+        notifier_.reset();
+        ::close(fd_);
+    }
+    void set(nanoseconds at) override {
+        itimerspec when{};
+        // An absolute deadline already past expires at once; zero would disarm instead.
+        const auto ns = std::max<std::int64_t>(at.count(), 1);
+        when.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+        when.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+        ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &when, nullptr);
+    }
+    void cancel() override {
+        const itimerspec off{};
+        ::timerfd_settime(fd_, 0, &off, nullptr);
+    }
+    nanoseconds lead() const override { return std::chrono::microseconds(500); }
+
+private:
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+#endif
+
+class LoopTimerAlarm : public PreciseTicks::Alarm {
+public:
+    explicit LoopTimerAlarm(std::function<void()> rang) : Alarm(std::move(rang)) {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (at_ - steadyNow() > std::chrono::milliseconds(1)) {
+                arm();
+                return;
+            }
+            rang_();
+        });
+    }
+    void set(nanoseconds at) override {
+        at_ = at;
+        arm();
+    }
+    void cancel() override { timer_.stop(); }
+    nanoseconds lead() const override { return std::chrono::microseconds(1500); }
+
+private:
+    void arm() {
+        using std::chrono::milliseconds;
+        const nanoseconds wait = std::max(at_ - steadyNow(), nanoseconds(0));
+        // A wait of seconds on the loop's timer ends milliseconds late: it is cut short and set
+        // again for the rest. Whole milliseconds, rounded down: the loop may round up.
+        const nanoseconds first = wait > milliseconds(50) ? wait - milliseconds(20) : wait;
+        timer_.start(static_cast<int>(std::chrono::duration_cast<milliseconds>(first).count()));
+    }
+
+    nanoseconds at_{0};
+    QTimer timer_;
+};
 
 } // namespace
+
+Wakeup bestWakeup() {
+#ifdef __linux__
+    return Wakeup::TimerDescriptor;
+#else
+    return Wakeup::LoopTimer;
+#endif
+}
 
 nanoseconds nextTickDeadline(nanoseconds start, long long& ticks, int intervalMs, nanoseconds now) {
     if (intervalMs < 1) return now;
@@ -31,36 +135,25 @@ long long nextTickDelay(nanoseconds start, long long& ticks, int intervalMs, nan
     return (wait.count() + 999'999) / 1'000'000;
 }
 
-// The steady clock is the monotonic clock the timer descriptors count on.
 nanoseconds PreciseTicks::now() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::chrono::seconds(ts.tv_sec) + nanoseconds(ts.tv_nsec);
+    return steadyNow();
 }
 
-PreciseTicks::~PreciseTicks() {
-    release();
-}
+PreciseTicks::PreciseTicks(Wakeup wakeup) : wakeup_(wakeup) {}
 
-void PreciseTicks::release() {
-    for (auto& r : timers_) {
-        r->notifier.reset();
-        if (r->fd >= 0) ::close(r->fd);
-    }
-    timers_.clear();
-}
+PreciseTicks::~PreciseTicks() = default;
 
 void PreciseTicks::attach(std::vector<Timer> timers) {
-    release();
+    timers_.clear();
     for (Timer& t : timers) {
         auto r = std::make_unique<Running>();
         r->timer = std::move(t);
-        r->fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-        if (r->fd < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
-        r->notifier = std::make_unique<QSocketNotifier>(r->fd, QSocketNotifier::Read);
         Running* raw = r.get();
-        QObject::connect(r->notifier.get(), &QSocketNotifier::activated, this,
-                         [this, raw] { fire(*raw); });
+        auto rang = [this, raw] { fire(*raw); };
+#ifdef __linux__
+        if (wakeup_ == Wakeup::TimerDescriptor) r->alarm = std::make_unique<DescriptorAlarm>(rang);
+#endif
+        if (!r->alarm) r->alarm = std::make_unique<LoopTimerAlarm>(rang);
         timers_.push_back(std::move(r));
     }
 }
@@ -99,30 +192,17 @@ void PreciseTicks::input(const std::function<void()>& event) {
 void PreciseTicks::schedule(Running& r) {
     const nanoseconds t = now();
     r.due = nextTickDeadline(r.start, r.ticks, r.interval, t);
-    // The thread is woken a little early and waits out the rest itself: waking from sleep takes
-    // a tenth of a millisecond and more, which would make every step that much longer.
-    const nanoseconds alarm = std::max(r.due - wakeEarly, t);
-    itimerspec when{};
-    // An absolute deadline already past expires at once; zero would disarm instead.
-    const auto ns = std::max<std::int64_t>(alarm.count(), 1);
-    when.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-    when.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-    ::timerfd_settime(r.fd, TFD_TIMER_ABSTIME, &when, nullptr);
+    r.alarm->set(std::max(r.due - r.alarm->lead(), t));
     r.armed = true;
 }
 
 void PreciseTicks::stop(Running& r) {
     if (!r.armed) return;
-    const itimerspec off{};
-    ::timerfd_settime(r.fd, 0, &off, nullptr);
+    r.alarm->cancel();
     r.armed = false;
 }
 
 void PreciseTicks::fire(Running& r) {
-    // A descriptor that the loop saw ready before its timer was stopped or set again has nothing
-    // to read: no tick is due.
-    std::uint64_t expirations = 0;
-    if (::read(r.fd, &expirations, sizeof expirations) != sizeof expirations) return;
     r.armed = false;
     if (!r.active) return;
     // Ticks due together go in deadline order, and at the same deadline the longer interval
@@ -135,8 +215,8 @@ void PreciseTicks::fire(Running& r) {
     }
     if (first != &r) {
         schedule(r);
-        if (::read(first->fd, &expirations, sizeof expirations) != sizeof expirations) stop(*first);
-        first->armed = false;
+        // Its alarm may have rung already, unseen: it must not deliver this tick again.
+        stop(*first);
     }
     while (now() < first->due) {
     }

@@ -3,7 +3,6 @@
 #include "TickSource.h"
 
 #include <QObject>
-#include <QSocketNotifier>
 
 #include <chrono>
 #include <functional>
@@ -21,22 +20,36 @@ std::chrono::nanoseconds nextTickDeadline(std::chrono::nanoseconds start, long l
 long long nextTickDelay(std::chrono::nanoseconds start, long long& ticks, int intervalMs,
                         std::chrono::nanoseconds now);
 
-// The form's timers against absolute deadlines on the monotonic clock, each on a timer file
-// descriptor that the event loop watches, set half a millisecond before the deadline: a tick
-// comes microseconds after its deadline, where the loop's own millisecond timers come up to two
-// milliseconds late.
+// How the event loop is woken before a tick's deadline.
+enum class Wakeup {
+    // A timer file descriptor with an absolute deadline (Linux): the loop wakes within
+    // microseconds of the moment asked for.
+    TimerDescriptor,
+    // The loop's own precise timer, for systems without timer descriptors: it wakes within a
+    // millisecond or two, so it is set earlier and the rest is waited out.
+    LoopTimer,
+};
+// Timer descriptors where the system has them.
+Wakeup bestWakeup();
+
+// The form's timers against absolute deadlines on the monotonic clock. The loop is woken a little
+// before each deadline and the tick handler starts at the deadline itself: the loop's own
+// millisecond timers alone come up to two milliseconds late, and restarting them each step
+// would add that up.
 class PreciseTicks : public QObject, public TickSource {
 public:
+    explicit PreciseTicks(Wakeup wakeup = bestWakeup());
     ~PreciseTicks() override;
     void attach(std::vector<Timer> timers) override;
     void update() override;
     void input(const std::function<void()>& event) override;
 
+    class Alarm;
+
 private:
     struct Running {
         Timer timer;
-        int fd = -1;
-        std::unique_ptr<QSocketNotifier> notifier;
+        std::unique_ptr<Alarm> alarm;
         bool armed = false;
         std::chrono::nanoseconds due{0}; // the deadline of the tick armed
         bool active = false;
@@ -51,8 +64,8 @@ private:
     void stop(Running& r);
     void fire(Running& r);
     void deliver(Running& r);
-    void release();
 
+    Wakeup wakeup_;
     std::vector<std::unique_ptr<Running>> timers_;
     // Where a period restarted by the event being handled starts: the deadline of the tick, or
     // the moment of the input, innermost last.

@@ -204,5 +204,27 @@ TEST(TickDeadlines, LatenessDoesNotAddUpAndMissedTicksCoalesce) {
     }
 }
 
+// Both ways of waking the loop deliver, re-arm and stop. A zero interval is due at every turn of
+// the loop, so nothing here waits for time to pass.
+TEST(TickWakeups, DeliverRearmAndStopWithoutWaiting) {
+    std::vector<Wakeup> wakeups = {Wakeup::LoopTimer};
+    if (bestWakeup() != Wakeup::LoopTimer) wakeups.push_back(bestWakeup());
+    for (Wakeup wakeup : wakeups) {
+        PreciseTicks ticks(wakeup);
+        TTimer timer("t", true, 0);
+        int delivered = 0;
+        ticks.attach({{&timer, [&] {
+                           if (++delivered == 3) timer.setEnabled(false);
+                       }}});
+        ticks.update();
+        for (int turn = 0; turn < 10000 && delivered < 3; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(delivered, 3) << static_cast<int>(wakeup);
+        for (int turn = 0; turn < 100; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(delivered, 3) << "a stopped timer ticked, wake-up " << static_cast<int>(wakeup);
+    }
+}
+
 } // namespace
 } // namespace orv
