@@ -2,8 +2,8 @@
 # Builds the benchmarks (Release, in build-bench), runs every timing case with the machine idle
 # and again with one core kept busy by the benchmark itself, and prints one table.
 #
-#   scripts/bench.sh            full runs: 60 s clock, 100 feedback trials (about 25 minutes)
-#   scripts/bench.sh --quick    short runs of every case (about 2 minutes)
+#   scripts/bench.sh            full runs: 60 s clock, 100 feedback trials (about 35 minutes)
+#   scripts/bench.sh --quick    short runs of every case (about 3 minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,8 +17,8 @@ fi
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVALEN_GUI=ON \
     -DORVALEN_BENCH=ON -DORVALEN_WERROR=ON >/dev/null
-cmake --build build-bench --target orvalen orvalen_bench orvalen_timing orvalen_bare_window \
-    orvalen_paint_probe >/dev/null
+cmake --build build-bench --target orvalen orvalen_wavplayback orvalen_bench orvalen_timing \
+    orvalen_bare_window orvalen_paint_probe >/dev/null
 
 b="$PWD/build-bench"
 rows=$(mktemp)
@@ -57,6 +57,10 @@ for load in "" --load; do
         DISPLAY="$display" timing startup "${startup[@]}" --platform xcb $load
     fi
 done
+
+# The portable wake-up (the loop's own precise timers), as where there are no timer descriptors.
+timing clock "${clock[@]}" --loop-timers
+timing feedback --trials "$trials" --loop-timers
 
 # The engine's figures, the whole session once more with its journal on a memory file system.
 scale() {
