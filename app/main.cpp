@@ -3,10 +3,10 @@
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtSound.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/ShutdownRequests.h"
 
 #include <QApplication>
-#include <QDir>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -16,9 +16,8 @@ int main(int argc, char* argv[]) {
     orv::FastRandom random;
     orv::QtSound sound(QCoreApplication::applicationDirPath());
     orv::QtDialogs dialogs;
-    const QString folder =
-        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
-    orv::TForm1 form({clock, random, sound, dialogs, orv::utf8ToCp1252(folder.toStdString())});
+    orv::TForm1 form(
+        {clock, random, sound, dialogs, orv::folderPath(QCoreApplication::applicationDirPath())});
 
     orv::Form1Window window(form);
     QObject::connect(&window, &orv::Form1Window::finished, &app, &QCoreApplication::quit,

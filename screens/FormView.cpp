@@ -4,6 +4,7 @@
 #include "PanelWidget.h"
 #include "ScrollBarWidget.h"
 #include "ShapeWidget.h"
+#include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,13 +41,6 @@ struct FormView::Item {
 };
 
 namespace {
-
-QString text(const Bytes& b) {
-    return QString::fromStdString(cp1252ToUtf8(b));
-}
-Bytes bytes(const QString& s) {
-    return utf8ToCp1252(s.toStdString());
-}
 
 bool sameFont(const Font& a, const Font& b) {
     return a.name == b.name && a.height == b.height && a.bold == b.bold && a.italic == b.italic &&
@@ -111,7 +105,7 @@ QString memoText(const MemoLines& lines) {
         joined += piece;
         first = false;
     }
-    return text(joined);
+    return fromCp1252(joined);
 }
 
 // Whether the control is drawn as far as its own state goes: a page only while it is the active
@@ -214,9 +208,9 @@ QWidget* FormView::create(TControl& c, QWidget* parent, Item& it) {
     case Kind::Edit:
     case Kind::ComboBox: {
         auto typed = [this, &it](const QString& t) {
-            const Bytes b = bytes(t);
+            const Bytes b = toCp1252(t);
             // A character the code page cannot hold shows as the "?" the model keeps.
-            if (text(b) == t) it.caption = b;
+            if (fromCp1252(b) == t) it.caption = b;
             TControl* m = it.model;
             input([m, b] { m->Caption = b; });
         };
@@ -236,7 +230,7 @@ QWidget* FormView::create(TControl& c, QWidget* parent, Item& it) {
         auto* m = new QPlainTextEdit(parent);
         m->setTabChangesFocus(true);
         connect(m, &QPlainTextEdit::textChanged, this, [this, &it, m] {
-            const Bytes b = bytes(m->toPlainText());
+            const Bytes b = toCp1252(m->toPlainText());
             input([this, &it, b] {
                 auto& memo = static_cast<TMemo&>(*it.model);
                 memo.Lines.setText(b);
@@ -432,7 +426,7 @@ void FormView::syncContent(Item& it) {
     TControl& c = *it.model;
     QWidget* w = it.widget;
     if (it.caption != c.Caption) {
-        const QString t = text(c.Caption);
+        const QString t = fromCp1252(c.Caption);
         switch (c.kind()) {
         case Kind::Form:
             w->setWindowTitle(t);
@@ -505,7 +499,7 @@ void FormView::syncContent(Item& it) {
             auto* lw = static_cast<QListWidget*>(w);
             lw->clear();
             for (const Bytes& line : list.Items.lines())
-                lw->addItem(text(line));
+                lw->addItem(fromCp1252(line));
             it.revision = list.Items.revision();
         }
         break;
@@ -516,8 +510,8 @@ void FormView::syncContent(Item& it) {
             auto* cb = static_cast<QComboBox*>(w);
             cb->clear();
             for (const Bytes& item : combo.Items)
-                cb->addItem(text(item));
-            cb->setEditText(text(c.Caption));
+                cb->addItem(fromCp1252(item));
+            cb->setEditText(fromCp1252(c.Caption));
             it.entries = combo.Items;
         }
         break;

@@ -1,5 +1,7 @@
 #include "WindowRig.h"
 
+#include "platform/qt/QtText.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -24,7 +26,7 @@ WindowRig::WindowRig(int itemsPerBlock, Wakeup wakeup) {
             items += "Frase de teste numero " + std::to_string(i) + ".\r\n";
         write(name, items);
     }
-    const Bytes folder = utf8ToCp1252(QDir::toNativeSeparators(dir_.path() + '/').toStdString());
+    const Bytes folder = folderPath(dir_.path());
     form_ = std::make_unique<TForm1>(TForm1::Services{clock_, random_, sound_, boxes_, folder});
     auto ticks = std::make_unique<ProbedTicks>(wakeup);
     ticks_ = ticks.get();

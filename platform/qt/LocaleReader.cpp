@@ -1,12 +1,12 @@
 #include "LocaleReader.h"
 
+#include "QtText.h"
+
 #include <QLocale>
 
 namespace orv {
 
 namespace {
-
-Bytes toBytes(const QString& s) { return utf8ToCp1252(s.toStdString()); }
 
 // One element of a format: a run of one letter, quoted text, or a single other character.
 struct Token {
@@ -28,14 +28,17 @@ std::vector<Token> tokenize(const QString& f) {
         }
         int run = 1;
         if (c.isLetter())
-            while (i + run < f.size() && f[i + run] == c) ++run;
+            while (i + run < f.size() && f[i + run] == c)
+                ++run;
         out.push_back({f.mid(i, run), false});
         i += run;
     }
     return out;
 }
 
-bool isHour(const Token& t) { return !t.quoted && (t.text[0] == u'h' || t.text[0] == u'H'); }
+bool isHour(const Token& t) {
+    return !t.quoted && (t.text[0] == u'h' || t.text[0] == u'H');
+}
 bool isDesignator(const Token& t) {
     return !t.quoted && (t.text.startsWith(u'a') || t.text.startsWith(u'A'));
 }
@@ -48,8 +51,8 @@ bool isDateField(const Token& t) {
 LocaleFormat localeFormatFrom(const QString& timeFormat, const QString& dateFormat,
                               const QString& am, const QString& pm) {
     LocaleFormat out;
-    out.amDesignator = toBytes(am);
-    out.pmDesignator = toBytes(pm);
+    out.amDesignator = toCp1252(am);
+    out.pmDesignator = toCp1252(pm);
 
     const auto time = tokenize(timeFormat);
     int hourAt = -1, designatorAt = -1;
@@ -61,7 +64,7 @@ LocaleFormat localeFormatFrom(const QString& timeFormat, const QString& dateForm
     if (hourAt >= 0) {
         out.hourLeadingZero = time[hourAt].text.size() >= 2;
         if (hourAt + 1 < static_cast<int>(time.size()) && !time[hourAt + 1].text.isEmpty())
-            out.timeSeparator = toBytes(time[hourAt + 1].text.left(1));
+            out.timeSeparator = toCp1252(time[hourAt + 1].text.left(1));
     }
     out.designatorFirst = designatorAt >= 0 && hourAt >= 0 && designatorAt < hourAt;
 
@@ -71,8 +74,10 @@ LocaleFormat localeFormatFrom(const QString& timeFormat, const QString& dateForm
     for (const Token& t : tokenize(dateFormat)) {
         if (isDateField(t)) {
             const QChar c = t.text[0];
-            if (c == u'y') pattern += QLatin1String(t.text.size() <= 2 ? "yy" : "yyyy");
-            else pattern += t.text.size() >= 2 ? QString(2, c) : QString(c);
+            if (c == u'y')
+                pattern += QLatin1String(t.text.size() <= 2 ? "yy" : "yyyy");
+            else
+                pattern += t.text.size() >= 2 ? QString(2, c) : QString(c);
         } else if (t.quoted) {
             pattern += u'\'' + t.text + u'\'';
         } else {
@@ -80,8 +85,8 @@ LocaleFormat localeFormatFrom(const QString& timeFormat, const QString& dateForm
             pattern += t.text == separator ? QString(u'/') : t.text;
         }
     }
-    if (!separator.isEmpty()) out.dateSeparator = toBytes(separator);
-    out.shortDateFormat = toBytes(pattern);
+    if (!separator.isEmpty()) out.dateSeparator = toCp1252(separator);
+    out.shortDateFormat = toCp1252(pattern);
     return out;
 }
 

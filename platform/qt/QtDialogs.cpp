@@ -1,5 +1,6 @@
 #include "QtDialogs.h"
 
+#include "QtText.h"
 #include "platform/core/Error.h"
 
 #include <QApplication>
@@ -11,8 +12,6 @@
 namespace orv {
 
 namespace {
-
-QString fromBytes(const Bytes& b) { return QString::fromStdString(cp1252ToUtf8(b)); }
 
 void showBox(QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, boxCaption(QCoreApplication::applicationFilePath()), text,
@@ -28,10 +27,12 @@ QString boxCaption(const QString& applicationFilePath) {
     return name.left(1) + name.mid(1).toLower();
 }
 
-QString errorBoxMessage(const Bytes& message) { return fromBytes(errorBoxText(message)); }
+QString errorBoxMessage(const Bytes& message) {
+    return fromCp1252(errorBoxText(message));
+}
 
 QString nameFilterOf(const Bytes& filter) {
-    const QString f = fromBytes(filter);
+    const QString f = fromCp1252(filter);
     const qsizetype bar = f.indexOf(u'|');
     if (bar < 0) return f;
     const QString description = f.left(bar);
@@ -41,8 +42,9 @@ QString nameFilterOf(const Bytes& filter) {
 }
 
 QString defaultSuffixOf(const Bytes& defaultExt) {
-    QString s = fromBytes(defaultExt);
-    while (s.startsWith(u'*') || s.startsWith(u'.')) s.remove(0, 1);
+    QString s = fromCp1252(defaultExt);
+    while (s.startsWith(u'*') || s.startsWith(u'.'))
+        s.remove(0, 1);
     return s;
 }
 
@@ -55,9 +57,9 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogState& state, bool s
     if (!state.filter.empty()) dialog.setNameFilter(nameFilterOf(state.filter));
     const QString suffix = defaultSuffixOf(state.defaultExt);
     if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
-    if (!state.initialDir.empty()) dialog.setDirectory(fromBytes(state.initialDir));
+    if (!state.initialDir.empty()) dialog.setDirectory(fromCp1252(state.initialDir));
     if (!state.fileName.empty()) {
-        const QString last = fromBytes(state.fileName);
+        const QString last = fromCp1252(state.fileName);
         dialog.selectFile(state.initialDir.empty() ? last : QFileInfo(last).fileName());
     }
 }
@@ -72,18 +74,23 @@ void QtDialogs::showError(const Bytes& text) {
     openErrors_.remove(message);
 }
 
-void QtDialogs::showInfo(const Bytes& text) { showBox(QMessageBox::Information, fromBytes(text)); }
+void QtDialogs::showInfo(const Bytes& text) {
+    showBox(QMessageBox::Information, fromCp1252(text));
+}
 
-std::optional<Bytes> QtDialogs::openFile(FileDialogState& dialog) { return run(dialog, false); }
+std::optional<Bytes> QtDialogs::openFile(FileDialogState& dialog) {
+    return run(dialog, false);
+}
 
-std::optional<Bytes> QtDialogs::saveFile(FileDialogState& dialog) { return run(dialog, true); }
+std::optional<Bytes> QtDialogs::saveFile(FileDialogState& dialog) {
+    return run(dialog, true);
+}
 
 std::optional<Bytes> QtDialogs::run(FileDialogState& state, bool save) {
     QFileDialog dialog(QApplication::activeWindow());
     prepareFileDialog(dialog, state, save);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const Bytes chosen =
-        utf8ToCp1252(QDir::toNativeSeparators(dialog.selectedFiles().first()).toStdString());
+    const Bytes chosen = toCp1252(QDir::toNativeSeparators(dialog.selectedFiles().first()));
     state.fileName = chosen;
     return chosen;
 }

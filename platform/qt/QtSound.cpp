@@ -1,5 +1,6 @@
 #include "QtSound.h"
 
+#include "QtText.h"
 #include "materials/Wav.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ void QtSound::play(const Bytes& path) {
         QApplication::beep();
         return;
     }
-    playback_->play(QString::fromStdString(cp1252ToUtf8(path)));
+    playback_->play(fromCp1252(path));
 }
 
 } // namespace orv

@@ -36,7 +36,8 @@ ShutdownRequests::ShutdownRequests(std::function<bool()> close, QObject* parent)
         sa.sa_handler = onShutdownSignal;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESTART;
-        for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+        for (int sig : {SIGTERM, SIGINT, SIGHUP})
+            ::sigaction(sig, &sa, nullptr);
     }
     if (signalPipe[0] >= 0) {
         notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);

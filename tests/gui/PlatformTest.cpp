@@ -4,6 +4,7 @@
 #include "platform/qt/PreciseTicks.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtSound.h"
+#include "platform/qt/QtText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -89,7 +90,7 @@ protected:
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content.data(), static_cast<qint64>(content.size()));
-        return utf8ToCp1252(path.toStdString());
+        return toCp1252(path);
     }
     // A 16-bit mono PCM file whose header announces dataBytes but which holds only present.
     static std::string wav(std::uint32_t dataBytes, std::uint32_t present) {
@@ -134,8 +135,7 @@ TEST_F(SoundFiles, FilesThatCannotBePlayedGetTheDefaultSound) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(chooseSound(write(c.name, c.content)), c.choice) << c.name;
-    EXPECT_EQ(chooseSound(utf8ToCp1252(dir.filePath("missing.wav").toStdString())),
-              SoundChoice::DefaultSound);
+    EXPECT_EQ(chooseSound(toCp1252(dir.filePath("missing.wav"))), SoundChoice::DefaultSound);
 }
 
 TEST_F(SoundFiles, ThePlaybackModuleLoadsFromTheProgramsFolderAndIsOptional) {
@@ -163,8 +163,8 @@ TEST(FileDialogs, OpenTakesAnyNameAndSaveReplacesWithoutAsking) {
     QTemporaryDir dir;
     FileDialogState state;
     state.filter = W("Arquivos de texto|*.txt");
-    state.initialDir = utf8ToCp1252(dir.path().toStdString());
-    state.fileName = utf8ToCp1252(dir.filePath("itens.txt").toStdString());
+    state.initialDir = toCp1252(dir.path());
+    state.fileName = toCp1252(dir.filePath("itens.txt"));
 
     QFileDialog open;
     prepareFileDialog(open, state, false);

@@ -8,6 +8,7 @@
 #include "VirtualTicks.h"
 
 #include "app/Form1Window.h"
+#include "platform/qt/QtText.h"
 #include "support/RecordGrammar.h"
 
 #include <QApplication>
@@ -168,7 +169,7 @@ public:
         if (f.terminated()) {
             if (window_->isVisible()) why << "terminated, but the window is still open; ";
             if (f.fase >= 3) {
-                QFile saved(QString::fromStdString(cp1252ToUtf8(f.savedRecordPath())));
+                QFile saved(fromCp1252(f.savedRecordPath()));
                 if (!saved.open(QIODevice::ReadOnly) ||
                     saved.readAll().toStdString() != record.text())
                     why << "the saved record is not the session's record; ";
@@ -196,9 +197,7 @@ public:
     std::size_t errorBoxes() const { return dialogs_.errors.size(); }
 
 private:
-    Bytes folder() const {
-        return utf8ToCp1252(QDir::toNativeSeparators(dir_.path() + '/').toStdString());
-    }
+    Bytes folder() const { return folderPath(dir_.path()); }
     void write(const QString& name, const Bytes& content) {
         QFile f(dir_.filePath(name));
         if (f.open(QIODevice::WriteOnly))

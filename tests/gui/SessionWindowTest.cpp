@@ -3,6 +3,7 @@
 #include "VirtualTicks.h"
 
 #include "app/Form1Window.h"
+#include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,9 +36,7 @@ public:
         picture("fbbravo.jpg", Qt::red);
         if (withRecordFolder) QDir(dir_.path()).mkdir("registro");
     }
-    Bytes folder() const {
-        return utf8ToCp1252(QDir::toNativeSeparators(dir_.path() + '/').toStdString());
-    }
+    Bytes folder() const { return folderPath(dir_.path()); }
     QDir records() const { return QDir(dir_.filePath("registro")); }
     void makeRecordFolder() { QDir(dir_.path()).mkdir("registro"); }
 
@@ -115,8 +114,8 @@ void SessionWindow::answerItem(bool checkFirstTrial) {
     click("Button16");
     // The confirmation panel lies over both answers.
     const QRect panel(w("confirmpanel")->mapTo(window.get(), QPoint()), w("confirmpanel")->size());
-    EXPECT_TRUE(panel.contains(QRect(w("Button16")->mapTo(window.get(), QPoint()),
-                                     w("Button16")->size())));
+    EXPECT_TRUE(
+        panel.contains(QRect(w("Button16")->mapTo(window.get(), QPoint()), w("Button16")->size())));
     EXPECT_TRUE(within(reachedAt(centreOf("Button16")), c("confirmpanel")));
     EXPECT_TRUE(within(reachedAt(centreOf("Button17")), c("confirmpanel")));
 
@@ -151,8 +150,7 @@ TEST_F(SessionWindow, RunsAWholeSessionFromSetupToTheSavedRecord) {
     ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors.front();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(window->geometry(), screen);
-    EXPECT_EQ(w("aabook")->pos(),
-              QPoint((screen.width() - 777) / 2, (screen.height() - 553) / 2));
+    EXPECT_EQ(w("aabook")->pos(), QPoint((screen.width() - 777) / 2, (screen.height() - 553) / 2));
     EXPECT_TRUE(w("config")->isVisible());
     EXPECT_EQ(window->windowTitle(), "Orvalen 1.0");
 

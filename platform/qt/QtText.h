@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/core/Text.h"
+
+#include <QDir>
+#include <QString>
+
+namespace orv {
+
+// The program keeps its texts and paths in Windows-1252; Qt keeps them as Unicode.
+inline QString fromCp1252(const Bytes& text) {
+    return QString::fromStdString(cp1252ToUtf8(text));
+}
+// A character the code page cannot hold becomes "?".
+inline Bytes toCp1252(const QString& text) {
+    return utf8ToCp1252(text.toStdString());
+}
+
+// A folder as the form keeps its program folder: native separators and one at the end.
+inline Bytes folderPath(const QString& dir) {
+    return toCp1252(QDir::toNativeSeparators(dir) + QDir::separator());
+}
+
+} // namespace orv
