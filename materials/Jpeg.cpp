@@ -1,13 +1,10 @@
 #include "Jpeg.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/Files.h"
 
 #include <csetjmp>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-#include <vector>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs; gives the message numbers as an enum.
@@ -30,7 +27,7 @@ constexpr long kMaxDecoderMemory = 512l * 1024 * 1024;
 constexpr int kMaxScans = 300;
 // A file this large is not a picture we would show; reading it whole would only waste memory,
 // so it too is refused as too big.
-constexpr std::uintmax_t kMaxFileBytes = 256ull * 1024 * 1024;
+constexpr std::uint64_t kMaxFileBytes = 256ull * 1024 * 1024;
 
 // libjpeg reports failures through these callbacks. The default error_exit ends the process, so
 // every fatal error (and every "ended early" warning) jumps back to runDecoder instead.
@@ -153,22 +150,18 @@ Picture decodeJpeg(const unsigned char* data, std::size_t size) {
     return picture;
 }
 
-Picture loadJpegFile(const std::string& utf8Path, const std::string& displayPath) {
-    const std::filesystem::path path(std::u8string(utf8Path.begin(), utf8Path.end()));
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw EError::cannotOpen(displayPath);
-    const std::uintmax_t fileSize = std::filesystem::file_size(path, ec);
-    if (ec) throw EError::cannotOpen(displayPath);
-    if (fileSize > kMaxFileBytes) throw EError::jpeg(JERR_IMAGE_TOO_BIG);
-
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EError::cannotOpen(displayPath);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(fileSize));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+Picture loadJpegFile(const Bytes& path, const Bytes& displayPath) {
+    Bytes bytes;
+    switch (fileSystem().read(path, bytes, kMaxFileBytes)) {
+    case FileSystem::ReadResult::Ok:
+        break;
+    case FileSystem::ReadResult::TooLarge:
+        throw EError::jpeg(JERR_IMAGE_TOO_BIG);
+    case FileSystem::ReadResult::CannotOpen:
+        throw EError::cannotOpen(displayPath);
+    }
     // A file that shrank while being read is decoded as far as it goes and then found short.
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw EError::cannotOpen(displayPath);
-    return decodeJpeg(bytes.data(), bytes.size());
+    return decodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 } // namespace orv

@@ -2,15 +2,17 @@
 
 #include "platform/core/Picture.h"
 
+#include "platform/core/Text.h"
+
 #include <cstddef>
-#include <string>
 
 namespace orv {
 
-// Reads a JPEG file whole and decodes it to RGB. A file that cannot be read raises
-// "Cannot open file <displayPath>"; anything libjpeg cannot decode raises "JPEG error #<n>" with
-// libjpeg's message number. A file that ends early is refused too (see decodeJpeg).
-Picture loadJpegFile(const std::string& utf8Path, const std::string& displayPath);
+// Reads a JPEG file (path in Windows-1252) whole and decodes it to RGB. A file that cannot be
+// read raises "Cannot open file <displayPath>"; anything libjpeg cannot decode raises
+// "JPEG error #<n>" with libjpeg's message number. A file that ends early is refused too (see
+// decodeJpeg).
+Picture loadJpegFile(const Bytes& path, const Bytes& displayPath);
 
 // Decodes JPEG data held in memory. Grayscale, RGB, YCbCr, CMYK and YCCK pictures all come out
 // as RGB.

@@ -12,14 +12,14 @@ namespace orv {
 namespace {
 
 std::shared_ptr<const Picture> loadPicture(const Bytes& path) {
-    return std::make_shared<const Picture>(loadJpegFile(cp1252ToUtf8(path), path));
+    return std::make_shared<const Picture>(loadJpegFile(path, path));
 }
 
 } // namespace
 
 void TForm1::FormCreate() {
-    services_.random.seed(static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    services_.random.seed(
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     borderless = true;
     maximized = true;
     select("config");
@@ -33,8 +33,8 @@ void TForm1::FormCreate() {
         const Bytes recovered = Journal::recover(
             pastaprog, [this](std::int32_t bound) { return services_.random.next(bound); });
         if (!recovered.empty())
-            services_.dialogs.showInfo(
-                W("Uma sessão interrompida foi recuperada e salva em:\n") + recovered);
+            services_.dialogs.showInfo(W("Uma sessão interrompida foi recuperada e salva em:\n") +
+                                       recovered);
     });
 
     corretofblist->Lines.loadFromFile(pastaprog + "correto.txt");
@@ -71,16 +71,26 @@ void TForm1::saveEditorAs(TControl* pathField, TMemo* editor) {
     pathField->Caption = *chosen;
 }
 
-void TForm1::Button7Click() { openEditorFile(instrufile, instrumemo1); }
-void TForm1::Button8Click() { saveEditorAs(instrufile, instrumemo1); }
-void TForm1::Button9Click() { instrumemo1->Lines.saveToFile(instrufile->Caption); }
+void TForm1::Button7Click() {
+    openEditorFile(instrufile, instrumemo1);
+}
+void TForm1::Button8Click() {
+    saveEditorAs(instrufile, instrumemo1);
+}
+void TForm1::Button9Click() {
+    instrumemo1->Lines.saveToFile(instrufile->Caption);
+}
 
 void TForm1::Button10Click() {
     openEditorFile(itensfile, itensmemo);
     itensmemoChange();
 }
-void TForm1::Button11Click() { saveEditorAs(itensfile, itensmemo); }
-void TForm1::Button12Click() { itensmemo->Lines.saveToFile(itensfile->Caption); }
+void TForm1::Button11Click() {
+    saveEditorAs(itensfile, itensmemo);
+}
+void TForm1::Button12Click() {
+    itensmemo->Lines.saveToFile(itensfile->Caption);
+}
 
 void TForm1::itensmemoChange() {
     itemlinecount->Caption = std::to_string(itensmemo->Lines.count()) + " itens";

@@ -1,18 +1,16 @@
 #include "Wav.h"
 
+#include "platform/core/Files.h"
+
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-#include <vector>
 
 namespace orv {
 
 namespace {
 
 // Feedback sounds last a second or two; anything this large is not one of them.
-constexpr std::uintmax_t kMaxWavBytes = 64ull * 1024 * 1024;
+constexpr std::uint64_t kMaxWavBytes = 64ull * 1024 * 1024;
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
@@ -29,21 +27,6 @@ std::uint16_t le16(const unsigned char* p) {
 std::uint32_t le32(const unsigned char* p) {
     return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
            (std::uint32_t{p[3]} << 24);
-}
-
-bool readCapped(const std::string& utf8Path, std::vector<unsigned char>& out) {
-    const std::filesystem::path path(std::u8string(utf8Path.begin(), utf8Path.end()));
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxWavBytes) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    // A file that shrank meanwhile is judged on what is there.
-    out.resize(static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
 }
 
 // Checks a "fmt " chunk body; on success gives the size of one frame in bytes.
@@ -80,10 +63,10 @@ bool validFormat(const unsigned char* fmt, std::uint32_t size, std::uint32_t& fr
 
 } // namespace
 
-bool isPlayableWav(const std::string& utf8Path) {
-    std::vector<unsigned char> file;
-    if (!readCapped(utf8Path, file)) return false;
-    return isPlayableWavData(file.data(), file.size());
+bool isPlayableWav(const Bytes& path) {
+    Bytes file;
+    if (fileSystem().read(path, file, kMaxWavBytes) != FileSystem::ReadResult::Ok) return false;
+    return isPlayableWavData(reinterpret_cast<const unsigned char*>(file.data()), file.size());
 }
 
 bool isPlayableWavData(const unsigned char* data, std::size_t size) {
@@ -101,8 +84,7 @@ bool isPlayableWavData(const unsigned char* data, std::size_t size) {
         const std::uint64_t body = pos + 8;
         const bool fits = chunk <= end - body;
         if (std::memcmp(header, "fmt ", 4) == 0 && frameBytes == 0) {
-            if (!fits ||
-                !validFormat(data + body, static_cast<std::uint32_t>(chunk), frameBytes))
+            if (!fits || !validFormat(data + body, static_cast<std::uint32_t>(chunk), frameBytes))
                 return false;
         } else if (std::memcmp(header, "data", 4) == 0) {
             // A player reads the format before the samples, so "fmt " must come first.

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/core/Text.h"
+
 #include <cstddef>
-#include <string>
 
 namespace orv {
 
@@ -9,8 +10,8 @@ namespace orv {
 // (integer PCM, IEEE float, or either behind WAVE_FORMAT_EXTENSIBLE), 1-8 channels,
 // 1000-384000 Hz, 8/16/24/32-bit samples, and a data chunk holding at least one whole frame that
 // lies entirely inside the file. Missing, unreadable, truncated or larger-than-64-MB files are
-// not playable.
-bool isPlayableWav(const std::string& utf8Path);
+// not playable. The path is in Windows-1252.
+bool isPlayableWav(const Bytes& path);
 // The same check on a file's bytes held in memory.
 bool isPlayableWavData(const unsigned char* data, std::size_t size);
 

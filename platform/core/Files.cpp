@@ -64,10 +64,16 @@ Bytes nativeSeparator() {
 #endif
 }
 
-FileSystem& fileSystem() { return *current(); }
+FileSystem& fileSystem() {
+    return *current();
+}
 
-ScopedFileSystem::ScopedFileSystem(FileSystem& fs) : previous_(current()) { current() = &fs; }
-ScopedFileSystem::~ScopedFileSystem() { current() = previous_; }
+ScopedFileSystem::ScopedFileSystem(FileSystem& fs) : previous_(current()) {
+    current() = &fs;
+}
+ScopedFileSystem::~ScopedFileSystem() {
+    current() = previous_;
+}
 
 Bytes readWholeFile(const Bytes& path) {
     Bytes data;
@@ -88,15 +94,19 @@ void writeWholeFile(const Bytes& path, std::string_view data) {
 
 #ifndef _WIN32
 
-bool NativeFileSystem::read(const Bytes& path, Bytes& out) {
-    if (path.empty()) return false;
+FileSystem::ReadResult NativeFileSystem::read(const Bytes& path, Bytes& out, std::uint64_t limit) {
+    if (path.empty()) return ReadResult::CannotOpen;
     // Non-blocking, so that a FIFO named by a configuration cannot hang the program.
     const int fd = ::open(toNative(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return ReadResult::CannotOpen;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return ReadResult::CannotOpen;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > limit) {
+        ::close(fd);
+        return ReadResult::TooLarge;
     }
     Bytes data;
     data.resize(static_cast<std::size_t>(st.st_size));
@@ -112,16 +122,18 @@ bool NativeFileSystem::read(const Bytes& path, Bytes& out) {
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
+        if (got > limit) break;
     }
     ::close(fd);
-    if (!ok) return false;
+    if (!ok) return ReadResult::CannotOpen;
+    if (got > limit) return ReadResult::TooLarge;
     data.resize(got);
     out = std::move(data);
-    return true;
+    return ReadResult::Ok;
 }
 
-FileSystem::Result NativeFileSystem::write(const Bytes& path, std::string_view data,
-                                           bool exclusive, bool durable) {
+FileSystem::Result NativeFileSystem::write(const Bytes& path, std::string_view data, bool exclusive,
+                                           bool durable) {
     if (path.empty()) return Result::CannotCreate;
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
     const int fd = ::open(toNative(path).c_str(), flags, 0644);
@@ -146,24 +158,29 @@ FileSystem::Result NativeFileSystem::renameNew(const Bytes& from, const Bytes& t
 
 #else
 
-bool NativeFileSystem::read(const Bytes& path, Bytes& out) {
+FileSystem::ReadResult NativeFileSystem::read(const Bytes& path, Bytes& out, std::uint64_t limit) {
     std::error_code ec;
     const auto p = toNative(path);
-    if (path.empty() || !std::filesystem::is_regular_file(p, ec)) return false;
+    if (path.empty() || !std::filesystem::is_regular_file(p, ec)) return ReadResult::CannotOpen;
+    const std::uintmax_t size = std::filesystem::file_size(p, ec);
+    if (!ec && size > limit) return ReadResult::TooLarge;
     FILE* f = _wfopen(p.c_str(), L"rb");
-    if (!f) return false;
+    if (!f) return ReadResult::CannotOpen;
     Bytes data;
     char buf[65536];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    while (data.size() <= limit && (n = fread(buf, 1, sizeof buf, f)) > 0)
+        data.append(buf, n);
     const bool ok = !ferror(f);
     fclose(f);
-    if (ok) out = std::move(data);
-    return ok;
+    if (!ok) return ReadResult::CannotOpen;
+    if (data.size() > limit) return ReadResult::TooLarge;
+    out = std::move(data);
+    return ReadResult::Ok;
 }
 
-FileSystem::Result NativeFileSystem::write(const Bytes& path, std::string_view data,
-                                           bool exclusive, bool durable) {
+FileSystem::Result NativeFileSystem::write(const Bytes& path, std::string_view data, bool exclusive,
+                                           bool durable) {
     if (path.empty()) return Result::CannotCreate;
     FILE* f = _wfopen(toNative(path).c_str(), exclusive ? L"wbx" : L"wb");
     if (!f) return exclusive && exists(path) ? Result::Exists : Result::CannotCreate;

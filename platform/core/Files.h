@@ -2,6 +2,8 @@
 
 #include "Text.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -21,10 +23,14 @@ void writeWholeFile(const Bytes& path, std::string_view data);
 class FileSystem {
 public:
     enum class Result { Ok, Exists, CannotCreate, WriteError };
+    enum class ReadResult { Ok, CannotOpen, TooLarge };
+    static constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 
     virtual ~FileSystem() = default;
+    // Reads a regular file whole; one of more than limit bytes is not read (TooLarge).
+    virtual ReadResult read(const Bytes& path, Bytes& out, std::uint64_t limit) = 0;
     // False when the path is not a regular file that can be read.
-    virtual bool read(const Bytes& path, Bytes& out) = 0;
+    bool read(const Bytes& path, Bytes& out) { return read(path, out, kNoLimit) == ReadResult::Ok; }
     // Creates (exclusive: fails with Exists when the name is taken) or replaces the file, writes
     // all data and, with durable, waits until it is on the disk.
     virtual Result write(const Bytes& path, std::string_view data, bool exclusive,
@@ -55,7 +61,8 @@ private:
 // The real disk.
 class NativeFileSystem : public FileSystem {
 public:
-    bool read(const Bytes& path, Bytes& out) override;
+    using FileSystem::read;
+    ReadResult read(const Bytes& path, Bytes& out, std::uint64_t limit) override;
     Result write(const Bytes& path, std::string_view data, bool exclusive, bool durable) override;
     Result append(const Bytes& path, std::string_view data, bool durable) override;
     Result renameNew(const Bytes& from, const Bytes& to) override;

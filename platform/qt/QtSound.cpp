@@ -11,7 +11,7 @@ namespace orv {
 
 SoundChoice chooseSound(const Bytes& path) {
     // The audio layer never reports an error for an empty or cut-off file: it stays loading.
-    return isPlayableWav(cp1252ToUtf8(path)) ? SoundChoice::File : SoundChoice::DefaultSound;
+    return isPlayableWav(path) ? SoundChoice::File : SoundChoice::DefaultSound;
 }
 
 QtSound::QtSound(QString folder) : folder_(std::move(folder)) {}
