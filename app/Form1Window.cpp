@@ -11,8 +11,6 @@
 #include <QStyleFactory>
 #include <QTimer>
 
-#include <map>
-
 namespace orv {
 
 namespace {
@@ -29,9 +27,11 @@ Form1Window::Form1Window(TForm1& form, std::unique_ptr<TickSource> ticks)
     view_.runEvent = [this](const std::function<void()>& event) {
         ticks_->input([&] { runEvent(event); });
     };
-    view_.clicked = [this](TControl& c) { click(c); };
-    view_.edited = [this](TControl& c) {
-        if (&c == form_.itensmemo) form_.itensmemoChange();
+    view_.clicked = [](TControl& c) {
+        if (c.OnClick) c.OnClick();
+    };
+    view_.edited = [](TControl& c) {
+        if (c.OnChange) c.OnChange();
     };
     ticks_->attach({
         {&form_.sizetimer, [this] { runEvent([this] { form_.sizetimerTimer(); }); }},
@@ -80,26 +80,6 @@ void Form1Window::afterEvent() {
         closing_ = true;
         close();
     }
-}
-
-void Form1Window::click(TControl& c) {
-    using Handler = void (TForm1::*)();
-    static const std::map<std::string, Handler> handlers = {
-        {"BitBtn1", &TForm1::BitBtn1Click},           {"BitBtn2", &TForm1::BitBtn2Click},
-        {"Button1", &TForm1::Button1Click},           {"Button2", &TForm1::Button2Click},
-        {"Button3", &TForm1::Button3Click},           {"Button4", &TForm1::Button4Click},
-        {"Button5", &TForm1::Button5Click},           {"Button6", &TForm1::Button6Click},
-        {"Button7", &TForm1::Button7Click},           {"Button8", &TForm1::Button8Click},
-        {"Button9", &TForm1::Button9Click},           {"Button10", &TForm1::Button10Click},
-        {"Button11", &TForm1::Button11Click},         {"Button12", &TForm1::Button12Click},
-        {"Button13", &TForm1::Button13Click},         {"Button14", &TForm1::Button14Click},
-        {"Button15", &TForm1::Button15Click},         {"Button16", &TForm1::Button16Click},
-        {"Button17", &TForm1::Button17Click},         {"confirmar", &TForm1::confirmarClick},
-        {"corrigir", &TForm1::corrigirClick},         {"CheckBox1", &TForm1::CheckBox1Click},
-        {"SpeedButton1", &TForm1::SpeedButton1Click}, {"SpeedButton2", &TForm1::SpeedButton2Click},
-    };
-    auto it = handlers.find(c.name());
-    if (it != handlers.end()) (form_.*(it->second))();
 }
 
 void Form1Window::closeEvent(QCloseEvent* e) {

@@ -50,7 +50,6 @@ protected:
 
 private:
     void afterEvent();
-    void click(TControl& c);
 
     TForm1& form_;
     FormView view_;

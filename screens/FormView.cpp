@@ -119,7 +119,8 @@ bool shown(const TControl& c) {
 
 } // namespace
 
-FormView::FormView(TFormModel& form, QWidget* host) : form_(form), host_(host) {
+FormView::FormView(TFormModel& form, QWidget* host)
+    : form_(form), host_(host), basePalette_(fullPalette()) {
     syncing_ = true;
     build(*form.root(), nullptr);
     syncing_ = false;
@@ -388,7 +389,7 @@ void FormView::syncLook(Item& it) {
     if (!fontChanged && it.color == color) return;
     it.color = color;
 
-    QPalette p = fullPalette();
+    QPalette p = basePalette_;
     const QColor back = QColor::fromRgb(color);
     const QColor ink = QColor::fromRgb(f.color);
     for (auto group : {QPalette::Active, QPalette::Inactive})

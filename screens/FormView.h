@@ -3,6 +3,7 @@
 #include "platform/core/Controls.h"
 
 #include <QObject>
+#include <QPalette>
 
 #include <functional>
 #include <map>
@@ -56,6 +57,8 @@ private:
 
     TFormModel& form_;
     QWidget* host_;
+    // The application's palette with every role set, so that a widget inherits none.
+    const QPalette basePalette_;
     std::vector<std::unique_ptr<Item>> items_; // parents before children
     std::map<const TControl*, Item*> byControl_;
     std::map<const QWidget*, Item*> byWidget_;

@@ -123,7 +123,8 @@ void TForm1::buildDesign() {
 
     Panel1 = panel("Panel1", config, 8, 8, 761, 89, clWhite, 0);
     Image1 = make<TImage>(Kind::Image, "Image1", Panel1, 8, 8, 171, 73);
-    Image1->assign(std::make_shared<const Picture>(decodeJpeg(logoJpeg().data(), logoJpeg().size())));
+    Image1->assign(
+        std::make_shared<const Picture>(decodeJpeg(logoJpeg().data(), logoJpeg().size())));
     Label1 = label("Label1", Panel1, 208, 8, 179, 29, "Orvalen 1.0");
     Label1->font = font(-24);
     Label2 = label("Label2", Panel1, 208, 48, 365, 13,
@@ -141,8 +142,8 @@ void TForm1::buildDesign() {
     pesquisador = make<TComboBox>(Kind::ComboBox, "pesquisador", GroupBox1, 16, 120, 241, 21);
     pesquisador->TabOrder = 2;
     pesquisador->color = clWindow;
-    for (const char* n : {"Beatriz", "Caio", "Daniela", "Fernando", "Isabela", "Leonardo",
-                          "Marina", "Otávio"})
+    for (const char* n :
+         {"Beatriz", "Caio", "Daniela", "Fernando", "Isabela", "Leonardo", "Marina", "Otávio"})
         pesquisador->Items.push_back(W(n));
     partcurso = make<TComboBox>(Kind::ComboBox, "partcurso", GroupBox1, 16, 80, 145, 21);
     partcurso->TabOrder = 3;
@@ -263,8 +264,8 @@ void TForm1::buildDesign() {
     instrumemo2->Lines.assignLines(
         {W("Você está sendo convidado a participar de um experimento."), "",
          W("Seu objetivo é terminar a tarefa com o maior número de pontos "), W("possível."), "",
-         W("Cada ponto será trocado por R$ 0,10 ao final do experimento."), "", "",
-         W("Boa sorte!"), "", "", W("Toque na tela para começar.")});
+         W("Cada ponto será trocado por R$ 0,10 ao final do experimento."), "", "", W("Boa sorte!"),
+         "", "", W("Toque na tela para começar.")});
     Button13 = button("Button13", Panel2, 24, 512, 729, 25, "Começar!", 1);
     Button13->font = font(-15);
 
@@ -400,6 +401,26 @@ void TForm1::buildDesign() {
     open.filter = W("Arquivos de texto|*.txt");
     save.filter = W("Arquivos de texto (*.txt)|*.txt");
     save.defaultExt = "*.txt";
+
+    // The design's event wiring: which handler a click, or a hand edit, runs.
+    using Handler = void (TForm1::*)();
+    const std::pair<TControl*, Handler> clicks[] = {
+        {BitBtn1, &TForm1::BitBtn1Click},           {BitBtn2, &TForm1::BitBtn2Click},
+        {Button1, &TForm1::Button1Click},           {Button2, &TForm1::Button2Click},
+        {Button3, &TForm1::Button3Click},           {Button4, &TForm1::Button4Click},
+        {Button5, &TForm1::Button5Click},           {Button6, &TForm1::Button6Click},
+        {Button7, &TForm1::Button7Click},           {Button8, &TForm1::Button8Click},
+        {Button9, &TForm1::Button9Click},           {Button10, &TForm1::Button10Click},
+        {Button11, &TForm1::Button11Click},         {Button12, &TForm1::Button12Click},
+        {Button13, &TForm1::Button13Click},         {Button14, &TForm1::Button14Click},
+        {Button15, &TForm1::Button15Click},         {Button16, &TForm1::Button16Click},
+        {Button17, &TForm1::Button17Click},         {confirmar, &TForm1::confirmarClick},
+        {corrigir, &TForm1::corrigirClick},         {CheckBox1, &TForm1::CheckBox1Click},
+        {SpeedButton1, &TForm1::SpeedButton1Click}, {SpeedButton2, &TForm1::SpeedButton2Click},
+    };
+    for (const auto& [control, handler] : clicks)
+        control->OnClick = [this, handler = handler] { (this->*handler)(); };
+    itensmemo->OnChange = [this] { itensmemoChange(); };
 }
 
 } // namespace orv

@@ -5,6 +5,7 @@
 #include "Text.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,8 +36,24 @@ struct Font {
 };
 
 enum class Kind {
-    Form, Notebook, Page, Panel, GroupBox, Label, Edit, Memo, ComboBox, CheckBox,
-    Button, BitBtn, SpeedButton, Image, Shape, Bevel, ScrollBar, ListBox
+    Form,
+    Notebook,
+    Page,
+    Panel,
+    GroupBox,
+    Label,
+    Edit,
+    Memo,
+    ComboBox,
+    CheckBox,
+    Button,
+    BitBtn,
+    SpeedButton,
+    Image,
+    Shape,
+    Bevel,
+    ScrollBar,
+    ListBox
 };
 
 // Kinds that hold other controls, and kinds that take the keyboard focus.
@@ -85,17 +102,20 @@ public:
 
     int Left = 0, Top = 0, Width = 0, Height = 0;
     bool Enabled = true;
-    std::optional<Color> color;  // nullopt: the parent's colour
-    std::optional<Font> font;    // nullopt: the parent's font
-    Bytes Caption;               // label, panel, button caption; edit and combo box text
-    int TabOrder = -1;           // -1: takes no keyboard focus
+    std::optional<Color> color; // nullopt: the parent's colour
+    std::optional<Font> font;   // nullopt: the parent's font
+    Bytes Caption;              // label, panel, button caption; edit and combo box text
+    int TabOrder = -1;          // -1: takes no keyboard focus
     bool Transparent = false;
     bool WordWrap = false;
     bool AutoSize = false;
-    bool AlignClient = false;    // fills the parent's client area
+    bool AlignClient = false; // fills the parent's client area
     TextAlign Alignment = TextAlign::Left;
     Border border = Border::None;
     std::uint64_t zRevision = 0; // grows when the stacking among siblings changes
+    // The handlers the design wires to the control: a click (or Enter/Space), a hand edit.
+    std::function<void()> OnClick;
+    std::function<void()> OnChange;
 
 private:
     friend class TFormModel;
@@ -148,7 +168,8 @@ public:
 class TImage : public TControl {
 public:
     using TControl::TControl;
-    std::shared_ptr<const Picture> picture; // drawn at its own size from the top left, cut at the edges
+    std::shared_ptr<const Picture>
+        picture; // drawn at its own size from the top left, cut at the edges
     std::uint64_t pictureRevision = 0;
     void assign(std::shared_ptr<const Picture> p) {
         picture = std::move(p);
@@ -189,7 +210,10 @@ public:
     TControl* find(const std::string& name) const;
 
     TControl* ActiveControl() const { return active_; }
-    void setActiveControl(TControl* c) { active_ = c; ++focusRevision_; }
+    void setActiveControl(TControl* c) {
+        active_ = c;
+        ++focusRevision_;
+    }
     std::uint64_t focusRevision() const { return focusRevision_; }
 
     // Selects a page by name, letter case ignored; an unknown name or the current page changes

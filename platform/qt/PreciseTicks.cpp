@@ -130,11 +130,6 @@ nanoseconds nextTickDeadline(nanoseconds start, long long& ticks, int intervalMs
     return due > now ? due : now;
 }
 
-long long nextTickDelay(nanoseconds start, long long& ticks, int intervalMs, nanoseconds now) {
-    const nanoseconds wait = nextTickDeadline(start, ticks, intervalMs, now) - now;
-    return (wait.count() + 999'999) / 1'000'000;
-}
-
 nanoseconds PreciseTicks::now() {
     return steadyNow();
 }

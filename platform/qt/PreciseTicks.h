@@ -16,9 +16,6 @@ namespace orv {
 // fires once at once, as a message-loop timer does; a deadline already past is now.
 std::chrono::nanoseconds nextTickDeadline(std::chrono::nanoseconds start, long long& ticks,
                                           int intervalMs, std::chrono::nanoseconds now);
-// The same wait from now in whole milliseconds, rounded up.
-long long nextTickDelay(std::chrono::nanoseconds start, long long& ticks, int intervalMs,
-                        std::chrono::nanoseconds now);
 
 // How the event loop is woken before a tick's deadline.
 enum class Wakeup {

@@ -29,8 +29,6 @@ public:
     void load();
     void play(const Bytes& path) override;
 
-    // Whether a loaded module found an audio output.
-    bool hasOutput() const { return playback_ && playback_->hasOutput(); }
     bool loaded() const { return playback_ != nullptr; }
 
 private:

@@ -182,6 +182,13 @@ TEST(FileDialogs, OpenTakesAnyNameAndSaveReplacesWithoutAsking) {
     EXPECT_EQ(save.defaultSuffix(), "txt");
 }
 
+// The wait from now to the next deadline in whole milliseconds, rounded up.
+long long nextTickDelay(std::chrono::nanoseconds start, long long& ticks, int intervalMs,
+                        std::chrono::nanoseconds now) {
+    const std::chrono::nanoseconds wait = nextTickDeadline(start, ticks, intervalMs, now) - now;
+    return (wait.count() + 999'999) / 1'000'000;
+}
+
 TEST(TickDeadlines, LatenessDoesNotAddUpAndMissedTicksCoalesce) {
     using ms = std::chrono::milliseconds;
     const struct {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -239,6 +240,18 @@ TEST_F(SessionWindow, ClosingBeforeTheFirstRatingSavesNothing) {
     click("BitBtn2");
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(materials->records().entryList(QDir::Files).isEmpty());
+}
+
+// The design wires a hand edit of the item editor to its line count.
+TEST_F(SessionWindow, TypingInTheItemEditorCountsItsLines) {
+    start();
+    click("CheckBox1");
+    ASSERT_TRUE(w("itensmemo")->isEnabled());
+    QTest::keyClicks(w("itensmemo"), "um");
+    QTest::keyClick(w("itensmemo"), Qt::Key_Return);
+    QTest::keyClicks(w("itensmemo"), "dois");
+    EXPECT_EQ(c("itemlinecount")->Caption, "2 itens");
+    EXPECT_EQ(static_cast<QLabel*>(w("itemlinecount"))->text(), "2 itens");
 }
 
 } // namespace
