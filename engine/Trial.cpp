@@ -10,11 +10,12 @@ namespace orv {
 namespace {
 
 // Setup times are deciseconds; the timer interval is kept in 32-bit arithmetic. A time that is
-// no whole number stops the cycle where it is: trying the same step again at every tick could
+// no whole number stops the timer where it is: trying the same step again at every tick could
 // only fail again, and with a zero interval it would hold the loop busy.
-int intervalOf(const Bytes& text, TTimer& timer) {
+void setStepTime(TTimer& timer, const Bytes& deciseconds) {
     try {
-        return static_cast<int>(static_cast<std::uint32_t>(StrToInt(text)) * 100u);
+        timer.setInterval(
+            static_cast<int>(static_cast<std::uint32_t>(StrToInt(deciseconds)) * 100u));
     } catch (const EError&) {
         timer.setEnabled(false);
         throw;
@@ -42,7 +43,7 @@ void TForm1::corrigirClick() {
 
 void TForm1::confirmarClick() {
     duratimer.setEnabled(false);
-    Timer1.setInterval(intervalOf(tfb1->Caption, Timer1));
+    setStepTime(Timer1, tfb1->Caption);
     Timer1.setEnabled(true);
     fbpanel1->setVisible(true);
     fbpanel2->setVisible(false);
@@ -66,7 +67,7 @@ void TForm1::Timer1Timer() {
         blackout->BringToFront();
         blackout->setVisible(true);
         blackout->AlignClient = true;
-        Timer1.setInterval(intervalOf(tfb3->Caption, Timer1));
+        setStepTime(Timer1, tfb3->Caption);
         fbfase = 3;
         duratimer.setEnabled(true);
         temporesp = 0;
@@ -78,7 +79,7 @@ void TForm1::Timer1Timer() {
     }
     if (fbfase == 1) {
         fbpanel2->setVisible(true);
-        Timer1.setInterval(intervalOf(tfb2->Caption, Timer1));
+        setStepTime(Timer1, tfb2->Caption);
         fbfase = 2;
         const bool correct = ListR->Items.get(itematual) == "1";
         somfile = pastaprog + (correct ? "correto.wav" : "errado.wav");

@@ -20,8 +20,7 @@ QtSound::QtSound(QString folder) : folder_(std::move(folder)) {}
 QtSound::~QtSound() = default;
 
 void QtSound::load() {
-    if (tried_) return;
-    tried_ = true;
+    if (library_) return;
     library_ =
         std::make_unique<QLibrary>(QDir(folder_).filePath(QLatin1String(kWavPlaybackModule)));
     auto create = reinterpret_cast<CreateWavPlayback>(library_->resolve(kCreateWavPlayback));
@@ -36,7 +35,9 @@ void QtSound::load() {
 void QtSound::play(const Bytes& path) {
     load();
     if (playback_ && !playback_->hasOutput()) return;
-    if (!playback_ || chooseSound(path) == SoundChoice::DefaultSound) {
+    auto [choice, fresh] = choices_.try_emplace(path, SoundChoice::DefaultSound);
+    if (fresh) choice->second = chooseSound(path);
+    if (!playback_ || choice->second == SoundChoice::DefaultSound) {
         if (playback_) playback_->stop();
         QApplication::beep();
         return;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
 
 class QLibrary;
@@ -33,9 +34,11 @@ public:
 
 private:
     QString folder_;
-    bool tried_ = false;
-    std::unique_ptr<QLibrary> library_;
+    std::unique_ptr<QLibrary> library_; // set once loading has been tried
     std::unique_ptr<WavPlayback> playback_;
+    // Each file is read and checked once, not at every feedback: the playback keeps what it
+    // loaded of it too.
+    std::map<Bytes, SoundChoice> choices_;
 };
 
 } // namespace orv

@@ -5,6 +5,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtSound.h"
 #include "platform/qt/QtText.h"
+#include "support/WavFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -94,29 +95,9 @@ protected:
     }
     // A 16-bit mono PCM file whose header announces dataBytes but which holds only present.
     static std::string wav(std::uint32_t dataBytes, std::uint32_t present) {
-        std::string s;
-        auto u32 = [&s](std::uint32_t v) {
-            for (int i = 0; i < 4; ++i)
-                s += static_cast<char>((v >> (8 * i)) & 0xFF);
-        };
-        auto u16 = [&s](std::uint16_t v) {
-            s += static_cast<char>(v & 0xFF);
-            s += static_cast<char>(v >> 8);
-        };
-        s += "RIFF";
-        u32(36 + dataBytes);
-        s += "WAVEfmt ";
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(22050);
-        u32(44100);
-        u16(2);
-        u16(16);
-        s += "data";
-        u32(dataBytes);
-        s.append(present, '\x10');
-        return s;
+        using namespace wavfile;
+        return riff(chunk("fmt ", fmtBody(Format{})) + chunkHeader("data", dataBytes) +
+                    samples(present));
     }
 };
 
