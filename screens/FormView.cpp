@@ -212,6 +212,7 @@ QWidget* FormView::create(TControl& c, QWidget* parent, Item& it) {
             const Bytes b = toCp1252(t);
             // A character the code page cannot hold shows as the "?" the model keeps.
             if (fromCp1252(b) == t) it.caption = b;
+            if (it.model->CaptionHint) it.widget->setToolTip(t);
             TControl* m = it.model;
             input([m, b] { m->Caption = b; });
         };
@@ -446,6 +447,7 @@ void FormView::syncContent(Item& it) {
             auto* edit = static_cast<QLineEdit*>(w);
             edit->setText(t);
             if (!edit->hasFocus()) edit->setCursorPosition(0);
+            if (c.CaptionHint) edit->setToolTip(t);
             break;
         }
         case Kind::ComboBox:

@@ -200,6 +200,8 @@ void TForm1::buildDesign() {
     Label13->font = font(-11, false, clWindowText, true);
     itemlinecount = label("itemlinecount", GroupBox5, 8, 136, 44, 13, "0 itens");
     itensfile = edit("itensfile", GroupBox5, 8, 16, 457, 21, "", 0, false);
+    for (TControl* path : {instrufile, configfile, humanfile, psicafile, behaviorfile, itensfile})
+        path->CaptionHint = true;
     itensmemo = memo("itensmemo", GroupBox5, 8, 40, 457, 89, 1);
     itensmemo->Enabled = false;
     itensmemo->font = font(-9, false);

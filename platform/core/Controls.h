@@ -110,6 +110,9 @@ public:
     bool WordWrap = false;
     bool AutoSize = false;
     bool AlignClient = false; // fills the parent's client area
+    // A field that holds a path: its whole text is its tooltip, since the field shows only its
+    // start and a disabled field cannot be scrolled.
+    bool CaptionHint = false;
     TextAlign Alignment = TextAlign::Left;
     Border border = Border::None;
     std::uint64_t zRevision = 0; // grows when the stacking among siblings changes

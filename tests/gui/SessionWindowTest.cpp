@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace orv {
@@ -252,6 +253,33 @@ TEST_F(SessionWindow, TypingInTheItemEditorCountsItsLines) {
     QTest::keyClicks(w("itensmemo"), "dois");
     EXPECT_EQ(c("itemlinecount")->Caption, "2 itens");
     EXPECT_EQ(static_cast<QLabel*>(w("itemlinecount"))->text(), "2 itens");
+}
+
+// A path field shows its start; the whole path, as set or as typed, is its tooltip, disabled or
+// not.
+TEST_F(SessionWindow, PathFieldsShowTheWholePathAsTheirTooltip) {
+    start();
+    for (const char* field :
+         {"instrufile", "humanfile", "psicafile", "behaviorfile", "configfile", "itensfile"}) {
+        SCOPED_TRACE(field);
+        QWidget* edit = w(field);
+        const QString path = fromCp1252(c(field)->Caption);
+        EXPECT_EQ(edit->toolTip().toStdString(), path.toStdString());
+        if (path.isEmpty()) continue;
+        const QPoint at = edit->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, edit->mapToGlobal(at));
+        QApplication::sendEvent(edit, &help);
+        EXPECT_EQ(QToolTip::text().toStdString(), path.toStdString());
+        QToolTip::hideText();
+    }
+    EXPECT_FALSE(w("humanfile")->isEnabled());
+    EXPECT_TRUE(w("humanfile")->toolTip().endsWith("humanismo.txt"));
+
+    QTest::keyClicks(w("configfile"), "x");
+    EXPECT_EQ(w("configfile")->toolTip(), fromCp1252(c("configfile")->Caption));
+    c("itensfile")->Caption = W("/pasta/de/itens/longa/lista é.txt");
+    window->runEvent([] {});
+    EXPECT_EQ(w("itensfile")->toolTip(), QString::fromUtf8("/pasta/de/itens/longa/lista é.txt"));
 }
 
 } // namespace
