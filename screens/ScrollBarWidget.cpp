@@ -1,8 +1,41 @@
 #include "ScrollBarWidget.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 namespace orv {
+
+namespace {
+
+// The application's style with the thumb's least width raised.
+class ThumbStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_ScrollBarSliderMin) return ScrollBarWidget::kThumbWidth;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle* thumbStyle() {
+    // One for all bars, made from the style in use when the first bar is made; the application
+    // deletes it at its end.
+    static QStyle* style = [] {
+        auto* s = new ThumbStyle(QStyleFactory::create(QApplication::style()->name()));
+        s->setParent(qApp);
+        return s;
+    }();
+    return style;
+}
+
+} // namespace
+
+ScrollBarWidget::ScrollBarWidget(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+    setStyle(thumbStyle());
+}
 
 void ScrollBarWidget::keyPressEvent(QKeyEvent* e) {
     SliderAction action = SliderNoAction;

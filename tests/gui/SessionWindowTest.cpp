@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -280,6 +281,29 @@ TEST_F(SessionWindow, PathFieldsShowTheWholePathAsTheirTooltip) {
     c("itensfile")->Caption = W("/pasta/de/itens/longa/lista é.txt");
     window->runEvent([] {});
     EXPECT_EQ(w("itensfile")->toolTip(), QString::fromUtf8("/pasta/de/itens/longa/lista é.txt"));
+}
+
+// The rating bars' thumb is as wide as a standard scroll bar is high, at either end.
+TEST_F(SessionWindow, TheRatingBarsThumbIsSeventeenPixelsWide) {
+    start();
+    click("BitBtn2");
+    click("Button13");
+    auto* bar = static_cast<QScrollBar*>(w("humanbar"));
+    ASSERT_EQ(bar->size(), QSize(513, 33));
+    const QImage atStart = bar->grab().toImage();
+    bar->setValue(100);
+    const QImage atEnd = bar->grab().toImage();
+    // In the left half the two pictures differ exactly in the columns of the thumb at the start.
+    int first = -1, last = -1;
+    for (int x = 0; x < bar->width() / 2; ++x)
+        for (int y = 0; y < bar->height(); ++y)
+            if (atStart.pixel(x, y) != atEnd.pixel(x, y)) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(last - first + 1, 17);
 }
 
 } // namespace
