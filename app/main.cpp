@@ -4,12 +4,15 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtSound.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtTranslations.h"
 #include "platform/qt/ShutdownRequests.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    const auto qtTexts = orv::portugueseQtTexts(QCoreApplication::applicationDirPath());
+    if (qtTexts) QCoreApplication::installTranslator(qtTexts.get());
     orv::Form1Window::useFormStyle();
 
     orv::QtClock clock;

@@ -5,11 +5,14 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtSound.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtTranslations.h"
 #include "support/WavFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -168,6 +171,20 @@ long long nextTickDelay(std::chrono::nanoseconds start, long long& ticks, int in
                         std::chrono::nanoseconds now) {
     const std::chrono::nanoseconds wait = nextTickDeadline(start, ticks, intervalMs, now) - now;
     return (wait.count() + 999'999) / 1'000'000;
+}
+
+// Qt's own texts come in Portuguese once the program's translator is in place.
+TEST(QtTexts, MessageBoxButtonsAndFileDialogsSpeakPortuguese) {
+    const auto portuguese = portugueseQtTexts(QCoreApplication::applicationDirPath());
+    ASSERT_NE(portuguese, nullptr) << "qtbase_pt_BR.qm not found";
+    QCoreApplication::installTranslator(portuguese.get());
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    const QString cancel = box.button(QMessageBox::Cancel)->text();
+    const QString fileName = QCoreApplication::translate("QFileDialog", "File &name:");
+    QCoreApplication::removeTranslator(portuguese.get());
+    EXPECT_EQ(cancel, "Cancelar");
+    EXPECT_EQ(fileName, QString::fromUtf8("&Nome do arquivo:"));
 }
 
 TEST(TickDeadlines, LatenessDoesNotAddUpAndMissedTicksCoalesce) {
