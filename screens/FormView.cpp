@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <algorithm>
@@ -106,6 +107,25 @@ QString memoText(const MemoLines& lines) {
         first = false;
     }
     return fromCp1252(joined);
+}
+
+// The editor's text as typed: lines joined by "\n". toPlainText() would also turn every
+// non-breaking space into a blank, and so change bytes of a file the researcher never touched.
+QString editorText(const QPlainTextEdit& e) {
+    QString t = e.document()->toRawText();
+    for (QChar& ch : t) {
+        switch (ch.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xFDD0: // a frame's start and end, which a plain text never has
+        case 0xFDD1:
+            ch = QLatin1Char('\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return t;
 }
 
 // Whether the control is drawn as far as its own state goes: a page only while it is the active
@@ -232,7 +252,7 @@ QWidget* FormView::create(TControl& c, QWidget* parent, Item& it) {
         auto* m = new QPlainTextEdit(parent);
         m->setTabChangesFocus(true);
         connect(m, &QPlainTextEdit::textChanged, this, [this, &it, m] {
-            const Bytes b = toCp1252(m->toPlainText());
+            const Bytes b = toCp1252(editorText(*m));
             input([this, &it, b] {
                 auto& memo = static_cast<TMemo&>(*it.model);
                 memo.Lines.setText(b);

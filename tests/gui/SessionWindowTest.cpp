@@ -3,6 +3,7 @@
 #include "VirtualTicks.h"
 
 #include "app/Form1Window.h"
+#include "platform/core/Files.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -304,6 +306,29 @@ TEST_F(SessionWindow, TheRatingBarsThumbIsSeventeenPixelsWide) {
             }
     ASSERT_GE(first, 0);
     EXPECT_EQ(last - first + 1, 17);
+}
+
+// Every byte an edited file holds is saved as it was read, whatever the editor widget makes of
+// it on screen. A NUL ends the text and a lone CR or LF ends a line, as loading does.
+TEST_F(SessionWindow, TypingInAnEditorKeepsEveryOtherByteOfItsFile) {
+    start();
+    click("CheckBox1");
+    auto* editor = static_cast<QPlainTextEdit*>(w("instrumemo1"));
+    const Bytes path = materials->folder() + "bytes.txt";
+    for (int b = 0; b < 256; ++b) {
+        const Bytes held = Bytes("a") + static_cast<char>(b) + "z\r\nfim";
+        writeWholeFile(path, held);
+        dialogs.answers.push_back(path);
+        click("Button7");
+        ASSERT_TRUE(dialogs.errors.empty()) << b;
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClick(editor, Qt::Key_X);
+        click("Button9");
+        Bytes expected = held + "x";
+        if (b == 0) expected = "ax";
+        if (b == '\r' || b == '\n') expected = "a\r\nz\r\nfimx";
+        EXPECT_EQ(readWholeFile(path), expected) << "byte " << b;
+    }
 }
 
 } // namespace
