@@ -1,6 +1,8 @@
 #include "Journal.h"
 
 #include "engine/RecordFile.h"
+#include "platform/core/Controls.h"
+#include "platform/core/Error.h"
 #include "platform/core/Files.h"
 
 namespace orv {
@@ -13,8 +15,7 @@ Bytes Journal::namePath(const Bytes& registroFolder) {
     return registroFolder + ".orvalen-session.name";
 }
 
-void Journal::start(const Bytes& programFolder, const Bytes& participant,
-                    const MemoLines& record) {
+void Journal::start(const Bytes& programFolder, const Bytes& participant, const MemoLines& record) {
     const Bytes dir = programFolder + "registro" + nativeSeparator();
     FileSystem& fs = fileSystem();
     if (!fs.isDirectory(dir)) return;
@@ -23,7 +24,8 @@ void Journal::start(const Bytes& programFolder, const Bytes& participant,
     fs.write(nameFile_, participant, false, true);
     Bytes text;
     const int n = record.count();
-    for (int i = 0; i < n; ++i) text += record.pieces()[static_cast<std::size_t>(i)] + "\r\n";
+    for (int i = 0; i < n; ++i)
+        text += record.pieces()[static_cast<std::size_t>(i)] + "\r\n";
     fs.write(path_, text, false, true);
 }
 
@@ -56,9 +58,18 @@ Bytes Journal::recover(const Bytes& programFolder,
     FileSystem& fs = fileSystem();
     const Bytes journal = journalPath(dir);
     Bytes text;
-    if (!fs.read(journal, text)) return Bytes();
+    switch (fs.read(journal, text, TMemo::kMaxFileBytes)) {
+    case FileSystem::ReadResult::Ok:
+        break;
+    case FileSystem::ReadResult::TooLarge:
+        // Not a record this program wrote: told, and left where it is.
+        throw EError::memoCapacity();
+    case FileSystem::ReadResult::CannotOpen:
+        return Bytes();
+    }
+    // A name longer than a line of a memo is no participant's name: the record goes without it.
     Bytes participant;
-    fs.read(namePath(dir), participant);
+    fs.read(namePath(dir), participant, MemoLines::kMaxReadLength);
     // A line cut short by the crash is kept as it stands, ended like the others.
     if (!text.empty() && text.back() != '\n') text += "\r\n";
     const Bytes path = recordfile::save(programFolder, participant, text, draw);

@@ -33,7 +33,8 @@ void TForm1::storeConfiguration() {
     MemoLines& lines = configmemo->Lines;
     // Missing lines are appended one by one, as the memo does it: appending to a text without a
     // final line break first only ends that line.
-    while (lines.count() < 10) lines.append("");
+    while (lines.count() < 10)
+        lines.append("");
     lines.set(0, bareName(humanfile->Caption));
     lines.set(1, humanperc->Caption);
     lines.set(2, bareName(psicafile->Caption));
@@ -50,7 +51,7 @@ void TForm1::Button3Click() {
     const auto chosen = services_.dialogs.openFile(open);
     if (!chosen) return;
     configfile->Caption = *chosen;
-    configmemo->Lines.loadFromFile(*chosen);
+    configmemo->loadFromFile(*chosen);
     loadConfiguration();
 }
 

@@ -37,11 +37,11 @@ void TForm1::FormCreate() {
                                        recovered);
     });
 
-    corretofblist->Lines.loadFromFile(pastaprog + "correto.txt");
-    erradofblist->Lines.loadFromFile(pastaprog + "errado.txt");
+    corretofblist->loadFromFile(pastaprog + "correto.txt");
+    erradofblist->loadFromFile(pastaprog + "errado.txt");
     feliz->assign(loadPicture(pastaprog + "fbfeliz.jpg"));
     bravo->assign(loadPicture(pastaprog + "fbbravo.jpg"));
-    configmemo->Lines.loadFromFile(pastaprog + "configpadrao.txt");
+    configmemo->loadFromFile(pastaprog + "configpadrao.txt");
     configfile->Caption = pastaprog + "configpadrao.txt";
     loadConfiguration();
 }

@@ -99,13 +99,17 @@ void TControl::BringToFront() {
     ++parent_->zRevision;
 }
 
-bool TControl::canFocus() const { return takesFocus(kind_) && showing() && enabledChain(); }
+bool TControl::canFocus() const {
+    return takesFocus(kind_) && showing() && enabledChain();
+}
 
 void TControl::SetFocus() {
     if (canFocus()) form_.setActiveControl(this);
 }
 
-bool TControl::focused() const { return form_.ActiveControl() == this; }
+bool TControl::focused() const {
+    return form_.ActiveControl() == this;
+}
 
 Color TControl::effectiveColor() const {
     for (const TControl* c = this; c; c = c->parent_)
@@ -128,14 +132,16 @@ void TControl::setFontColor(Color c) {
 
 void TMemo::loadFromFile(const Bytes& path) {
     MemoLines loaded;
-    loaded.loadFromFile(path);
-    if (capacity && loaded.textSize() > capacity) throw EError::memoCapacity();
-    Lines.setText(loaded.text());
+    loaded.loadFromFile(path, kMaxFileBytes);
+    if (loaded.textSize() > capacity) throw EError::memoCapacity();
+    Lines.take(std::move(loaded));
 }
 
 void TFormModel::adopt(std::unique_ptr<TControl> c) {
-    if (c->parent_) c->parent_->children_.push_back(c.get());
-    else root_ = c.get();
+    if (c->parent_)
+        c->parent_->children_.push_back(c.get());
+    else
+        root_ = c.get();
     controls_.push_back(std::move(c));
 }
 

@@ -136,9 +136,13 @@ public:
     MemoLines Lines;
     bool ReadOnly = false;
     bool HScroll = false, VScroll = false;
-    // Largest text an on-screen editor takes, in bytes (0: no limit). A larger file raises "Text
-    // exceeds memo capacity" and leaves the memo as it was, so the screen never freezes on it.
-    std::size_t capacity = 0;
+    // The largest file a memo reads, in bytes: far beyond any real item or phrase list, and
+    // within a lab PC's memory. A larger file is not read at all.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+    // The largest text the memo holds, in bytes, once read (a NUL byte ends it, CR LF may have
+    // grown it). Both limits raise "Text exceeds memo capacity" and leave the memo as it was, so
+    // that the program neither runs out of memory nor freezes the screen on a text.
+    std::size_t capacity = kMaxFileBytes;
     void loadFromFile(const Bytes& path);
 };
 

@@ -4,6 +4,7 @@
 #include "Files.h"
 
 #include <cstring>
+#include <new>
 
 namespace orv {
 
@@ -47,13 +48,15 @@ void MemoLines::assign(const MemoLines& source) {
     clear();
     const int n = source.count();
     pieces_.reserve(static_cast<std::size_t>(n) + 1);
-    for (int i = 0; i < n; ++i) append(source.get(i));
+    for (int i = 0; i < n; ++i)
+        append(source.get(i));
 }
 
 void MemoLines::assignLines(const std::vector<Bytes>& lines) {
     clear();
     pieces_.reserve(lines.size() + 1);
-    for (const Bytes& line : lines) append(line);
+    for (const Bytes& line : lines)
+        append(line);
 }
 
 Bytes MemoLines::text() const {
@@ -68,7 +71,8 @@ Bytes MemoLines::text() const {
 
 std::size_t MemoLines::textSize() const {
     std::size_t size = 2 * (pieces_.size() - 1);
-    for (const Bytes& p : pieces_) size += p.size();
+    for (const Bytes& p : pieces_)
+        size += p.size();
     return size;
 }
 
@@ -90,8 +94,22 @@ void MemoLines::setText(const Bytes& raw) {
     ++revision_;
 }
 
-void MemoLines::loadFromFile(const Bytes& path) {
-    setText(readWholeFile(path));
+void MemoLines::loadFromFile(const Bytes& path, std::uint64_t limit) {
+    try {
+        Bytes data;
+        switch (fileSystem().read(path, data, limit)) {
+        case FileSystem::ReadResult::Ok:
+            break;
+        case FileSystem::ReadResult::TooLarge:
+            throw EError::memoCapacity();
+        case FileSystem::ReadResult::CannotOpen:
+            throw EError::cannotOpen(path);
+        }
+        setText(data);
+    } catch (const std::bad_alloc&) {
+        // setText builds the new lines aside, so the old ones are still whole.
+        throw EError::memoCapacity();
+    }
 }
 
 void MemoLines::saveToFile(const Bytes& path) const {

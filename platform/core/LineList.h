@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -28,6 +30,12 @@ public:
     // Empties the store, then appends each of the source's lines.
     void assign(const MemoLines& source);
     void assignLines(const std::vector<Bytes>& lines);
+    // Takes the other list's lines without copying them.
+    void take(MemoLines&& other) {
+        pieces_ = std::move(other.pieces_);
+        other.pieces_.assign(1, Bytes());
+        ++revision_;
+    }
 
     // The whole text: pieces joined by CR LF.
     Bytes text() const;
@@ -36,8 +44,11 @@ public:
     bool endsWithLineBreak() const { return pieces_.size() > 1 && pieces_.back().empty(); }
     std::size_t textSize() const;
 
-    // Loads a file whole ("Cannot open file %s" when it cannot be read; the store is unchanged).
-    void loadFromFile(const Bytes& path);
+    // Loads a file whole ("Cannot open file %s" when it cannot be read). A file of more than
+    // limit bytes is not read, and a text that memory cannot hold is not kept: both raise "Text
+    // exceeds memo capacity". On every failure the store is unchanged.
+    void loadFromFile(const Bytes& path,
+                      std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());
     // Writes the text byte for byte ("Cannot create file %s", "Stream write error").
     void saveToFile(const Bytes& path) const;
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <random>
 
 namespace orv::test {
@@ -12,7 +14,8 @@ namespace {
 std::string randomBytes(std::size_t n, unsigned seed) {
     std::mt19937 gen(seed);
     std::string out(n, '\0');
-    for (auto& c : out) c = static_cast<char>(gen());
+    for (auto& c : out)
+        c = static_cast<char>(gen());
     return out;
 }
 
@@ -103,6 +106,75 @@ TEST(BadInput, Pictures) {
         ASSERT_EQ(s.dialogs.errors.size(), 1u) << bad.name;
         EXPECT_EQ(s.dialogs.errors[0].rfind("JPEG error #", 0), 0u) << bad.name;
         EXPECT_EQ(s.form->feliz->picture, nullptr);
+    }
+}
+
+// A file far larger than memory is refused by its size before a byte of it is read: its store's
+// message, the store as it was, and the program goes on. The files are sparse and take no disk.
+TEST(BadInput, FilesLargerThanMemoryAreRefusedBeforeReading) {
+    constexpr std::uintmax_t kHuge = std::uintmax_t{200} << 30;
+    struct Case {
+        const char* file;
+        std::function<void(Session&)> act; // after the create event
+        std::function<void(TForm1&)> check;
+    };
+    const auto none = [](Session&) {};
+    const Case cases[] = {
+        {"instrucoes.txt", none,
+         [](TForm1& f) {
+             EXPECT_EQ(f.instrumemo1->Lines.count(), 0);
+             EXPECT_TRUE(f.humanfile->Caption.ends_with("humanismo.txt"));
+             EXPECT_EQ(f.tfb2->Caption, "30");
+         }},
+        {"correto.txt", none,
+         [](TForm1& f) {
+             EXPECT_EQ(f.corretofblist->Lines.count(), 0);
+             EXPECT_EQ(f.configfile->Caption, "");
+         }},
+        {"configpadrao.txt", none,
+         [](TForm1& f) {
+             EXPECT_EQ(f.configmemo->Lines.get(0), "HUMANFILE");
+             EXPECT_EQ(f.configfile->Caption, "");
+             EXPECT_EQ(f.erradofblist->Lines.count(), 1);
+         }},
+        {"registro/.orvalen-session.journal", none,
+         [](TForm1& f) {
+             // Start-up goes on past the journal it could not recover.
+             EXPECT_EQ(f.instrumemo1->Lines.count(), 3);
+         }},
+        {"humanismo.txt",
+         [](Session& s) {
+             s.run(&TForm1::BitBtn2Click);
+             s.run(&TForm1::Button13Click);
+             s.run(&TForm1::Button14Click);
+         },
+         [](TForm1& f) {
+             EXPECT_EQ(f.memo2count->Lines.count(), 0);
+             EXPECT_EQ(f.ListR->Items.count(), 0);
+         }},
+        {"itens.txt",
+         [](Session& s) {
+             s.form->itensmemo->Lines.setText("antes\r\n");
+             s.dialogs.answers.push_back(s.dir.folder() + "itens.txt");
+             s.run(&TForm1::Button10Click);
+         },
+         [](TForm1& f) {
+             EXPECT_EQ(f.itensmemo->Lines.text(), "antes\r\n");
+             EXPECT_TRUE(f.itensfile->Caption.ends_with("itens.txt"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Session s;
+        const auto path = s.dir.path() / c.file;
+        s.dir.write(c.file, "");
+        std::filesystem::resize_file(path, kHuge);
+        s.create();
+        c.act(s);
+        ASSERT_EQ(s.dialogs.errors, std::vector<Bytes>{"Text exceeds memo capacity."});
+        c.check(*s.form);
+        EXPECT_TRUE(std::filesystem::exists(path));
+        EXPECT_TRUE(s.form->closeRequest());
     }
 }
 
