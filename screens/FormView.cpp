@@ -16,12 +16,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleHints>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -144,6 +147,7 @@ FormView::FormView(TFormModel& form, QWidget* host)
     syncing_ = true;
     build(*form.root(), nullptr);
     syncing_ = false;
+    qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (syncing_ || !now || now->window() != host_->window()) return;
         TControl* c = control(now);
@@ -363,7 +367,61 @@ void FormView::setTabChain() {
 
 void FormView::input(const std::function<void()>& event) {
     if (syncing_ || !runEvent) return;
+    const std::uint64_t shown = form_.visibilityRevision();
     runEvent(event);
+    if (releaseLast_ && form_.visibilityRevision() != shown) pressGuard_ = lastPress_;
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* e) {
+    const QEvent::Type type = e->type();
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        break;
+    default:
+        return false;
+    }
+    // The window's own input, before Qt hands it to the widget under the pointer or to the
+    // focused one (a press handed on would already have moved the focus).
+    QWidget* top = host_->window();
+    if (watched != top->windowHandle()) return false;
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease) {
+        releaseLast_ = false;
+        return false;
+    }
+    if (type == QEvent::MouseButtonRelease) {
+        if (dropping_) {
+            dropping_ = false;
+            return true;
+        }
+        releaseLast_ = true;
+        return false;
+    }
+    const auto* mouse = static_cast<const QMouseEvent*>(e);
+    QWidget* hit = top->childAt(mouse->position().toPoint());
+    const TControl* target = control(hit ? hit : top);
+    const std::uint64_t time = mouse->timestamp();
+    if (pressGuard_) {
+        const auto interval =
+            static_cast<std::uint64_t>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        if (time - pressGuard_->time < interval) {
+            if (target != pressGuard_->control) {
+                dropping_ = true;
+                return true;
+            }
+        } else {
+            pressGuard_.reset();
+        }
+    }
+    dropping_ = false;
+    releaseLast_ = false;
+    if (type == QEvent::MouseButtonPress) lastPress_ = {time, target};
+    return false;
 }
 
 void FormView::sync() {

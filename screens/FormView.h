@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -39,7 +40,17 @@ public:
     // The control that a widget, or a part inside it, draws.
     TControl* control(const QWidget* w) const;
 
+protected:
+    // Watches the mouse on the window: see pressGuard_.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // A mouse press on the window: its time stamp and the control under the pointer.
+    struct Press {
+        std::uint64_t time = 0;
+        const TControl* control = nullptr;
+    };
+
     struct Item;
 
     void build(TControl& c, QWidget* parent);
@@ -64,6 +75,14 @@ private:
     std::map<const QWidget*, Item*> byWidget_;
     bool syncing_ = false;
     std::uint64_t focusRevision_ = ~0ULL;
+    // A participant's double-click must not reach what a click has just uncovered. After a mouse
+    // click that showed or hid something, a press within the double-click interval of the click's
+    // own press goes to no control but the one that click pressed; the press, its double-click
+    // and its release are dropped before the window sees them.
+    Press lastPress_;
+    std::optional<Press> pressGuard_;
+    bool releaseLast_ = false; // the user's latest input was a mouse release
+    bool dropping_ = false;    // a press was dropped: so are its double-click and release
 };
 
 } // namespace orv

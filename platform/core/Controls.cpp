@@ -74,6 +74,7 @@ bool TControl::windowed() const {
 void TControl::setVisible(bool on) {
     if (visible_ == on) return;
     visible_ = on;
+    ++form_.visibilityRevision_;
     if (!on && isInside(form_.ActiveControl(), this)) form_.setActiveControl(parent_);
 }
 

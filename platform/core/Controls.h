@@ -222,6 +222,8 @@ public:
         ++focusRevision_;
     }
     std::uint64_t focusRevision() const { return focusRevision_; }
+    // Grows whenever a control is shown or hidden, a page selected included.
+    std::uint64_t visibilityRevision() const { return visibilityRevision_; }
 
     // Selects a page by name, letter case ignored; an unknown name or the current page changes
     // nothing. Focus inside the book moves to the new page's first control in tab order.
@@ -246,12 +248,14 @@ protected:
     }
 
 private:
+    friend class TControl;
     void adopt(std::unique_ptr<TControl> c);
 
     std::vector<std::unique_ptr<TControl>> controls_;
     TControl* root_ = nullptr;
     TControl* active_ = nullptr;
     std::uint64_t focusRevision_ = 0;
+    std::uint64_t visibilityRevision_ = 0;
 };
 
 } // namespace orv

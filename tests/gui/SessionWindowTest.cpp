@@ -258,6 +258,42 @@ TEST_F(SessionWindow, TypingInTheItemEditorCountsItsLines) {
     EXPECT_EQ(static_cast<QLabel*>(w("itemlinecount"))->text(), "2 itens");
 }
 
+// A double-click on a button that changes the page or shows a panel is one click: its second
+// press does not reach the control the first click uncovered under the pointer. A click after the
+// double-click interval does.
+TEST_F(SessionWindow, ADoubleClickDoesNotSkipAStep) {
+    struct Case {
+        std::vector<const char*> before; // clicked one by one first
+        const char* pressed;
+        QPoint at; // on the page, where the pressed control and the uncovered one overlap
+        const char* uncovered;
+        const char* shows; // what the uncovered control's click shows
+    };
+    const Case cases[] = {
+        {{}, "BitBtn2", {700, 530}, "Button13", "orvalens"},
+        {{"BitBtn2"}, "Button13", {400, 520}, "Button14", "tarefa"},
+        {{"BitBtn2", "Button13", "Button14"}, "Button17", {350, 436}, "confirmar", "fbpanel1"},
+    };
+    // A page's widgets are made when it is first shown.
+    const auto visible = [this](const char* name) { return w(name) && w(name)->isVisible(); };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.pressed);
+        window.reset(); // before the form it draws
+        start();
+        for (const char* name : k.before)
+            click(name);
+        const QPoint at = w("aabook")->mapTo(window.get(), k.at);
+        ASSERT_EQ(reachedAt(at), c(k.pressed));
+
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_FALSE(visible(k.shows)) << "the second press reached " << k.uncovered;
+        ASSERT_EQ(reachedAt(at), c(k.uncovered)) << "the second press had a control to reach";
+
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(visible(k.shows)) << "a later click goes through";
+    }
+}
+
 // A path field shows its start; the whole path, as set or as typed, is its tooltip, disabled or
 // not.
 TEST_F(SessionWindow, PathFieldsShowTheWholePathAsTheirTooltip) {
