@@ -37,4 +37,16 @@ private:
     std::uint64_t period_ = 0;
 };
 
+// Whether a tick goes before another: the earlier deadline first, and of two falling due at the
+// same moment the shorter interval first. A short timer counts the time gone by up to that
+// moment, and a longer one due with it ends a step that may start a new count (the end of the
+// last blackout starts the final rating's count at 0): the other way round, the tick that closes
+// the old count would land in the new one. Of equal intervals neither goes first, and the timer
+// attached first is delivered first.
+template <class Moment>
+bool tickGoesFirst(Moment due, int interval, Moment otherDue, int otherInterval) {
+    if (due != otherDue) return due < otherDue;
+    return interval < otherInterval;
+}
+
 } // namespace orv

@@ -200,12 +200,11 @@ void PreciseTicks::stop(Running& r) {
 void PreciseTicks::fire(Running& r) {
     r.armed = false;
     if (!r.active) return;
-    // Ticks due together go in deadline order, and at the same deadline the longer interval
-    // first: it ends a step on screen, where a short one only counts. This one waits its turn.
-    Running* first = &r;
+    // Of the ticks due by now, the one that goes first is delivered; this one may wait its turn.
+    Running* first = nullptr;
     for (auto& o : timers_) {
-        if (!o->armed || !o->active) continue;
-        if (o->due < first->due || (o->due == first->due && o->interval > first->interval))
+        if (o.get() != &r && (!o->armed || !o->active)) continue;
+        if (!first || tickGoesFirst(o->due, o->interval, first->due, first->interval))
             first = o.get();
     }
     if (first != &r) {

@@ -72,6 +72,72 @@ TEST(Phases, BlocksRunInOrderOneSwitchAtATimeAndTheFinalRatingStartsAtZero) {
     EXPECT_EQ(s.record().size(), lines + 7);
 }
 
+// Every decisecond figure of a whole session, against the virtual clock: each is the number of
+// whole 100 ms periods since its count started (the rating page shown, CONFIRMAR for the first
+// item, the blackout before every later item). Equal step times make the blackout's end fall
+// due with a tick of the decisecond clock without a new interval in between.
+TEST(Phases, EveryDecisecondFigureIsTheWholePeriodsSinceItsCountStarted) {
+    struct Times {
+        const char *pre, *fb, *post;
+    };
+    for (const Times t : {Times{"10", "30", "10"}, Times{"10", "10", "10"}, Times{"2", "5", "1"}}) {
+        SCOPED_TRACE(std::string(t.pre) + "/" + t.fb + "/" + t.post);
+        Session s;
+        s.create();
+        TForm1& f = *s.form;
+        f.tfb1->Caption = t.pre;
+        f.tfb2->Caption = t.fb;
+        f.tfb3->Caption = t.post;
+        s.run(&TForm1::BitBtn2Click);
+
+        long long countFrom = 0;
+        std::vector<long long> expected;
+        // Lets time pass a millisecond at a time, noting when a count starts on screen.
+        auto wait = [&](long long ms, const std::function<bool()>& until = nullptr) {
+            for (long long i = 0; until ? !until() : i < ms; ++i) {
+                const bool blackout = f.blackout->Visible();
+                const int fase = f.fase;
+                s.timers->advance(1);
+                if ((f.blackout->Visible() && !blackout) || (f.fase == 6 && fase != 6))
+                    countFrom = s.timers->now();
+            }
+        };
+        auto click = [&](long long after, void (TForm1::*handler)()) {
+            wait(after);
+            expected.push_back((s.timers->now() - countFrom) / 100);
+            s.run(handler);
+        };
+
+        s.run(&TForm1::Button13Click);
+        countFrom = s.timers->now();
+        click(3763, &TForm1::Button14Click);
+        countFrom = s.timers->now();
+        for (long long item = 0; f.fase < 6; ++item) {
+            // Delays off and on the decisecond, a tick due at the click counting before it.
+            click(599 + 37 * item, &TForm1::Button16Click);
+            click(2000, &TForm1::corrigirClick);
+            click(1, &TForm1::Button17Click);
+            click(100 + 13 * item, &TForm1::confirmarClick);
+            wait(0, [&] { return f.fbfase == 0; });
+        }
+        f.humanbar->setPosition(40);
+        click(2291, &TForm1::Button14Click);
+        ASSERT_EQ(f.aabook->activePage(), f.end);
+
+        std::vector<long long> figures;
+        for (const Bytes& line : s.record()) {
+            if (line.rfind("Tempo gasto: ", 0) == 0) {
+                figures.push_back(std::stoll(line.substr(13)));
+            } else if (const auto ds = line.find(" ds "); ds != Bytes::npos) {
+                const auto from = line.rfind(' ', ds - 1) + 1;
+                figures.push_back(std::stoll(line.substr(from, ds - from)));
+            }
+        }
+        EXPECT_EQ(figures.size(), 2 + 4 * 6u);
+        EXPECT_EQ(figures, expected);
+    }
+}
+
 TEST(Phases, ClosingBeforeTheFirstBlockSavesNothing) {
     for (int clicks = 0; clicks <= 2; ++clicks) {
         Session s;
@@ -251,8 +317,8 @@ TEST(Failures, BadRateStopsTheBlockStartPartWay) {
     EXPECT_EQ(s.dialogs.errors[0], "'5O' is not a valid integer value.");
     EXPECT_EQ(f.fase, 3);
     EXPECT_EQ(f.linhatit->Caption, "Humanismo");
-    EXPECT_EQ(f.memo2count->Lines.count(), 2);      // items loaded
-    EXPECT_EQ(f.itemcap->Caption, "itemcap");       // the rest not done
+    EXPECT_EQ(f.memo2count->Lines.count(), 2); // items loaded
+    EXPECT_EQ(f.itemcap->Caption, "itemcap");  // the rest not done
     EXPECT_TRUE(f.confirmpanel->Visible());
     EXPECT_FALSE(f.duratimer.Enabled());
     EXPECT_EQ(s.record().back(), Bytes(40, '-')); // the rating block is there
@@ -343,7 +409,8 @@ TEST(Failures, FailedSaveKeepsTheWindowOpenAndEveryTryAddsAnEndLine) {
     toFirstBlock(s);
     EXPECT_FALSE(s.form->closeRequest());
     ASSERT_EQ(s.dialogs.errors.size(), 1u);
-    EXPECT_EQ(s.dialogs.errors[0].rfind("Cannot create file " + s.dir.folder() + "registro/", 0), 0u);
+    EXPECT_EQ(s.dialogs.errors[0].rfind("Cannot create file " + s.dir.folder() + "registro/", 0),
+              0u);
     EXPECT_FALSE(s.form->terminated());
     EXPECT_TRUE(s.form->duratimer.Enabled()); // the session goes on
     s.dir.mkdir("registro");

@@ -128,13 +128,14 @@ public:
         sync();
         const long long target = now_ + ms;
         for (;;) {
+            // The same order as the window's real ticks: see tickGoesFirst.
             Tracked* next = nullptr;
             long long due = 0;
             for (auto& t : timers_) {
                 if (!t.timer->Enabled()) continue;
                 const long long step = t.timer->Interval() < 1 ? 0 : t.timer->Interval();
                 const long long d = t.start + (t.ticks + 1) * step;
-                if (!next || d < due) {
+                if (!next || tickGoesFirst(d, t.timer->Interval(), due, next->timer->Interval())) {
                     next = &t;
                     due = d;
                 }
