@@ -5,17 +5,23 @@
 #include "engine/Journal.h"
 #include "platform/core/Error.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace orv {
 
 namespace {
 
-// Setup times are deciseconds; the timer interval is kept in 32-bit arithmetic. A time that is
-// no whole number stops the timer where it is: trying the same step again at every tick could
+// Setup times are deciseconds; the timer keeps its interval in milliseconds as a 32-bit number.
+// A time longer than that can hold (21,474,837 ds and up, nearly 25 days) waits as long as it
+// can: wrapped round, it would come out negative or short and run the step at once. A time that
+// is no whole number stops the timer where it is: trying the same step again at every tick could
 // only fail again, and with a zero interval it would hold the loop busy.
 void setStepTime(TTimer& timer, const Bytes& deciseconds) {
     try {
-        timer.setInterval(
-            static_cast<int>(static_cast<std::uint32_t>(StrToInt(deciseconds)) * 100u));
+        const long long ms = StrToInt(deciseconds) * 100LL;
+        timer.setInterval(static_cast<int>(std::clamp<long long>(
+            ms, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     } catch (const EError&) {
         timer.setEnabled(false);
         throw;

@@ -306,6 +306,31 @@ TEST(Trial, TimesBelowOneDecisecondStepAtTheNextTurn) {
     EXPECT_FALSE(f.Timer1.Enabled());
 }
 
+// 21,474,837 ds and more do not fit the timer's milliseconds: the step waits as long as the
+// timer can hold rather than wrapping round to a negative or short interval.
+TEST(Trial, TimesTooLongForTheTimerWaitAsLongAsItCan) {
+    const std::pair<const char*, int> cases[] = {{"21474836", 2147483600},
+                                                 {"21474837", 2147483647},
+                                                 {"42949673", 2147483647},
+                                                 {"2147483647", 2147483647}};
+    for (const auto& [time, ms] : cases) {
+        SCOPED_TRACE(time);
+        Session s;
+        toFirstBlock(s);
+        TForm1& f = *s.form;
+        f.tfb1->Caption = time;
+        s.run(&TForm1::Button16Click);
+        s.run(&TForm1::confirmarClick);
+        EXPECT_EQ(f.Timer1.Interval(), ms);
+        s.timers->advance(ms - 1);
+        EXPECT_EQ(f.fbfase, 1);
+        EXPECT_TRUE(f.Timer1.Enabled());
+        s.timers->advance(1);
+        EXPECT_EQ(f.fbfase, 2);
+        EXPECT_TRUE(s.dialogs.errors.empty());
+    }
+}
+
 TEST(Failures, BadRateStopsTheBlockStartPartWay) {
     Materials m;
     m.config = crlf({"humanismo.txt", "5O", "psicanalise.txt", "50", "behaviorismo.txt", "50",
