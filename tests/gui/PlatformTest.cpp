@@ -63,6 +63,48 @@ TEST(LocaleReader, TimeStampsComeOutAsTheLocaleWritesThem) {
               W("da manhã"));
 }
 
+// Every stamp stays readable in Windows-1252: what the code page cannot hold gives way to AM, PM,
+// ":" or the date separator, so morning and afternoon and the fields stay apart; locales that
+// the code page can write keep their own elements.
+TEST(LocaleReader, ElementsOutsideTheCodePageFallBackAndStampsStayUnambiguous) {
+    struct Case {
+        const char *name, *time, *date, *am, *pm;
+        const char *morning, *afternoon, *dateStamp; // UTF-8
+    };
+    const Case cases[] = {
+        {"Korean", "AP h시 m분 s초 t", "yy. M. d.", "오전", "오후", "AM 9:05:40", "PM 3:05:40",
+         "26. 3. 7."},
+        {"Japanese", "H時mm分ss秒 t", "yyyy/MM/dd", "午前", "午後", "9:05:40", "15:05:40",
+         "2026/03/07"},
+        {"Arabic", "h:mm:ss AP t", "d\u200F/M\u200F/yyyy", "ص", "م", "9:05:40 AM", "3:05:40 PM",
+         "7/3/2026"},
+        {"Greek", "h:mm:ss AP t", "d/M/yy", "π.μ.", "μ.μ.", "9:05:40 AM", "3:05:40 PM", "7/3/26"},
+        {"ratio sign", "HH∶mm∶ss", "dd∶MM∶yyyy", "", "", "09:05:40", "15:05:40", "07/03/2026"},
+        {"letters only after fields", "HH:mm:ss", "yyyy年M月d日", "", "", "09:05:40", "15:05:40",
+         "2026/3/7"},
+        {"empty designators", "h:mm:ss AP", "M/d/yy", "", "", "9:05:40 AM", "3:05:40 PM", "3/7/26"},
+        {"equal designators", "h:mm:ss AP", "M/d/yy", "h", "h", "9:05:40 AM", "3:05:40 PM",
+         "3/7/26"},
+        {"English", "h:mm:ss AP t", "M/d/yy", "AM", "PM", "9:05:40 AM", "3:05:40 PM", "3/7/26"},
+        {"Portuguese words", "h:mm:ss AP", "dd/MM/yyyy", "da manhã", "da tarde", "9:05:40 da manhã",
+         "3:05:40 da tarde", "07/03/2026"},
+        {"lower case", "hh:mm:ss ap", "d/M/yy", "am", "pm", "09:05:40 am", "03:05:40 pm", "7/3/26"},
+        {"dots", "HH.mm.ss", "d 'de' MMMM 'de' yyyy", "", "", "09.05.40", "15.05.40",
+         "7 de 03 de 2026"},
+    };
+    const DateTime morning{2026, 3, 7, 9, 5, 40, 0};
+    const DateTime afternoon{2026, 3, 7, 15, 5, 40, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LocaleFormat f =
+            localeFormatFrom(QString::fromUtf8(c.time), QString::fromUtf8(c.date),
+                             QString::fromUtf8(c.am), QString::fromUtf8(c.pm));
+        EXPECT_EQ(formatTime(f, morning), W(c.morning));
+        EXPECT_EQ(formatTime(f, afternoon), W(c.afternoon));
+        EXPECT_EQ(formatDate(f, morning), W(c.dateStamp));
+    }
+}
+
 TEST(MessageBoxes, CaptionIsTheProgramNameInLowerCaseAfterItsFirstLetter) {
     const std::pair<const char*, const char*> cases[] = {
         {"/opt/lab/orvalen", "orvalen"},        {"/opt/lab/ORVALEN", "Orvalen"},
