@@ -250,29 +250,6 @@ TEST(Trial, LastItemOfABlockShowsTheSwitchNoticeAndAnEmptyItemLine) {
     EXPECT_EQ(f.fase, 4);
 }
 
-TEST(Trial, KeyboardPressesOfACoveredButton) {
-    Session s;
-    toFirstBlock(s);
-    TForm1& f = *s.form;
-    s.run(&TForm1::Button16Click);
-    s.run(&TForm1::confirmarClick);
-    // Again during pre-feedback: one more confirmation line, nothing else.
-    const auto before = s.record().size();
-    s.run(&TForm1::confirmarClick);
-    EXPECT_EQ(s.record().size(), before + 1);
-    EXPECT_EQ(f.fbfase, 1);
-    s.timers->advance(1000);
-    EXPECT_EQ(f.fbfase, 2);
-    // Again during the feedback: back to pre-feedback, the same kind again with a new phrase.
-    s.run(&TForm1::confirmarClick);
-    EXPECT_EQ(f.fbfase, 1);
-    EXPECT_FALSE(f.fbpanel2->Visible());
-    s.timers->advance(1000);
-    EXPECT_EQ(f.fbfase, 2);
-    EXPECT_EQ(s.sound.played.size(), 2u);
-    EXPECT_EQ(s.sound.played[0], s.sound.played[1]);
-}
-
 TEST(Trial, TimesAreReadAgainAtEveryStep) {
     Session s;
     toFirstBlock(s);

@@ -239,6 +239,53 @@ TEST_F(SessionWindow, AFailedSaveKeepsTheWindowOpenUntilTheRecordCanBeWritten) {
     EXPECT_EQ(materials->records().entryList({"Bia*.txt"}).size(), 1);
 }
 
+// A covered button that kept the keyboard focus still answers its key; once its panel is gone,
+// it no longer holds the focus.
+TEST_F(SessionWindow, KeyboardPressesOfACoveredButton) {
+    start();
+    click("BitBtn2");
+    click("Button13");
+    click("Button14");
+    ASSERT_EQ(form->fase, 3);
+    const int start = form->regmemo->Lines.count();
+
+    // SIM under the confirmation panel: one more answer line.
+    click("Button16");
+    ASSERT_EQ(focused(), c("Button16"));
+    ASSERT_FALSE(reaches("Button16"));
+    key(Qt::Key_Space);
+    EXPECT_EQ(form->regmemo->Lines.count(), start + 2);
+    EXPECT_EQ(lastLine(), lastLine(1));
+
+    // Confirmar during pre-feedback: one more confirmation line, nothing else.
+    click("confirmar");
+    key(Qt::Key_Space);
+    EXPECT_EQ(form->regmemo->Lines.count(), start + 4);
+    EXPECT_EQ(lastLine(), lastLine(1));
+    EXPECT_EQ(form->fbfase, 1);
+    ticks->advance(1000);
+    EXPECT_EQ(form->fbfase, 2);
+
+    // During the feedback: back to pre-feedback, then the same kind again with a new draw.
+    key(Qt::Key_Space);
+    EXPECT_EQ(form->fbfase, 1);
+    EXPECT_FALSE(w("fbpanel2")->isVisible());
+    ticks->advance(1000);
+    EXPECT_EQ(form->fbfase, 2);
+    ASSERT_EQ(sound.played.size(), 2u);
+    EXPECT_EQ(sound.played[0], sound.played[1]);
+
+    // The blackout hides the panel: the key reaches no button of it.
+    ticks->advance(3000);
+    EXPECT_EQ(form->fbfase, 3);
+    EXPECT_NE(focused(), c("confirmar"));
+    const int lines = form->regmemo->Lines.count();
+    QWidget* holder = QApplication::focusWidget();
+    QTest::keyClick(holder ? holder : window.get(), Qt::Key_Space);
+    EXPECT_EQ(form->regmemo->Lines.count(), lines);
+    EXPECT_EQ(form->fbfase, 3);
+}
+
 TEST_F(SessionWindow, ClosingBeforeTheFirstRatingSavesNothing) {
     start();
     click("BitBtn2");
