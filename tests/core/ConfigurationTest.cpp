@@ -50,13 +50,16 @@ TEST(Configuration, FilesOfOtherShapesLoadAndSaveAsTheStoreHoldsThem) {
     };
     const std::string twelve = kTenValues + "extra 1\r\nextra 2\r\n";
     const Case cases[] = {
-        {"lf only", "humanismo.txt\n50\npsicanalise.txt\n50\nbehaviorismo.txt\n50\ninstrucoes.txt\n10\n30\n10\n",
+        {"lf only",
+         "humanismo.txt\n50\npsicanalise.txt\n50\nbehaviorismo.txt\n50\ninstrucoes."
+         "txt\n10\n30\n10\n",
          kTenValues},
         {"twelve lines keep the extra two", twelve, twelve},
         {"no final break", kTenValues.substr(0, kTenValues.size() - 2),
          kTenValues.substr(0, kTenValues.size() - 2)},
-        {"values as typed", crlf({"humanismo.txt", " 70 ", "psicanalise.txt", "3 0", "behaviorismo.txt",
-                                  "", "instrucoes.txt", "x", "30", "10"}),
+        {"values as typed",
+         crlf({"humanismo.txt", " 70 ", "psicanalise.txt", "3 0", "behaviorismo.txt", "",
+               "instrucoes.txt", "x", "30", "10"}),
          crlf({"humanismo.txt", " 70 ", "psicanalise.txt", "3 0", "behaviorismo.txt", "",
                "instrucoes.txt", "x", "30", "10"})},
     };
@@ -141,18 +144,36 @@ TEST(Configuration, CancelledAndFailedCommands) {
     s.run(&TForm1::Button3Click);
     EXPECT_EQ(f.tfb1->Caption, "12");
 
-    // Open of a file that does not exist: the path is shown, the rest keeps the old values.
+    // Open of a file that does not exist: the path is shown, the store and every field keep
+    // what they held.
+    f.humanperc->Caption = "40";
+    auto setup = [&] {
+        return std::vector<Bytes>{f.configmemo->Lines.text(),
+                                  f.humanfile->Caption,
+                                  f.humanperc->Caption,
+                                  f.psicafile->Caption,
+                                  f.psicaperc->Caption,
+                                  f.behaviorfile->Caption,
+                                  f.behaviorperc->Caption,
+                                  f.instrufile->Caption,
+                                  f.instrumemo1->Lines.text(),
+                                  f.tfb1->Caption,
+                                  f.tfb2->Caption,
+                                  f.tfb3->Caption};
+    };
+    const auto held = setup();
     s.dialogs.answers = {s.dir.folder() + "nada.txt"};
     s.run(&TForm1::Button3Click);
     EXPECT_EQ(s.dialogs.errors.back(), "Cannot open file " + s.dir.folder() + "nada.txt.");
     EXPECT_EQ(f.configfile->Caption, s.dir.folder() + "nada.txt");
     EXPECT_EQ(f.tfb1->Caption, "12");
+    EXPECT_EQ(setup(), held);
+    EXPECT_EQ(f.configmemo->Lines.get(7), "12");
 
     // Save to a path that cannot be created.
     f.configfile->Caption = s.dir.folder() + "sem/pasta.txt";
     s.run(&TForm1::Button2Click);
-    EXPECT_EQ(s.dialogs.errors.back(),
-              "Cannot create file " + s.dir.folder() + "sem/pasta.txt.");
+    EXPECT_EQ(s.dialogs.errors.back(), "Cannot create file " + s.dir.folder() + "sem/pasta.txt.");
 }
 
 TEST(Configuration, SaveBeforeAnyLoadWritesTheValuesOverTheKeys) {
@@ -174,41 +195,53 @@ TEST(Configuration, SaveBeforeAnyLoadWritesTheValuesOverTheKeys) {
     EXPECT_EQ(s.dir.read("c.txt"), crlf({"h.txt", "50", "", "50", "", "50", "", "10", "30", "10"}));
 }
 
-struct StartCase {
-    const char* missing;
-    const char* message; // the file named in the error
-    bool phrases, pictures, config;
-};
-
+// The create event's loading steps, in order; a missing file stops the event at its step.
 TEST(StartUp, TheFirstFailingStepEndsTheCreateEvent) {
-    const StartCase cases[] = {
-        {"correto.txt", "correto.txt", false, false, false},
-        {"errado.txt", "errado.txt", true, false, false},
-        {"fbfeliz.jpg", "fbfeliz.jpg", true, false, false},
-        {"configpadrao.txt", "configpadrao.txt", true, true, false},
-        {"instrucoes.txt", "instrucoes.txt", true, true, true},
+    enum Step { Correto, Errado, Feliz, Bravo, Config, Fields, Instructions, Times, All };
+    const std::pair<const char*, Step> cases[] = {
+        {"correto.txt", Correto}, {"errado.txt", Errado},       {"fbfeliz.jpg", Feliz},
+        {"fbbravo.jpg", Bravo},   {"configpadrao.txt", Config}, {"instrucoes.txt", Instructions},
+        {"nenhum.txt", All},
     };
-    for (const auto& c : cases) {
-        Session s;
-        std::filesystem::remove(s.dir.path() / c.missing);
+    for (const auto& [missing, failsAt] : cases) {
+        SCOPED_TRACE(missing);
+        // Values unlike the page design's, so that a step that ran shows.
+        Materials m;
+        m.config = crlf({"humanismo.txt", "51", "psicanalise.txt", "52", "behaviorismo.txt", "53",
+                         "instrucoes.txt", "11", "31", "12"});
+        Session s(m);
+        std::filesystem::remove(s.dir.path() / missing);
         s.create();
         TForm1& f = *s.form;
-        ASSERT_EQ(s.dialogs.errors.size(), 1u) << c.missing;
-        EXPECT_EQ(s.dialogs.errors[0], "Cannot open file " + s.dir.folder() + c.message + ".");
+        const Bytes dir = s.dir.folder();
+        if (failsAt == All) {
+            EXPECT_TRUE(s.dialogs.errors.empty());
+        } else {
+            ASSERT_EQ(s.dialogs.errors.size(), 1u);
+            EXPECT_EQ(s.dialogs.errors[0], "Cannot open file " + dir + missing + ".");
+        }
         EXPECT_EQ(f.aabook->activePage(), f.config);
-        EXPECT_EQ(f.corretofblist->Lines.count() > 0, c.phrases) << c.missing;
-        EXPECT_EQ(f.bravo->picture != nullptr, c.pictures) << c.missing;
-        EXPECT_EQ(!f.configfile->Caption.empty(), c.config) << c.missing;
-        if (!c.config) {
-            EXPECT_EQ(f.humanperc->Caption, "50");
-            EXPECT_EQ(f.tfb2->Caption, "30");
-            EXPECT_EQ(f.humanfile->Caption, "");
-        }
-        if (std::string(c.missing) == "instrucoes.txt") {
-            EXPECT_EQ(f.humanfile->Caption, s.dir.folder() + "humanismo.txt");
-            EXPECT_EQ(f.instrumemo1->Lines.count(), 0);
-            EXPECT_EQ(f.tfb1->Caption, "10");
-        }
+        auto ran = [&](Step step) { return step < failsAt; };
+        EXPECT_EQ(f.corretofblist->Lines.count(), ran(Correto) ? 2 : 0);
+        EXPECT_EQ(f.erradofblist->Lines.count(), ran(Errado) ? 1 : 0);
+        EXPECT_EQ(f.feliz->picture != nullptr, ran(Feliz));
+        EXPECT_EQ(f.bravo->picture != nullptr, ran(Bravo));
+        EXPECT_EQ(f.configmemo->Lines.get(0), ran(Config) ? "humanismo.txt" : "HUMANFILE");
+        EXPECT_EQ(f.configfile->Caption, ran(Config) ? dir + "configpadrao.txt" : "");
+        const std::vector<Bytes> fields = {f.humanfile->Caption,    f.humanperc->Caption,
+                                           f.psicafile->Caption,    f.psicaperc->Caption,
+                                           f.behaviorfile->Caption, f.behaviorperc->Caption,
+                                           f.instrufile->Caption};
+        if (ran(Fields))
+            EXPECT_EQ(fields, (std::vector<Bytes>{
+                                  dir + "humanismo.txt", "51", dir + "psicanalise.txt", "52",
+                                  dir + "behaviorismo.txt", "53", dir + "instrucoes.txt"}));
+        else
+            EXPECT_EQ(fields, (std::vector<Bytes>{"", "50", "", "50", "", "50", ""}));
+        EXPECT_EQ(f.instrumemo1->Lines.count(), ran(Instructions) ? 3 : 0);
+        const std::vector<Bytes> times = {f.tfb1->Caption, f.tfb2->Caption, f.tfb3->Caption};
+        const std::vector<Bytes> read = {"11", "31", "12"}, design = {"10", "30", "10"};
+        EXPECT_EQ(times, ran(Times) ? read : design);
     }
 }
 
@@ -296,11 +329,11 @@ TEST(SetupPage, EditModeEnablesExactlyTheTwentyFourControls) {
     for (const auto& n : during)
         if (!before.count(n)) added.insert(n);
     EXPECT_EQ(added, (std::set<std::string>{
-                         "Button1", "Button2", "Button4", "Button5", "Button6", "Button7",
-                         "Button8", "Button9", "Button10", "Button11", "Button12", "instrumemo1",
-                         "instrufile", "itensmemo", "itensfile", "humanfile", "psicafile",
-                         "behaviorfile", "behaviorperc", "humanperc", "psicaperc", "tfb1", "tfb2",
-                         "tfb3"}));
+                         "Button1",   "Button2",     "Button4",      "Button5",      "Button6",
+                         "Button7",   "Button8",     "Button9",      "Button10",     "Button11",
+                         "Button12",  "instrumemo1", "instrufile",   "itensmemo",    "itensfile",
+                         "humanfile", "psicafile",   "behaviorfile", "behaviorperc", "humanperc",
+                         "psicaperc", "tfb1",        "tfb2",         "tfb3"}));
     EXPECT_TRUE(f.configfile->Enabled);
     EXPECT_TRUE(f.Button3->Enabled);
     f.CheckBox1->Checked = false;
@@ -341,8 +374,8 @@ TEST(PageBook, CentringUsesTheDesignSize) {
     struct Case {
         int w, h, left, top;
     };
-    for (const Case c : {Case{1024, 768, 123, 107}, Case{800, 600, 11, 23}, Case{640, 480, -68, -36},
-                         Case{1280, 1024, 251, 235}}) {
+    for (const Case c : {Case{1024, 768, 123, 107}, Case{800, 600, 11, 23},
+                         Case{640, 480, -68, -36}, Case{1280, 1024, 251, 235}}) {
         Session s;
         s.form->Form1->Width = c.w;
         s.form->Form1->Height = c.h;
