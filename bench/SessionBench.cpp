@@ -11,9 +11,9 @@
 namespace orv {
 namespace {
 
-// The pictures are the samples' own, from the source tree beside this file.
-const std::filesystem::path samples =
-    std::filesystem::path(__FILE__).parent_path().parent_path() / "samples";
+// The pictures are the samples' own, from the source tree (an absolute path, so that the
+// benchmark runs from any directory).
+const std::filesystem::path samples = ORVALEN_SAMPLES;
 
 void writeMaterials(const test::TempDir& dir, int items) {
     dir.write("configpadrao.txt", "humanismo.txt\r\n50\r\npsicanalise.txt\r\n50\r\n"
