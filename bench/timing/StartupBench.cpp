@@ -81,10 +81,12 @@ Launch launch(const Options& o, const std::string& program, int settleMs = 0) {
     std::string text;
     pollfd p{fds[0], POLLIN, 0};
     const long long giveUp = start + 30'000'000'000LL;
+    bool gaveUp = false;
     for (;;) {
         const int wait = static_cast<int>((giveUp - monotonicNs()) / 1'000'000);
         if (wait <= 0 || ::poll(&p, 1, wait) <= 0) {
             ::kill(pid, SIGKILL);
+            gaveUp = true;
             break;
         }
         char buf[64];
@@ -97,7 +99,15 @@ Launch launch(const Options& o, const std::string& program, int settleMs = 0) {
     rusage usage{};
     while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    if (text.empty()) throw std::runtime_error(program + " never painted a window");
+    if (text.empty()) {
+        // Its own messages are on stderr; how it ended says which of them to look for.
+        std::string how = "no paint within 30 s";
+        if (!gaveUp && WIFEXITED(status))
+            how = "exited with status " + std::to_string(WEXITSTATUS(status));
+        else if (!gaveUp && WIFSIGNALED(status))
+            how = std::string("ended by signal: ") + ::strsignal(WTERMSIG(status));
+        throw std::runtime_error(program + " never painted a window (" + how + ")");
+    }
     const long long painted = std::stoll(text);
     return {(painted - start) / 1e6, usage.ru_maxrss / 1024.0};
 }
