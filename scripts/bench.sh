@@ -21,24 +21,32 @@ cmake --build build-bench --target orvalen orvalen_wavplayback orvalen_bench orv
     orvalen_bare_window orvalen_paint_probe >/dev/null
 
 b="$PWD/build-bench"
-rows=$(mktemp)
-log=$(mktemp)
+tmp=$(mktemp -d)
+rows="$tmp/rows" log="$tmp/log"
 xvfb=""
 cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -f "$rows" "$log"
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    fi
+    rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-# Start-up is also measured on a real X server when one can be started.
+# Start-up is also measured on a real X server when one can be started. The server takes the
+# first free display and writes its number once it accepts connections (-displayfd). It must not
+# reset when its last client leaves (-noreset): each measured start is the only client, and a
+# server that resets accepts the next start's connection in the middle of its reset and closes it
+# at once.
 display=""
-if command -v Xvfb >/dev/null && [ ! -e /tmp/.X11-unix/X98 ]; then
-    Xvfb :98 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+if command -v Xvfb >/dev/null; then
+    mkfifo "$tmp/displayfd"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
+        3>"$tmp/displayfd" >/dev/null 2>&1 &
     xvfb=$!
-    for _ in $(seq 50); do
-        [ -S /tmp/.X11-unix/X98 ] && { display=":98"; break; }
-        sleep 0.1
-    done
+    number=""
+    read -r -t 30 number <"$tmp/displayfd" || true
+    [ -n "$number" ] && display=":$number"
 fi
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
