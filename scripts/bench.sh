@@ -4,16 +4,26 @@
 #
 #   scripts/bench.sh            full runs: 60 s clock, 100 feedback trials (about 35 minutes)
 #   scripts/bench.sh --quick    short runs of every case (about 3 minutes)
+#
+# A case that fails is a row of its own, marked FAILED with its reason, and the others still run;
+# the script then ends with status 1 and shows the failed cases' messages after the table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-quick=0
-[ "${1:-}" = "--quick" ] && quick=1
-if ((quick)); then
-    clock=(--seconds 5 --holdup-seconds 4) trials=5 clicks=200 runs=3
-else
-    clock=(--seconds 60 --holdup-seconds 20) trials=100 clicks=1000 runs=10
-fi
+mode=full
+case "${1:-}" in
+"") ;;
+--quick) mode=quick ;;
+*)
+    echo "usage: $0 [--quick]" >&2
+    exit 2
+    ;;
+esac
+# limit: seconds after which a case that has not finished counts as failed.
+case $mode in
+full) clock=(--seconds 60 --holdup-seconds 20) trials=100 clicks=1000 runs=10 limit=1200 ;;
+quick) clock=(--seconds 5 --holdup-seconds 4) trials=5 clicks=200 runs=3 limit=300 ;;
+esac
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVALEN_GUI=ON \
     -DORVALEN_BENCH=ON -DORVALEN_WERROR=ON >/dev/null
@@ -22,7 +32,9 @@ cmake --build build-bench --target orvalen orvalen_wavplayback orvalen_bench orv
 
 b="$PWD/build-bench"
 tmp=$(mktemp -d)
-rows="$tmp/rows" log="$tmp/log"
+rows="$tmp/rows" failures="$tmp/failures"
+: >"$rows"
+: >"$failures"
 xvfb=""
 cleanup() {
     if [ -n "$xvfb" ]; then
@@ -33,46 +45,87 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Start-up is also measured on a real X server when one can be started. The server takes the
-# first free display and writes its number once it accepts connections (-displayfd). It must not
-# reset when its last client leaves (-noreset): each measured start is the only client, and a
-# server that resets accepts the next start's connection in the middle of its reset and closes it
-# at once.
-display=""
-if command -v Xvfb >/dev/null; then
+# Start-up is also measured on a real X server. The server takes the first free display and
+# writes its number once it accepts connections (-displayfd). It must not reset when its last
+# client leaves (-noreset): each measured start is the only client, and a server that resets
+# accepts the next start's connection in the middle of its reset and closes it at once.
+display="" noX=""
+if ! command -v Xvfb >/dev/null; then
+    noX="not run: Xvfb is not installed"
+else
     mkfifo "$tmp/displayfd"
     Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
-        3>"$tmp/displayfd" >/dev/null 2>&1 &
+        3>"$tmp/displayfd" >"$tmp/xvfb.log" 2>&1 &
     xvfb=$!
     number=""
     read -r -t 30 number <"$tmp/displayfd" || true
-    [ -n "$number" ] && display=":$number"
+    if [ -n "$number" ]; then
+        display=":$number"
+    else
+        kill "$xvfb" 2>/dev/null || true
+        xvfb=""
+        noX="Xvfb did not start: $(grep -v '^$' "$tmp/xvfb.log" | tail -n1)"
+    fi
 fi
 
+# Runs one case, its rows going to the table. One that fails or does not finish in time leaves a
+# row saying so, with the last line of its messages as the reason.
+#   run PART CASE COMMAND...
+failed=0
+run() {
+    local part=$1 what=$2 rc=0 reason
+    shift 2
+    "$@" >>"$rows" 2>"$tmp/err" || rc=$?
+    ((rc == 0)) && return 0
+    failed=$((failed + 1))
+    reason=$(grep -v '^$' "$tmp/err" | tail -n1 | tr '\t' ' ')
+    if ((rc == 124)); then
+        reason="not finished within $limit s"
+    elif ((rc > 128)); then
+        reason="ended by SIG$(kill -l $((rc - 128)))"
+    fi
+    printf '%s\t%s\t%s\tFAILED: %s\t-\tFAILED\n' "$part" "whole case" "$what" \
+        "${reason:-exit status $rc}" >>"$rows"
+    {
+        echo "== $part, $what (exit status $rc):"
+        tail -n 20 "$tmp/err"
+    } >>"$failures"
+}
+timing() {
+    QT_QPA_PLATFORM=offscreen timeout -k 10 "$limit" "$b/orvalen_timing" "$@"
+}
+skipped() { printf '%s\t%s\t%s\t%s\t-\t-\n' "$1" "whole case" "$2" "$3" >>"$rows"; }
+
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-timing() { QT_QPA_PLATFORM=offscreen "$b/orvalen_timing" "$@" >>"$rows" 2>>"$log" || {
-    cat "$log" >&2
-    exit 1
-}; }
 startup=(--runs "$runs" --program "$b/orvalen" --bare "$b/orvalen_bare_window"
     --probe "$b/liborvalen_paint_probe.so")
 for load in "" --load; do
-    timing clock "${clock[@]}" $load
-    timing feedback --trials "$trials" $load
-    timing response --clicks "$clicks" $load
-    timing startup "${startup[@]}" --platform offscreen $load
+    name=$([ -n "$load" ] && echo loaded || echo idle)
+    run "P1 ds clock" "$name" timing clock "${clock[@]}" $load
+    run "P2 feedback" "$name" timing feedback --trials "$trials" $load
+    run "Response" "$name" timing response --clicks "$clicks" $load
+    run "P3 start-up" "$name, offscreen" timing startup "${startup[@]}" --platform offscreen $load
     if [ -n "$display" ]; then
-        DISPLAY="$display" timing startup "${startup[@]}" --platform xcb $load
+        DISPLAY="$display" run "P3 start-up" "$name, xcb" \
+            timing startup "${startup[@]}" --platform xcb $load
+    else
+        skipped "P3 start-up" "$name, xcb" "$noX"
     fi
 done
 
 # The portable wake-up (the loop's own precise timers), as where there are no timer descriptors.
-timing clock "${clock[@]}" --loop-timers
-timing feedback --trials "$trials" --loop-timers
+run "P1 ds clock" "idle, loop timers" timing clock "${clock[@]}" --loop-timers
+run "P2 feedback" "idle, loop timers" timing feedback --trials "$trials" --loop-timers
 
 # The engine's figures, the whole session once more with its journal on a memory file system.
+# The rows of the benchmarks that finished are kept when a later one fails.
+#   scale WHERE [BENCHMARK OPTIONS...]
 scale() {
-    "$b/orvalen_bench" --benchmark_format=csv "$@" 2>>"$log" | awk -F, -v where="$where" '
+    local where=$1 rc=0
+    shift
+    timeout -k 10 "$limit" "$b/orvalen_bench" --benchmark_format=csv "$@" \
+        >"$tmp/csv" || rc=$?
+    awk -F, -v where="$where" '
         /^name,/ { for (i = 1; i <= NF; i++) col[$i] = i; next }
         col["name"] && NF > 4 {
             name = $col["name"]; gsub(/"/, "", name)
@@ -83,19 +136,29 @@ scale() {
             label = $col["label"]; gsub(/"/, "", label)
             if (label != "") res = res ", " label
             printf "P4 scale\t%s\tidle, %s\t%s\t-\t-\n", name, where, res
-        }' >>"$rows"
+        }' "$tmp/csv"
+    return $rc
 }
-where="files in ${TMPDIR:-/tmp}" scale
+files="files in ${TMPDIR:-/tmp}"
+run "P4 scale" "idle, $files" scale "$files"
 if [ -d /dev/shm ]; then
-    TMPDIR=/dev/shm where="files in /dev/shm (tmpfs)" scale --benchmark_filter=WholeSession
+    files="files in /dev/shm (tmpfs)"
+    TMPDIR=/dev/shm run "P4 scale" "idle, $files" scale "$files" --benchmark_filter=WholeSession
 fi
 
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 echo "Load average (1, 5, 15 min): before $load_before, after $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Command: scripts/bench.sh $*"
-echo "X server for start-up: ${display:-none (offscreen only)}"
+echo "X server for start-up: ${display:-none ($noX)}"
 echo
 {
     printf 'Part\tMeasure\tCase\tResult\tGoal\tMet\n'
     cat "$rows"
 } | column -t -s $'\t'
+
+if ((failed)); then
+    echo
+    echo "$failed case(s) FAILED; their last messages:"
+    cat "$failures"
+    exit 1
+fi
