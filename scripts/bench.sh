@@ -4,6 +4,8 @@
 #
 #   scripts/bench.sh            full runs: 60 s clock, 100 feedback trials (about 35 minutes)
 #   scripts/bench.sh --quick    short runs of every case (about 3 minutes)
+#   scripts/bench.sh --smoke    every case once, a few seconds each: shows that all of them run,
+#                               the figures mean little
 #
 # A case that fails is a row of its own, marked FAILED with its reason, and the others still run;
 # the script then ends with status 1 and shows the failed cases' messages after the table.
@@ -14,15 +16,20 @@ mode=full
 case "${1:-}" in
 "") ;;
 --quick) mode=quick ;;
+--smoke) mode=smoke ;;
 *)
-    echo "usage: $0 [--quick]" >&2
+    echo "usage: $0 [--quick | --smoke]" >&2
     exit 2
     ;;
 esac
 # limit: seconds after which a case that has not finished counts as failed.
 case $mode in
-full) clock=(--seconds 60 --holdup-seconds 20) trials=100 clicks=1000 runs=10 limit=1200 ;;
-quick) clock=(--seconds 5 --holdup-seconds 4) trials=5 clicks=200 runs=3 limit=300 ;;
+full) clock=(--seconds 60 --holdup-seconds 20) trials=100 clicks=1000 runs=10 minTime=() limit=1200 ;;
+quick) clock=(--seconds 5 --holdup-seconds 4) trials=5 clicks=200 runs=3 minTime=() limit=300 ;;
+smoke)
+    clock=(--seconds 2 --holdup-seconds 1) trials=1 clicks=20 runs=1 limit=120
+    minTime=(--benchmark_min_time=0.01)
+    ;;
 esac
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVALEN_GUI=ON \
@@ -123,7 +130,7 @@ run "P2 feedback" "idle, loop timers" timing feedback --trials "$trials" --loop-
 scale() {
     local where=$1 rc=0
     shift
-    timeout -k 10 "$limit" "$b/orvalen_bench" --benchmark_format=csv "$@" \
+    timeout -k 10 "$limit" "$b/orvalen_bench" --benchmark_format=csv "${minTime[@]}" "$@" \
         >"$tmp/csv" || rc=$?
     awk -F, -v where="$where" '
         /^name,/ { for (i = 1; i <= NF; i++) col[$i] = i; next }
