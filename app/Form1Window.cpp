@@ -66,8 +66,31 @@ void Form1Window::showOnScreen() {
 }
 
 void Form1Window::runEvent(const std::function<void()>& event) {
-    form_.dispatch(event);
+    running([&] { form_.dispatch(event); });
     afterEvent();
+}
+
+void Form1Window::running(const std::function<void()>& event) {
+    ++eventsUnderWay_;
+    event();
+    --eventsUnderWay_;
+    // A request that came while a box was open is acted on from the loop, once nothing runs.
+    if (eventsUnderWay_ == 0 && shutdownPending_)
+        QTimer::singleShot(0, this, [this] {
+            if (shutdownPending_) requestShutdown();
+        });
+}
+
+bool Form1Window::requestShutdown() {
+    if (closing_) return true;
+    // A close under way answers this request too: if its save fails, the window stays.
+    if (inCloseEvent_) return false;
+    if (eventsUnderWay_ > 0) {
+        shutdownPending_ = true;
+        return false;
+    }
+    shutdownPending_ = false;
+    return close();
 }
 
 void Form1Window::afterEvent() {
@@ -85,7 +108,9 @@ void Form1Window::afterEvent() {
 void Form1Window::closeEvent(QCloseEvent* e) {
     if (!closing_) {
         bool mayClose = false;
-        form_.dispatch([&] { mayClose = form_.closeRequest(); });
+        inCloseEvent_ = true;
+        running([&] { form_.dispatch([&] { mayClose = form_.closeRequest(); }); });
+        inCloseEvent_ = false;
         view_.sync();
         if (!mayClose) {
             // The close was abandoned (the record could not be saved): the session goes on.

@@ -32,6 +32,12 @@ public:
     void showOnScreen();
     // One event: the model change through the form's error handler, then the redraw.
     void runEvent(const std::function<void()>& event);
+    // A request to end the program from outside the window (a signal, the desktop's logout),
+    // acted on as the system's close command. While an event runs, and with it any box or file
+    // dialog it opened, the request waits for that event to end; a close whose save fails keeps
+    // the window, as on Alt+F4. Returns whether the window has closed by now.
+    bool requestShutdown();
+    bool shutdownPending() const { return shutdownPending_; }
 
     FormView& view() { return view_; }
     TForm1& form() { return form_; }
@@ -50,6 +56,8 @@ protected:
 
 private:
     void afterEvent();
+    // Runs an event of the window's own, counting it as one under way.
+    void running(const std::function<void()>& event);
 
     TForm1& form_;
     FormView view_;
@@ -57,6 +65,9 @@ private:
     bool ticking_ = false;
     bool closing_ = false;
     bool painted_ = false;
+    int eventsUnderWay_ = 0;
+    bool shutdownPending_ = false;
+    bool inCloseEvent_ = false;
 };
 
 } // namespace orv

@@ -25,8 +25,9 @@ int main(int argc, char* argv[]) {
     orv::Form1Window window(form);
     QObject::connect(&window, &orv::Form1Window::finished, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    // SIGTERM, SIGINT, SIGHUP and the desktop's logout close the window as Alt+F4 does.
-    orv::ShutdownRequests shutdown([&window] { return window.close(); });
+    // SIGTERM, SIGINT, SIGHUP and the desktop's logout close the window as Alt+F4 does, once no
+    // box is open.
+    orv::ShutdownRequests shutdown([&window] { return window.requestShutdown(); });
     QObject::connect(&window, &orv::Form1Window::firstPainted, [&sound] { sound.load(); });
     window.create();
     window.showOnScreen();

@@ -58,10 +58,8 @@ ShutdownRequests::~ShutdownRequests() = default;
 void ShutdownRequests::onSignal() {
 #ifndef _WIN32
     char byte;
-    while (::read(signalPipe[0], &byte, 1) == 1) {
-        if (close_()) QCoreApplication::quit();
-        break;
-    }
+    // The window ends the program itself once it has closed; a close that cannot save keeps it.
+    if (::read(signalPipe[0], &byte, 1) == 1) close_();
 #endif
 }
 

@@ -14,7 +14,8 @@ namespace orv {
 class ShutdownRequests : public QObject {
     Q_OBJECT
 public:
-    // close runs the window's close request and answers whether the window may close.
+    // close hands the request to the window and answers whether the window has closed; the
+    // window decides when it is safe to act on it.
     explicit ShutdownRequests(std::function<bool()> close, QObject* parent = nullptr);
     ~ShutdownRequests() override;
 

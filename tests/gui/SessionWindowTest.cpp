@@ -3,8 +3,10 @@
 #include "VirtualTicks.h"
 
 #include "app/Form1Window.h"
+#include "engine/Journal.h"
 #include "platform/core/Files.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/ShutdownRequests.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,10 +16,14 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace orv {
 namespace {
@@ -61,12 +67,17 @@ private:
 
 class SessionWindow : public ::testing::Test, protected FakeServices {
 protected:
-    void start(bool withRecordFolder = true) {
+    // before runs on the program folder before the program starts.
+    void start(bool withRecordFolder = true,
+               const std::function<void(const Bytes&)>& before = nullptr) {
         materials = std::make_unique<Materials>(withRecordFolder);
+        if (before) before(materials->folder());
         form = std::make_unique<TForm1>(services(materials->folder()));
         auto source = std::make_unique<VirtualTicks>(clock);
         ticks = source.get();
         window = std::make_unique<Form1Window>(*form, std::move(source));
+        finished = std::make_unique<QSignalSpy>(window.get(), &Form1Window::finished);
+        shutdown = std::make_unique<ShutdownRequests>([this] { return window->requestShutdown(); });
         form->locale = LocaleFormat{};
         window->create();
         window->showOnScreen();
@@ -111,8 +122,16 @@ protected:
     std::unique_ptr<Materials> materials;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<Form1Window> window;
+    std::unique_ptr<QSignalSpy> finished;
+    std::unique_ptr<ShutdownRequests> shutdown;
     VirtualTicks* ticks = nullptr;
 };
+
+// A shutdown signal as the program receives it: the loop then reads it.
+void sendShutdownSignal() {
+    std::raise(SIGTERM);
+    QCoreApplication::processEvents();
+}
 
 void SessionWindow::answerItem(bool checkFirstTrial) {
     ASSERT_TRUE(reaches("Button16")) << "SIM is not reachable";
@@ -284,6 +303,79 @@ TEST_F(SessionWindow, KeyboardPressesOfACoveredButton) {
     QTest::keyClick(holder ? holder : window.get(), Qt::Key_Space);
     EXPECT_EQ(form->regmemo->Lines.count(), lines);
     EXPECT_EQ(form->fbfase, 3);
+}
+
+TEST_F(SessionWindow, AShutdownSignalDuringTheSaveErrorWaitsUntilTheRecordIsSaved) {
+    start(false);
+    QTest::keyClicks(w("partnome"), "Bia");
+    click("BitBtn2");
+    click("Button13");
+    click("Button14");
+    ASSERT_EQ(form->fase, 3);
+
+    // Alt+F4 cannot save, and a SIGTERM comes while its error box is open; the program's loop
+    // must still be running afterwards.
+    dialogs.whileBoxOpen = sendShutdownSignal;
+    bool loopRanOn = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_FALSE(window->close());
+        QTimer::singleShot(0, [&] {
+            loopRanOn = true;
+            QCoreApplication::exit();
+        });
+    });
+    QCoreApplication::exec();
+    dialogs.whileBoxOpen = nullptr;
+    EXPECT_TRUE(loopRanOn) << "the program ended with the record unsaved";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(finished->count(), 0);
+    EXPECT_EQ(dialogs.errors.size(), 1u) << "the signal joins the close under way";
+    EXPECT_TRUE(materials->records().entryList(QDir::Files).isEmpty());
+
+    // Once the folder is back, the next request saves and ends.
+    materials->makeRecordFolder();
+    sendShutdownSignal();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(finished->count(), 1);
+    EXPECT_EQ(materials->records().entryList({"Bia*.txt"}).size(), 1);
+}
+
+TEST_F(SessionWindow, AShutdownSignalWhileABoxIsOpenIsActedOnAfterIt) {
+    start();
+    QTest::keyClicks(w("partnome"), "Caio");
+    click("BitBtn2");
+    click("Button13");
+    click("Button14");
+    // The box of a failing editor save stands in for any box a handler opens.
+    dialogs.whileBoxOpen = [&] {
+        sendShutdownSignal();
+        EXPECT_TRUE(window->isVisible()) << "closed inside the box";
+    };
+    window->runEvent([&] { form->Button12Click(); });
+    dialogs.whileBoxOpen = nullptr;
+    EXPECT_EQ(finished->count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(finished->count(), 1);
+    EXPECT_EQ(materials->records().entryList({"Caio*.txt"}).size(), 1);
+}
+
+TEST_F(SessionWindow, AShutdownSignalDuringTheRecoveredBoxEndsTheProgramAfterIt) {
+    dialogs.whileBoxOpen = sendShutdownSignal;
+    start(true, [](const Bytes& folder) {
+        // A session cut short by a crash: its journal is left behind.
+        MemoLines record(W("Participante: Ana\r\n"));
+        Journal journal;
+        journal.start(folder, "Ana", record);
+        journal.append("linha");
+    });
+    dialogs.whileBoxOpen = nullptr;
+    ASSERT_EQ(dialogs.infos.size(), 1u);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible()) << "the setup page was shown and the program ran on";
+    EXPECT_EQ(finished->count(), 1);
+    EXPECT_EQ(materials->records().entryList({"Ana*.txt"}).size(), 1);
 }
 
 TEST_F(SessionWindow, ClosingBeforeTheFirstRatingSavesNothing) {

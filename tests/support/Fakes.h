@@ -71,9 +71,17 @@ public:
     // Answers for the next file dialogs: a path, or nullopt for cancel.
     std::deque<std::optional<Bytes>> answers;
     std::vector<FileDialogState> shown; // the dialog state as each was opened
+    // Runs while a box is open, as the box's own loop would run what arrives meanwhile.
+    std::function<void()> whileBoxOpen;
 
-    void showError(const Bytes& text) override { errors.push_back(text); }
-    void showInfo(const Bytes& text) override { infos.push_back(text); }
+    void showError(const Bytes& text) override {
+        errors.push_back(text);
+        if (whileBoxOpen) whileBoxOpen();
+    }
+    void showInfo(const Bytes& text) override {
+        infos.push_back(text);
+        if (whileBoxOpen) whileBoxOpen();
+    }
     std::optional<Bytes> openFile(FileDialogState& d) override { return answer(d); }
     std::optional<Bytes> saveFile(FileDialogState& d) override { return answer(d); }
 
