@@ -57,10 +57,14 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogState& state, bool s
     if (!state.filter.empty()) dialog.setNameFilter(nameFilterOf(state.filter));
     const QString suffix = defaultSuffixOf(state.defaultExt);
     if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
-    if (!state.initialDir.empty()) dialog.setDirectory(fromCp1252(state.initialDir));
+    // The program folder the first time; then the folder of the file last chosen here, with
+    // that file selected, whichever command chose it.
     if (!state.fileName.empty()) {
-        const QString last = fromCp1252(state.fileName);
-        dialog.selectFile(state.initialDir.empty() ? last : QFileInfo(last).fileName());
+        const QFileInfo last(fromCp1252(state.fileName));
+        dialog.setDirectory(last.absolutePath());
+        dialog.selectFile(last.fileName());
+    } else if (!state.initialDir.empty()) {
+        dialog.setDirectory(fromCp1252(state.initialDir));
     }
 }
 

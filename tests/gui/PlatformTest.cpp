@@ -9,8 +9,10 @@
 #include "support/WavFiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -206,6 +208,38 @@ TEST(FileDialogs, OpenTakesAnyNameAndSaveReplacesWithoutAsking) {
     EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_TRUE(save.testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(save.defaultSuffix(), "txt");
+}
+
+TEST(FileDialogs, StartInTheFolderOfTheFileLastChosenWithThatFileSelected) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("outra"));
+    const QString program = dir.path();
+    const QString other = dir.filePath("outra");
+    struct Case {
+        QString lastChosen; // empty: nothing chosen yet
+        QString folder, selected;
+    };
+    const Case cases[] = {
+        {"", program, ""},
+        {program + "/itens.txt", program, program + "/itens.txt"},
+        {other + "/instrucoes.txt", other, other + "/instrucoes.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastChosen.toStdString());
+        FileDialogState state;
+        state.initialDir = toCp1252(QDir::toNativeSeparators(program + "/"));
+        state.fileName = toCp1252(QDir::toNativeSeparators(c.lastChosen));
+        for (bool save : {false, true}) {
+            QFileDialog dialog;
+            prepareFileDialog(dialog, state, save);
+            EXPECT_EQ(dialog.directory().absolutePath().toStdString(), c.folder.toStdString());
+            if (c.selected.isEmpty())
+                EXPECT_TRUE(dialog.selectedFiles().value(0).isEmpty() ||
+                            QFileInfo(dialog.selectedFiles().value(0)).isDir());
+            else
+                EXPECT_EQ(dialog.selectedFiles().join('|').toStdString(), c.selected.toStdString());
+        }
+    }
 }
 
 // The wait from now to the next deadline in whole milliseconds, rounded up.
