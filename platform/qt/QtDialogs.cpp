@@ -8,14 +8,42 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace orv {
 
 namespace {
 
+// Gives the keyboard back to the window that was active when a box or dialog opened, once it has
+// closed. A window manager does that itself; without one the X focus falls back to the root
+// window, and keys and Alt+F4 would do nothing until a click.
+class FocusReturn {
+public:
+    FocusReturn() : owner_(QApplication::activeWindow()) {
+        // The focus may already be lost (a click outside the window): the program's window then.
+        if (owner_) return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !w->isModal() && w->windowType() == Qt::Window) {
+                owner_ = w;
+                break;
+            }
+    }
+    ~FocusReturn() {
+        if (!owner_ || !owner_->isVisible()) return;
+        owner_->activateWindow();
+    }
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+    QWidget* owner() const { return owner_; }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
 void showBox(QMessageBox::Icon icon, const QString& text) {
+    const FocusReturn focus;
     QMessageBox box(icon, boxCaption(QCoreApplication::applicationFilePath()), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    QMessageBox::Ok, focus.owner());
     box.exec();
 }
 
@@ -91,7 +119,8 @@ std::optional<Bytes> QtDialogs::saveFile(FileDialogState& dialog) {
 }
 
 std::optional<Bytes> QtDialogs::run(FileDialogState& state, bool save) {
-    QFileDialog dialog(QApplication::activeWindow());
+    const FocusReturn focus;
+    QFileDialog dialog(focus.owner());
     prepareFileDialog(dialog, state, save);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const Bytes chosen = toCp1252(QDir::toNativeSeparators(dialog.selectedFiles().first()));

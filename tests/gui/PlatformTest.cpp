@@ -8,7 +8,7 @@
 #include "platform/qt/QtTranslations.h"
 #include "support/WavFiles.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -16,9 +16,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orv {
@@ -177,6 +180,36 @@ TEST_F(SoundFiles, ThePlaybackModuleLoadsFromTheProgramsFolderAndIsOptional) {
     QtSound without(dir.path());
     without.play(write("ok2.wav", wav(400, 400)));
     EXPECT_FALSE(without.loaded());
+}
+
+// Without a window manager nothing else gives the keyboard back to the window when a box closes.
+TEST(MessageBoxes, TheWindowHasTheKeyboardBackAfterEveryBoxAndDialog) {
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+
+    QtDialogs dialogs;
+    FileDialogState state;
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"error box", [&] { dialogs.showError("Cannot create file x"); }},
+        {"note", [&] { dialogs.showInfo("Nota"); }},
+        {"open dialog", [&] { dialogs.openFile(state); }},
+        {"save dialog", [&] { dialogs.saveFile(state); }},
+    };
+    for (const auto& [name, show] : cases) {
+        SCOPED_TRACE(name);
+        QWidget* shown = nullptr;
+        QTimer::singleShot(0, [&] {
+            shown = QApplication::activeModalWidget();
+            if (shown) shown->close();
+        });
+        show();
+        EXPECT_NE(shown, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &window);
+    }
 }
 
 TEST(FileDialogs, FilterAndSuffixFollowTheDialogState) {
