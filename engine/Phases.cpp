@@ -74,7 +74,7 @@ void TForm1::startBlock(int phase) {
     linhatit->Caption = W(block.title);
     titpanel->color = panel->effectiveColor();
     Label28->Caption = W(block.question);
-    memo2count->loadFromFile(file->Caption);
+    memo2count->loadFromFile(pathOf(*file));
     percacerto = StrToInt(perc->Caption);
     MontaSequencia();
     itematual = 0;

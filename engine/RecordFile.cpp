@@ -42,11 +42,12 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
     FileSystem& fs = fileSystem();
     const Bytes dir = folder + "registro" + nativeSeparator();
     const Bytes name = safeName(participant);
-    auto pathOf = [&](long long n) { return dir + name + std::to_string(n) + ".txt"; };
+    const NativePath fileName = pathFromText(name);
+    auto pathOf = [&](long long n) { return dir + fileName + std::to_string(n) + ".txt"; };
 
     long long n = draw(1000);
     const Bytes firstPath = pathOf(n);
-    if (!fs.isDirectory(dir)) throw EError::cannotCreate(firstPath);
+    if (!fs.isDirectory(dir)) throw EError::cannotCreate(pathText(firstPath));
 
     // Written whole and flushed before it takes a record's name.
     const Bytes temp = dir + ".orvalen-saving.tmp";
@@ -58,7 +59,7 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
         fs.remove(temp);
         throw EError::streamWrite();
     default:
-        throw EError::cannotCreate(firstPath);
+        throw EError::cannotCreate(pathText(firstPath));
     }
 
     for (int attempt = 0; attempt < 100000; ++attempt) {
@@ -70,7 +71,7 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
             break;
         default:
             fs.remove(temp);
-            throw EError::cannotCreate(path);
+            throw EError::cannotCreate(pathText(path));
         }
         // Taken: draw again among the free numbers, or go past 999 when none is left.
         std::vector<int> free;
@@ -84,7 +85,7 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
         }
     }
     fs.remove(temp);
-    throw EError::cannotCreate(pathOf(n));
+    throw EError::cannotCreate(pathText(pathOf(n)));
 }
 
 } // namespace orv::recordfile

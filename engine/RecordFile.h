@@ -19,8 +19,8 @@ Bytes safeName(const Bytes& participant);
 // Writes the record as registro/<name><n>.txt. n is drawn from 0 to 999; a name already taken is
 // never replaced: the number is drawn again among the free ones, and when all thousand are taken
 // the first free number from 1000 on is used. The data goes to a temporary file first and is on
-// the disk before it gets its final name. Returns the path written; raises "Cannot create file
-// %s" with the path of the drawn name, or "Stream write error".
+// the disk before it gets its final name. folder and the path returned are in the platform's
+// form; raises "Cannot create file %s" with the path of the drawn name, or "Stream write error".
 Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
            const std::function<std::int32_t(std::int32_t)>& draw);
 

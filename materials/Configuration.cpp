@@ -1,6 +1,9 @@
 // The configuration file: ten values by position, file names stored bare and joined to the
-// program folder when loaded.
+// program folder when loaded. A bare name is Windows-1252 text, and names the file of that name
+// in the program folder.
 #include "app/form/TForm1.h"
+
+#include "platform/core/Files.h"
 
 namespace orv {
 
@@ -16,14 +19,14 @@ Bytes bareName(const Bytes& path) {
 
 void TForm1::loadConfiguration() {
     const MemoLines& lines = configmemo->Lines;
-    humanfile->Caption = pastaprog + lines.get(0);
+    setPath(*humanfile, pastaprog + pathFromText(lines.get(0)));
     humanperc->Caption = lines.get(1);
-    psicafile->Caption = pastaprog + lines.get(2);
+    setPath(*psicafile, pastaprog + pathFromText(lines.get(2)));
     psicaperc->Caption = lines.get(3);
-    behaviorfile->Caption = pastaprog + lines.get(4);
+    setPath(*behaviorfile, pastaprog + pathFromText(lines.get(4)));
     behaviorperc->Caption = lines.get(5);
-    instrufile->Caption = pastaprog + lines.get(6);
-    instrumemo1->loadFromFile(instrufile->Caption);
+    setPath(*instrufile, pastaprog + pathFromText(lines.get(6)));
+    instrumemo1->loadFromFile(pathOf(*instrufile));
     tfb1->Caption = lines.get(7);
     tfb2->Caption = lines.get(8);
     tfb3->Caption = lines.get(9);
@@ -50,14 +53,14 @@ void TForm1::storeConfiguration() {
 void TForm1::Button3Click() {
     const auto chosen = services_.dialogs.openFile(open);
     if (!chosen) return;
-    configfile->Caption = *chosen;
+    setPath(*configfile, *chosen);
     configmemo->loadFromFile(*chosen);
     loadConfiguration();
 }
 
 void TForm1::Button2Click() {
     storeConfiguration();
-    configmemo->Lines.saveToFile(configfile->Caption);
+    configmemo->Lines.saveToFile(pathOf(*configfile));
 }
 
 void TForm1::Button1Click() {
@@ -65,7 +68,7 @@ void TForm1::Button1Click() {
     const auto chosen = services_.dialogs.saveFile(save);
     if (!chosen) return;
     configmemo->Lines.saveToFile(*chosen);
-    configfile->Caption = *chosen;
+    setPath(*configfile, *chosen);
 }
 
 } // namespace orv

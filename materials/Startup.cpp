@@ -4,6 +4,7 @@
 
 #include "engine/Journal.h"
 #include "materials/Jpeg.h"
+#include "platform/core/Files.h"
 
 #include <chrono>
 
@@ -12,7 +13,7 @@ namespace orv {
 namespace {
 
 std::shared_ptr<const Picture> loadPicture(const Bytes& path) {
-    return std::make_shared<const Picture>(loadJpegFile(path, path));
+    return std::make_shared<const Picture>(loadJpegFile(path, pathText(path)));
 }
 
 } // namespace
@@ -34,7 +35,7 @@ void TForm1::FormCreate() {
             pastaprog, [this](std::int32_t bound) { return services_.random.next(bound); });
         if (!recovered.empty())
             services_.dialogs.showInfo(W("Uma sessão interrompida foi recuperada e salva em:\n") +
-                                       recovered);
+                                       pathText(recovered));
     });
 
     corretofblist->loadFromFile(pastaprog + "correto.txt");
@@ -42,33 +43,33 @@ void TForm1::FormCreate() {
     feliz->assign(loadPicture(pastaprog + "fbfeliz.jpg"));
     bravo->assign(loadPicture(pastaprog + "fbbravo.jpg"));
     configmemo->loadFromFile(pastaprog + "configpadrao.txt");
-    configfile->Caption = pastaprog + "configpadrao.txt";
+    setPath(*configfile, pastaprog + "configpadrao.txt");
     loadConfiguration();
 }
 
 void TForm1::Button4Click() {
-    if (const auto chosen = services_.dialogs.openFile(open)) humanfile->Caption = *chosen;
+    if (const auto chosen = services_.dialogs.openFile(open)) setPath(*humanfile, *chosen);
 }
 
 void TForm1::Button5Click() {
-    if (const auto chosen = services_.dialogs.openFile(open)) psicafile->Caption = *chosen;
+    if (const auto chosen = services_.dialogs.openFile(open)) setPath(*psicafile, *chosen);
 }
 
 void TForm1::Button6Click() {
-    if (const auto chosen = services_.dialogs.openFile(open)) behaviorfile->Caption = *chosen;
+    if (const auto chosen = services_.dialogs.openFile(open)) setPath(*behaviorfile, *chosen);
 }
 
 void TForm1::openEditorFile(TControl* pathField, TMemo* editor) {
-    if (const auto chosen = services_.dialogs.openFile(open)) pathField->Caption = *chosen;
+    if (const auto chosen = services_.dialogs.openFile(open)) setPath(*pathField, *chosen);
     // Cancelled too: the editor is reloaded from the file its field names.
-    editor->loadFromFile(pathField->Caption);
+    editor->loadFromFile(pathOf(*pathField));
 }
 
 void TForm1::saveEditorAs(TControl* pathField, TMemo* editor) {
     const auto chosen = services_.dialogs.saveFile(save);
     if (!chosen) return;
     editor->Lines.saveToFile(*chosen);
-    pathField->Caption = *chosen;
+    setPath(*pathField, *chosen);
 }
 
 void TForm1::Button7Click() {
@@ -78,7 +79,7 @@ void TForm1::Button8Click() {
     saveEditorAs(instrufile, instrumemo1);
 }
 void TForm1::Button9Click() {
-    instrumemo1->Lines.saveToFile(instrufile->Caption);
+    instrumemo1->Lines.saveToFile(pathOf(*instrufile));
 }
 
 void TForm1::Button10Click() {
@@ -89,7 +90,7 @@ void TForm1::Button11Click() {
     saveEditorAs(itensfile, itensmemo);
 }
 void TForm1::Button12Click() {
-    itensmemo->Lines.saveToFile(itensfile->Caption);
+    itensmemo->Lines.saveToFile(pathOf(*itensfile));
 }
 
 void TForm1::itensmemoChange() {

@@ -4,6 +4,7 @@
 #include "PanelWidget.h"
 #include "ScrollBarWidget.h"
 #include "ShapeWidget.h"
+#include "platform/core/Files.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -506,7 +507,10 @@ void FormView::syncContent(Item& it) {
     TControl& c = *it.model;
     QWidget* w = it.widget;
     if (it.caption != c.Caption) {
-        const QString t = fromCp1252(c.Caption);
+        // A path field shows the path itself, with characters the code page cannot hold, while
+        // its text is the one the path was given as.
+        const QString t = !c.path.empty() && pathText(c.path) == c.Caption ? fromNativePath(c.path)
+                                                                           : fromCp1252(c.Caption);
         switch (c.kind()) {
         case Kind::Form:
             w->setWindowTitle(t);

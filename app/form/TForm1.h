@@ -23,7 +23,8 @@ public:
         RandomSource& random;
         SoundPlayer& sound;
         Dialogs& dialogs;
-        // The folder of the program's executable, with a trailing separator.
+        // The folder of the program's executable, with a trailing separator, in the platform's
+        // form (as every path the form hands to the file layer).
         Bytes programFolder;
     };
 
@@ -83,8 +84,8 @@ public:
     std::int32_t numitens = 0;
     std::int32_t numacertos = 0;
     Bytes sorteados;
-    Bytes somfile;
-    Bytes pastaprog;
+    Bytes somfile;   // in the platform's form, as pastaprog
+    Bytes pastaprog; // the program folder in the platform's form; shown only inside path fields
 
     // ---- window ---------------------------------------------------------------------------
     TControl* Form1;

@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "Error.h"
+#include "Files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -129,6 +130,16 @@ void TControl::setFontColor(Color c) {
     Font f = effectiveFont();
     f.color = c;
     font = f;
+}
+
+void setPath(TControl& field, const std::string& nativePath) {
+    field.Caption = pathText(nativePath);
+    field.path = nativePath;
+}
+
+std::string pathOf(const TControl& field) {
+    if (!field.path.empty() && pathText(field.path) == field.Caption) return field.path;
+    return pathFromText(field.Caption);
 }
 
 void TMemo::loadFromFile(const Bytes& path) {

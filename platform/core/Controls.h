@@ -105,6 +105,7 @@ public:
     std::optional<Color> color; // nullopt: the parent's colour
     std::optional<Font> font;   // nullopt: the parent's font
     Bytes Caption;              // label, panel, button caption; edit and combo box text
+    std::string path;           // a path field's path in the platform's form (see setPath)
     int TabOrder = -1;          // -1: takes no keyboard focus
     bool Transparent = false;
     bool WordWrap = false;
@@ -129,6 +130,12 @@ private:
     std::vector<TControl*> children_;
     bool visible_ = true;
 };
+
+// A path field shows its path as Windows-1252 text, where a character outside the code page is
+// "?"; the file it names is the path it was given, in the platform's form, for as long as the text
+// is still the one shown for it. A path typed into the field names the file of that text.
+void setPath(TControl& field, const std::string& nativePath);
+std::string pathOf(const TControl& field);
 
 class TMemo : public TControl {
 public:

@@ -19,9 +19,8 @@ namespace orv {
 
 namespace {
 
-std::filesystem::path toNative(const Bytes& path) {
-    const std::string utf8 = cp1252ToUtf8(path);
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+std::filesystem::path toNative(const NativePath& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
 }
 
 FileSystem*& current() {
@@ -77,7 +76,7 @@ ScopedFileSystem::~ScopedFileSystem() {
 
 Bytes readWholeFile(const Bytes& path) {
     Bytes data;
-    if (!fileSystem().read(path, data)) throw EError::cannotOpen(path);
+    if (!fileSystem().read(path, data)) throw EError::cannotOpen(pathText(path));
     return data;
 }
 
@@ -88,7 +87,7 @@ void writeWholeFile(const Bytes& path, std::string_view data) {
     case FileSystem::Result::WriteError:
         throw EError::streamWrite();
     default:
-        throw EError::cannotCreate(path);
+        throw EError::cannotCreate(pathText(path));
     }
 }
 

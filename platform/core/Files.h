@@ -9,8 +9,22 @@
 
 namespace orv {
 
-// Paths travel through the program as they are shown: Windows-1252 text. Only this layer turns
-// them into the platform's file names.
+// A path in the platform's own form, as the file system names the file: UTF-8 here. Every file
+// operation takes one, so that a folder whose name has characters outside Windows-1252 works.
+// Texts shown and written in records stay Windows-1252: pathText() gives a path as such a text.
+using NativePath = std::string;
+
+// The text of a path as the program shows and records it; a character the code page cannot hold
+// becomes "?".
+inline Bytes pathText(const NativePath& path) {
+    return utf8ToCp1252(path);
+}
+// A name or path given as Windows-1252 text (a configuration's bare names, a path typed into a
+// field) in the platform's form.
+inline NativePath pathFromText(const Bytes& text) {
+    return cp1252ToUtf8(text);
+}
+
 Bytes nativeSeparator();
 
 // Reads a regular file whole, or raises "Cannot open file %s" with the path.

@@ -33,6 +33,7 @@ public:
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
+    // path in the platform's form.
     virtual void play(const Bytes& path) = 0;
 };
 
@@ -40,6 +41,7 @@ public:
 struct FileDialogState {
     Bytes filter;     // "description|pattern"
     Bytes defaultExt; // empty for the open dialog
+    // Paths in the platform's form.
     Bytes initialDir;
     Bytes fileName; // the file last chosen in this dialog
 };
@@ -49,7 +51,7 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual void showError(const Bytes& text) = 0;
-    // Confirmed: the chosen file's full path; cancelled: nothing.
+    // Confirmed: the chosen file's full path, in the platform's form; cancelled: nothing.
     virtual std::optional<Bytes> openFile(FileDialogState& dialog) = 0;
     virtual std::optional<Bytes> saveFile(FileDialogState& dialog) = 0;
     // A note to the researcher that is no error (a recovered record, say).

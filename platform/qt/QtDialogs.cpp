@@ -88,11 +88,11 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogState& state, bool s
     // The program folder the first time; then the folder of the file last chosen here, with
     // that file selected, whichever command chose it.
     if (!state.fileName.empty()) {
-        const QFileInfo last(fromCp1252(state.fileName));
+        const QFileInfo last(fromNativePath(state.fileName));
         dialog.setDirectory(last.absolutePath());
         dialog.selectFile(last.fileName());
     } else if (!state.initialDir.empty()) {
-        dialog.setDirectory(fromCp1252(state.initialDir));
+        dialog.setDirectory(fromNativePath(state.initialDir));
     }
 }
 
@@ -123,7 +123,7 @@ std::optional<Bytes> QtDialogs::run(FileDialogState& state, bool save) {
     QFileDialog dialog(focus.owner());
     prepareFileDialog(dialog, state, save);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const Bytes chosen = toCp1252(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+    const Bytes chosen = nativePath(dialog.selectedFiles().first());
     state.fileName = chosen;
     return chosen;
 }

@@ -42,7 +42,7 @@ void QtSound::play(const Bytes& path) {
         QApplication::beep();
         return;
     }
-    playback_->play(fromCp1252(path));
+    playback_->play(fromNativePath(path));
 }
 
 } // namespace orv

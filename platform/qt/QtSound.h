@@ -14,7 +14,8 @@ namespace orv {
 
 enum class SoundChoice { File, DefaultSound };
 
-// Whether a WAV file (path in Windows-1252) can be played, or the default sound must stand in.
+// Whether a WAV file (path in the platform's form) can be played, or the default sound must stand
+// in.
 SoundChoice chooseSound(const Bytes& path);
 
 // Plays WAV files without waiting. Without an audio device the session goes on silently; without

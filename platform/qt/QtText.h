@@ -16,9 +16,18 @@ inline Bytes toCp1252(const QString& text) {
     return utf8ToCp1252(text.toStdString());
 }
 
-// A folder as the form keeps its program folder: native separators and one at the end.
+// A path in the platform's form, as the program hands it to the file layer, and back.
+inline Bytes nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdString();
+}
+inline QString fromNativePath(const Bytes& path) {
+    return QString::fromStdString(path);
+}
+
+// A folder as the form keeps its program folder: in the platform's form, with its separators and
+// one at the end.
 inline Bytes folderPath(const QString& dir) {
-    return toCp1252(QDir::toNativeSeparators(dir) + QDir::separator());
+    return nativePath(dir + QDir::separator());
 }
 
 } // namespace orv

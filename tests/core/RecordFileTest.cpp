@@ -43,7 +43,7 @@ TEST(RecordFile, NameIsTheParticipantFollowedByTheNumber) {
         dir.mkdir("registro");
         Draws d{{c.n}};
         const Bytes path = recordfile::save(dir.folder(), c.participant, "x\r\n", std::ref(d));
-        EXPECT_EQ(path, dir.folder() + "registro/" + utf8ToCp1252(c.file));
+        EXPECT_EQ(path, dir.folder() + "registro/" + c.file);
         EXPECT_EQ(names(dir.path() / "registro"), std::set<std::string>{c.file});
         EXPECT_EQ(dir.read(std::string("registro/") + c.file), "x\r\n");
     }

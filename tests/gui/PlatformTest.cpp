@@ -141,7 +141,7 @@ protected:
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content.data(), static_cast<qint64>(content.size()));
-        return toCp1252(path);
+        return nativePath(path);
     }
     // A 16-bit mono PCM file whose header announces dataBytes but which holds only present.
     static std::string wav(std::uint32_t dataBytes, std::uint32_t present) {
@@ -166,7 +166,7 @@ TEST_F(SoundFiles, FilesThatCannotBePlayedGetTheDefaultSound) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(chooseSound(write(c.name, c.content)), c.choice) << c.name;
-    EXPECT_EQ(chooseSound(toCp1252(dir.filePath("missing.wav"))), SoundChoice::DefaultSound);
+    EXPECT_EQ(chooseSound(nativePath(dir.filePath("missing.wav"))), SoundChoice::DefaultSound);
 }
 
 TEST_F(SoundFiles, ThePlaybackModuleLoadsFromTheProgramsFolderAndIsOptional) {
@@ -224,8 +224,8 @@ TEST(FileDialogs, OpenTakesAnyNameAndSaveReplacesWithoutAsking) {
     QTemporaryDir dir;
     FileDialogState state;
     state.filter = W("Arquivos de texto|*.txt");
-    state.initialDir = toCp1252(dir.path());
-    state.fileName = toCp1252(dir.filePath("itens.txt"));
+    state.initialDir = nativePath(dir.path());
+    state.fileName = nativePath(dir.filePath("itens.txt"));
 
     QFileDialog open;
     prepareFileDialog(open, state, false);
@@ -260,8 +260,8 @@ TEST(FileDialogs, StartInTheFolderOfTheFileLastChosenWithThatFileSelected) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastChosen.toStdString());
         FileDialogState state;
-        state.initialDir = toCp1252(QDir::toNativeSeparators(program + "/"));
-        state.fileName = toCp1252(QDir::toNativeSeparators(c.lastChosen));
+        state.initialDir = nativePath(program + "/");
+        state.fileName = nativePath(c.lastChosen);
         for (bool save : {false, true}) {
             QFileDialog dialog;
             prepareFileDialog(dialog, state, save);

@@ -45,7 +45,9 @@ struct Materials {
 
 class Session : public FakeServices {
 public:
-    explicit Session(const Materials& m = Materials()) {
+    // folderName (UTF-8): the name of the program folder.
+    explicit Session(const Materials& m = Materials(), const std::string& folderName = "")
+        : dir(folderName) {
         m.writeTo(dir);
         form = std::make_unique<TForm1>(services(dir.folder()));
         timers = std::make_unique<VirtualTimers>(*form, &clock);

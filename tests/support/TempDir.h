@@ -14,23 +14,27 @@ namespace orv::test {
 // A fresh folder under the system's temporary folder, removed again at the end of the test.
 class TempDir {
 public:
-    TempDir() {
+    // leaf (UTF-8): the name of the folder itself, inside a fresh one.
+    explicit TempDir(const std::string& leaf = "") {
         static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
+        root_ = std::filesystem::temp_directory_path() /
                 ("orvalen-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
+        std::filesystem::remove_all(root_);
+        path_ = leaf.empty()
+                    ? root_
+                    : root_ / std::filesystem::path(std::u8string(leaf.begin(), leaf.end()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(root_, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    // The folder as the program names it: with a trailing separator.
-    Bytes folder() const { return utf8ToCp1252(path_.string()) + nativeSeparator(); }
+    // The folder as the program names it: in the platform's form, with a trailing separator.
+    Bytes folder() const { return path_.string() + nativeSeparator(); }
 
     // Writes raw bytes (the file name is given in UTF-8).
     void write(const std::string& name, const std::string& bytes) const {
@@ -44,6 +48,7 @@ public:
     void mkdir(const std::string& name) const { std::filesystem::create_directories(path_ / name); }
 
 private:
+    std::filesystem::path root_;
     std::filesystem::path path_;
 };
 
