@@ -72,6 +72,12 @@ Bytes Journal::recover(const Bytes& programFolder,
     fs.read(namePath(dir), participant, MemoLines::kMaxReadLength);
     // A line cut short by the crash is kept as it stands, ended like the others.
     if (!text.empty() && text.back() != '\n') text += "\r\n";
+    // Killed after the record took its name and before the journal went: it is on disk already.
+    if (!recordfile::findSaved(programFolder, participant, text).empty()) {
+        fs.remove(journal);
+        fs.remove(namePath(dir));
+        return Bytes();
+    }
     const Bytes path = recordfile::save(programFolder, participant, text, draw);
     fs.remove(journal);
     fs.remove(namePath(dir));

@@ -24,6 +24,10 @@ Bytes safeName(const Bytes& participant);
 Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
            const std::function<std::int32_t(std::int32_t)>& draw);
 
+// The path of a record of this participant in the folder that holds exactly data, or an empty
+// text. A save killed after its record took its name leaves its journal behind.
+Bytes findSaved(const Bytes& folder, const Bytes& participant, std::string_view data);
+
 } // namespace recordfile
 
 } // namespace orv

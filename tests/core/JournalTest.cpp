@@ -100,6 +100,34 @@ TEST(Journal, AKilledSessionIsRecoveredAtTheNextStart) {
     EXPECT_EQ(next.configfile->Caption, folder->folder() + "configpadrao.txt");
 }
 
+TEST(Journal, ARecordAlreadySavedIsNotRecoveredAgain) {
+    auto first = std::make_unique<Session>();
+    toFirstBlock(*first);
+    // Killed right after the record took its name, before the journal was removed.
+    struct KilledAfterTheSave : NativeFileSystem {
+        Bytes journals;
+        void remove(const Bytes& path) override {
+            if (path.rfind(journals, 0) != 0) NativeFileSystem::remove(path);
+        }
+    } killed;
+    killed.journals = first->dir.folder() + "registro/.orvalen-session";
+    {
+        ScopedFileSystem use(killed);
+        ASSERT_TRUE(first->form->closeRequest());
+    }
+    first->form.reset();
+    ASSERT_TRUE(fileSystem().exists(journalOf(*first)));
+    ASSERT_EQ(first->savedRecords().size(), 1u);
+
+    FakeServices fakes;
+    TForm1 next(fakes.services(first->dir.folder()));
+    next.dispatch([&] { next.FormCreate(); });
+    EXPECT_TRUE(fakes.dialogs.errors.empty());
+    EXPECT_TRUE(fakes.dialogs.infos.empty());
+    EXPECT_EQ(first->savedRecords().size(), 1u) << "the session was kept twice";
+    EXPECT_FALSE(fileSystem().exists(journalOf(*first)));
+}
+
 TEST(Journal, ALineCutShortByTheCrashIsKept) {
     TempDir dir;
     dir.mkdir("registro");
