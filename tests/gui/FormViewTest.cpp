@@ -85,6 +85,20 @@ TEST_F(View, ShowsWindows1252TextAndWritesTypedTextBack) {
     EXPECT_EQ(edit->text(), QString::fromUtf8("Zé€ ?"));
 }
 
+TEST_F(View, APathFieldShowsItsPathUntilItsTextIsTypedOver) {
+    auto* edit = static_cast<QLineEdit*>(view.widget(model.name));
+    setPath(*model.name, "/lab/\xEC\x8B\xA4\xED\x97\x98/itens.txt");
+    view.sync();
+    EXPECT_EQ(model.name->Caption, "/lab/?"
+                                   "?/itens.txt");
+    EXPECT_EQ(edit->text(), QString::fromUtf8("/lab/\xEC\x8B\xA4\xED\x97\x98/itens.txt"));
+    // Typed over, the field holds text, which names its own file.
+    edit->selectAll();
+    type(edit, "/lab/a.txt");
+    EXPECT_EQ(model.name->Caption, "/lab/a.txt");
+    EXPECT_EQ(pathOf(*model.name), "/lab/a.txt");
+}
+
 TEST_F(View, DrawsAHiddenStoreOnlyOnceItCanBeSeen) {
     model.memo->Lines.setText("um\r\ndois\r\n");
     view.sync();
