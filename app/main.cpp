@@ -6,10 +6,32 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtTranslations.h"
 #include "platform/qt/ShutdownRequests.h"
+#include "platform/qt/StudyFolder.h"
 
 #include <QApplication>
+#include <QDir>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const orv::CommandLine line = orv::parseCommandLine(arguments);
+    switch (line.action) {
+    case orv::CommandLine::Action::Version:
+        std::fputs(qPrintable(orv::versionText(QStringLiteral(ORVALEN_VERSION))), stdout);
+        return 0;
+    case orv::CommandLine::Action::Help:
+        std::fputs(qPrintable(orv::helpText()), stdout);
+        return 0;
+    case orv::CommandLine::Action::Error:
+        std::fprintf(stderr, "orvalen: %s\n", qPrintable(line.error));
+        return 2;
+    case orv::CommandLine::Action::Run:
+        break;
+    }
+
     QApplication app(argc, argv);
     const auto qtTexts = orv::portugueseQtTexts(QCoreApplication::applicationDirPath());
     if (qtTexts) QCoreApplication::installTranslator(qtTexts.get());
@@ -19,8 +41,20 @@ int main(int argc, char* argv[]) {
     orv::FastRandom random;
     orv::QtSound sound(QCoreApplication::applicationDirPath());
     orv::QtDialogs dialogs;
-    orv::TForm1 form(
-        {clock, random, sound, dialogs, orv::folderPath(QCoreApplication::applicationDirPath())});
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString chosen =
+        line.folder.isEmpty() ? qEnvironmentVariable("ORVALEN_PASTA") : line.folder;
+    const orv::StudyFolder study =
+        orv::chooseStudyFolder(programFolder, chosen, QDir::homePath(), orv::folderCanBeWritten);
+    if (const auto problem = orv::prepareStudyFolder(study, orv::sampleFolderOf(programFolder),
+                                                     orv::folderCanBeWritten)) {
+        dialogs.showError(orv::toCp1252(*problem));
+        return 1;
+    }
+    if (!study.ownFolder)
+        std::fprintf(stderr, "Orvalen: pasta do estudo %s\n",
+                     qPrintable(QDir::toNativeSeparators(study.path)));
+    orv::TForm1 form({clock, random, sound, dialogs, orv::folderPath(study.path)});
 
     orv::Form1Window window(form);
     QObject::connect(&window, &orv::Form1Window::finished, &app, &QCoreApplication::quit,

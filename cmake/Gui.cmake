@@ -15,6 +15,7 @@ target_link_libraries(orvalen_wavplayback PRIVATE Qt6::Multimedia)
 
 add_executable(orvalen app/main.cpp)
 target_link_libraries(orvalen PRIVATE orvalen_gui)
+target_compile_definitions(orvalen PRIVATE ORVALEN_VERSION="${PROJECT_VERSION}")
 add_dependencies(orvalen orvalen_wavplayback)
 
 # The sample materials go beside the program, which looks for its files in its own folder.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace orv {
+
+// What the command line asks for. Arguments it does not know are left to Qt.
+struct CommandLine {
+    enum class Action { Run, Version, Help, Error };
+    Action action = Action::Run;
+    QString folder; // --pasta, empty when not given
+    QString error;  // for Action::Error, in Portuguese
+};
+CommandLine parseCommandLine(const QStringList& arguments);
+QString versionText(const QString& version);
+QString helpText();
+
+// The folder whose materials a session reads and whose registro/ receives its records.
+struct StudyFolder {
+    QString path;
+    bool ownFolder = false; // the program's own folder, used as it is
+};
+
+// A folder chosen on the command line or in ORVALEN_PASTA wins; otherwise the program's own
+// folder when it can be written (a copied folder); otherwise Orvalen/ in the user's home folder
+// (an installed program, whose folder belongs to the system).
+StudyFolder chooseStudyFolder(const QString& programFolder, const QString& chosen,
+                              const QString& home,
+                              const std::function<bool(const QString&)>& canWrite);
+
+// Whether a file can be created in the folder: the permission bits do not tell it for root or
+// on a read-only file system.
+bool folderCanBeWritten(const QString& folder);
+
+// Where the sample materials lie: beside the installed program's shared data, or else in the
+// program's own folder (a copied folder).
+QString sampleFolderOf(const QString& programFolder);
+
+// Makes a study folder ready: created when missing, given the sample materials when it has no
+// configuration yet (a file already there is never replaced) and an empty registro/. Returns
+// the Portuguese message to show when the folder cannot be created or written.
+std::optional<QString> prepareStudyFolder(const StudyFolder& folder, const QString& samples,
+                                          const std::function<bool(const QString&)>& canWrite);
+
+} // namespace orv

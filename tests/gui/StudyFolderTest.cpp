@@ -1,0 +1,152 @@
+// The command line and the choice and making of the folder a session works in.
+#include "platform/qt/StudyFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+TEST(CommandLine, ReadsTheFolderAndTheOneShotActions) {
+    using A = CommandLine::Action;
+    struct Case {
+        QStringList args;
+        A action;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {{"orvalen"}, A::Run, ""},
+        {{"orvalen", "--pasta", "/tmp/estudo 1"}, A::Run, "/tmp/estudo 1"},
+        {{"orvalen", "--pasta=estudo"}, A::Run, "estudo"},
+        {{"orvalen", "-platform", "offscreen", "--pasta", "a"}, A::Run, "a"},
+        {{"orvalen", "--pasta"}, A::Error, ""},
+        {{"orvalen", "--pasta="}, A::Error, ""},
+        {{"orvalen", "--pasta", "a", "--version"}, A::Version, "a"},
+        {{"orvalen", "--help", "--pasta"}, A::Help, ""},
+        {{"orvalen", "-h"}, A::Help, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action) << c.args.join(' ').toStdString();
+        EXPECT_EQ(line.folder, QString::fromUtf8(c.folder)) << c.args.join(' ').toStdString();
+        EXPECT_EQ(line.error.isEmpty(), c.action != A::Error);
+    }
+}
+
+TEST(StudyFolder, ChosenFolderThenOwnWritableFolderThenHome) {
+    const QString own = QStringLiteral("/opt/orvalen");
+    const QString home = QStringLiteral("/home/ana");
+    const auto writable = [](const QString&) { return true; };
+    const auto readOnly = [](const QString&) { return false; };
+
+    const StudyFolder copied = chooseStudyFolder(own, {}, home, writable);
+    EXPECT_EQ(copied.path, own);
+    EXPECT_TRUE(copied.ownFolder);
+
+    const StudyFolder installed = chooseStudyFolder(own, {}, home, readOnly);
+    EXPECT_EQ(installed.path, QStringLiteral("/home/ana/Orvalen"));
+    EXPECT_FALSE(installed.ownFolder);
+
+    for (const auto& check : {std::function<bool(const QString&)>(writable), {readOnly}}) {
+        const StudyFolder chosen = chooseStudyFolder(own, QStringLiteral("/srv/b/"), home, check);
+        EXPECT_EQ(chosen.path, QStringLiteral("/srv/b"));
+        EXPECT_FALSE(chosen.ownFolder);
+    }
+    // A relative folder is taken from where the program was started.
+    EXPECT_EQ(chooseStudyFolder(own, QStringLiteral("x/y"), home, readOnly).path,
+              QDir::current().absoluteFilePath(QStringLiteral("x/y")));
+    // Choosing the program's own folder is the same as choosing nothing.
+    EXPECT_TRUE(chooseStudyFolder(own, QStringLiteral("/opt/orvalen/"), home, readOnly).ownFolder);
+}
+
+class StudyFolderFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        samples = root.filePath(QStringLiteral("amostras"));
+        ASSERT_TRUE(QDir().mkpath(samples));
+        write(samples + QStringLiteral("/configpadrao.txt"), "amostra");
+        write(samples + QStringLiteral("/correto.txt"), "Muito bem!");
+    }
+    static void write(const QString& path, const QByteArray& content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    static QByteArray read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    static QStringList listing(const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    static bool anyFolder(const QString&) { return true; }
+
+    QTemporaryDir root;
+    QString samples;
+};
+
+TEST_F(StudyFolderFiles, NewFolderGetsTheSamplesAndAnEmptyRecordFolder) {
+    const QString study = root.filePath(QStringLiteral("a/b/estudo"));
+    EXPECT_EQ(prepareStudyFolder({study, false}, samples, folderCanBeWritten), std::nullopt);
+    EXPECT_EQ(listing(study), (QStringList{"configpadrao.txt", "correto.txt", "registro"}));
+    EXPECT_EQ(read(study + QStringLiteral("/configpadrao.txt")), "amostra");
+    EXPECT_TRUE(listing(study + QStringLiteral("/registro")).isEmpty());
+}
+
+TEST_F(StudyFolderFiles, ExistingStudyKeepsItsMaterialsAndRecords) {
+    const QString study = root.filePath(QStringLiteral("estudo"));
+    ASSERT_TRUE(QDir().mkpath(study + QStringLiteral("/registro")));
+    write(study + QStringLiteral("/configpadrao.txt"), "do estudo");
+    write(study + QStringLiteral("/registro/ana1.txt"), "registro");
+    EXPECT_EQ(prepareStudyFolder({study, false}, samples, anyFolder), std::nullopt);
+    EXPECT_EQ(listing(study), (QStringList{"configpadrao.txt", "registro"}));
+    EXPECT_EQ(read(study + QStringLiteral("/configpadrao.txt")), "do estudo");
+    EXPECT_EQ(read(study + QStringLiteral("/registro/ana1.txt")), "registro");
+}
+
+TEST_F(StudyFolderFiles, OwnFolderIsLeftAsItIs) {
+    const QString own = root.filePath(QStringLiteral("copia"));
+    ASSERT_TRUE(QDir().mkpath(own));
+    EXPECT_EQ(prepareStudyFolder({own, true}, samples, anyFolder), std::nullopt);
+    EXPECT_TRUE(listing(own).isEmpty());
+}
+
+TEST_F(StudyFolderFiles, FolderThatCannotBeMadeOrWrittenIsRefusedInPortuguese) {
+    // A path through a plain file cannot be created, whoever runs the program.
+    write(root.filePath(QStringLiteral("arquivo")), "x");
+    const QString underFile = root.filePath(QStringLiteral("arquivo/estudo"));
+    const auto refused = prepareStudyFolder({underFile, false}, samples, anyFolder);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->contains(QStringLiteral("não pode ser criada"))) << refused->toStdString();
+    EXPECT_TRUE(refused->contains(underFile)) << refused->toStdString();
+
+    const QString study = root.filePath(QStringLiteral("somente-leitura"));
+    const auto readOnly =
+        prepareStudyFolder({study, false}, samples, [](const QString&) { return false; });
+    ASSERT_TRUE(readOnly);
+    EXPECT_TRUE(readOnly->contains(QStringLiteral("não pode ser gravada")))
+        << readOnly->toStdString();
+    EXPECT_TRUE(listing(study).isEmpty());
+}
+
+TEST_F(StudyFolderFiles, WriteCheckFollowsTheFolder) {
+    EXPECT_TRUE(folderCanBeWritten(root.path()));
+    EXPECT_FALSE(folderCanBeWritten(root.filePath(QStringLiteral("nenhuma"))));
+    EXPECT_TRUE(listing(root.path()) == QStringList{"amostras"}); // the probe leaves nothing
+}
+
+TEST_F(StudyFolderFiles, InstalledSamplesAreFoundFromTheProgramFolder) {
+    const QString lib = root.filePath(QStringLiteral("usr/libexec/orvalen"));
+    const QString shared = root.filePath(QStringLiteral("usr/share/orvalen/amostras"));
+    ASSERT_TRUE(QDir().mkpath(lib));
+    EXPECT_EQ(sampleFolderOf(lib), lib);
+    ASSERT_TRUE(QDir().mkpath(shared));
+    EXPECT_EQ(sampleFolderOf(lib), shared);
+}
+
+} // namespace
+} // namespace orv
