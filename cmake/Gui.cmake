@@ -12,6 +12,9 @@ target_link_libraries(orvalen_gui PUBLIC orvalen_core Qt6::Widgets)
 add_library(orvalen_wavplayback MODULE platform/qt/sound/MultimediaPlayback.cpp)
 target_include_directories(orvalen_wavplayback PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(orvalen_wavplayback PRIVATE Qt6::Multimedia)
+# The module calls no C library function itself, and an installed shared object is expected to
+# name the C library; the libraries this adds are loaded with Qt Multimedia in any case.
+target_link_options(orvalen_wavplayback PRIVATE "LINKER:--no-as-needed")
 
 add_executable(orvalen app/main.cpp)
 target_link_libraries(orvalen PRIVATE orvalen_gui)
