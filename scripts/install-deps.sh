@@ -11,10 +11,12 @@ packages=(
     fonts-dejavu-core
     xvfb xauth
 )
-# The sanitizer and fuzzing runs build with clang and its libFuzzer runtime.
-if [ "${1:-}" = "--fuzz" ]; then
-    packages+=(clang libclang-rt-14-dev)
-fi
+# The sanitizer and fuzzing runs build with clang and its libFuzzer runtime; the package check
+# runs lintian.
+case "${1:-}" in
+--fuzz) packages+=(clang libclang-rt-14-dev) ;;
+--package) packages+=(lintian) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
