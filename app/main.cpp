@@ -46,8 +46,9 @@ int main(int argc, char* argv[]) {
         line.folder.isEmpty() ? qEnvironmentVariable("ORVALEN_PASTA") : line.folder;
     const orv::StudyFolder study =
         orv::chooseStudyFolder(programFolder, chosen, QDir::homePath(), orv::folderCanBeWritten);
+    const QStringList sampleFiles = QStringLiteral(ORVALEN_SAMPLE_FILES).split(QLatin1Char(','));
     if (const auto problem = orv::prepareStudyFolder(study, orv::sampleFolderOf(programFolder),
-                                                     orv::folderCanBeWritten)) {
+                                                     sampleFiles, orv::folderCanBeWritten)) {
         dialogs.showError(orv::toCp1252(*problem));
         return 1;
     }

@@ -18,7 +18,12 @@ target_link_options(orvalen_wavplayback PRIVATE "LINKER:--no-as-needed")
 
 add_executable(orvalen app/main.cpp)
 target_link_libraries(orvalen PRIVATE orvalen_gui)
-target_compile_definitions(orvalen PRIVATE ORVALEN_VERSION="${PROJECT_VERSION}")
+file(GLOB SAMPLE_FILES RELATIVE ${CMAKE_SOURCE_DIR}/samples CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/samples/*)
+list(SORT SAMPLE_FILES)
+string(JOIN "," SAMPLE_FILE_LIST ${SAMPLE_FILES})
+target_compile_definitions(orvalen PRIVATE ORVALEN_VERSION="${PROJECT_VERSION}"
+    "ORVALEN_SAMPLE_FILES=\"${SAMPLE_FILE_LIST}\"")
 add_dependencies(orvalen orvalen_wavplayback)
 
 # The sample materials go beside the program, which looks for its files in its own folder.

@@ -88,6 +88,7 @@ QString cannotUse(const QString& folder, const char* what) {
 } // namespace
 
 std::optional<QString> prepareStudyFolder(const StudyFolder& folder, const QString& samples,
+                                          const QStringList& sampleFiles,
                                           const std::function<bool(const QString&)>& canWrite) {
     QDir dir(folder.path);
     if (!folder.ownFolder) {
@@ -97,8 +98,9 @@ std::optional<QString> prepareStudyFolder(const StudyFolder& folder, const QStri
         // A folder that already holds a study keeps its own materials.
         const bool hasStudy = dir.exists(QStringLiteral("configpadrao.txt"));
         const QDir from(samples);
+        // The samples folder may be a copied program's own folder, which holds other files too.
         if (!hasStudy && from != dir) {
-            for (const QString& name : from.entryList(QDir::Files)) {
+            for (const QString& name : sampleFiles) {
                 const QString target = dir.filePath(name);
                 if (QFileInfo::exists(target)) continue;
                 // A sample that cannot be copied (a full disk) shows as a missing file at start-up.

@@ -40,10 +40,12 @@ bool folderCanBeWritten(const QString& folder);
 // program's own folder (a copied folder).
 QString sampleFolderOf(const QString& programFolder);
 
-// Makes a study folder ready: created when missing, given the sample materials when it has no
-// configuration yet (a file already there is never replaced) and an empty registro/. Returns
-// the Portuguese message to show when the folder cannot be created or written.
+// Makes a study folder ready: created when missing, given the sample files (names in the
+// samples folder) when it has no configuration yet (a file already there is never replaced) and
+// an empty registro/. Returns the Portuguese message to show when the folder cannot be created
+// or written.
 std::optional<QString> prepareStudyFolder(const StudyFolder& folder, const QString& samples,
+                                          const QStringList& sampleFiles,
                                           const std::function<bool(const QString&)>& canWrite);
 
 } // namespace orv

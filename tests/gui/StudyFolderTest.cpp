@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace orv {
 namespace {
 
@@ -70,6 +72,9 @@ protected:
         ASSERT_TRUE(QDir().mkpath(samples));
         write(samples + QStringLiteral("/configpadrao.txt"), "amostra");
         write(samples + QStringLiteral("/correto.txt"), "Muito bem!");
+        // A copied program's folder is also its samples folder: its other files stay there.
+        write(samples + QStringLiteral("/orvalen"), "programa");
+        write(samples + QStringLiteral("/CMakeCache.txt"), "");
     }
     static void write(const QString& path, const QByteArray& content) {
         QFile file(path);
@@ -80,21 +85,27 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
-    static QStringList listing(const QString& folder) {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    // The folder's entries by name, as one line that a failure prints readably.
+    static std::string listing(const QString& folder) {
+        return QDir(folder)
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)
+            .join(QStringLiteral(" "))
+            .toStdString();
     }
     static bool anyFolder(const QString&) { return true; }
 
     QTemporaryDir root;
     QString samples;
+    const QStringList sampleFiles{"configpadrao.txt", "correto.txt", "errado.txt"};
 };
 
-TEST_F(StudyFolderFiles, NewFolderGetsTheSamplesAndAnEmptyRecordFolder) {
+TEST_F(StudyFolderFiles, NewFolderGetsOnlyTheSamplesAndAnEmptyRecordFolder) {
     const QString study = root.filePath(QStringLiteral("a/b/estudo"));
-    EXPECT_EQ(prepareStudyFolder({study, false}, samples, folderCanBeWritten), std::nullopt);
-    EXPECT_EQ(listing(study), (QStringList{"configpadrao.txt", "correto.txt", "registro"}));
+    EXPECT_EQ(prepareStudyFolder({study, false}, samples, sampleFiles, folderCanBeWritten),
+              std::nullopt);
+    EXPECT_EQ(listing(study), "configpadrao.txt correto.txt registro");
     EXPECT_EQ(read(study + QStringLiteral("/configpadrao.txt")), "amostra");
-    EXPECT_TRUE(listing(study + QStringLiteral("/registro")).isEmpty());
+    EXPECT_EQ(listing(study + QStringLiteral("/registro")), "");
 }
 
 TEST_F(StudyFolderFiles, ExistingStudyKeepsItsMaterialsAndRecords) {
@@ -102,8 +113,8 @@ TEST_F(StudyFolderFiles, ExistingStudyKeepsItsMaterialsAndRecords) {
     ASSERT_TRUE(QDir().mkpath(study + QStringLiteral("/registro")));
     write(study + QStringLiteral("/configpadrao.txt"), "do estudo");
     write(study + QStringLiteral("/registro/ana1.txt"), "registro");
-    EXPECT_EQ(prepareStudyFolder({study, false}, samples, anyFolder), std::nullopt);
-    EXPECT_EQ(listing(study), (QStringList{"configpadrao.txt", "registro"}));
+    EXPECT_EQ(prepareStudyFolder({study, false}, samples, sampleFiles, anyFolder), std::nullopt);
+    EXPECT_EQ(listing(study), "configpadrao.txt registro");
     EXPECT_EQ(read(study + QStringLiteral("/configpadrao.txt")), "do estudo");
     EXPECT_EQ(read(study + QStringLiteral("/registro/ana1.txt")), "registro");
 }
@@ -111,32 +122,32 @@ TEST_F(StudyFolderFiles, ExistingStudyKeepsItsMaterialsAndRecords) {
 TEST_F(StudyFolderFiles, OwnFolderIsLeftAsItIs) {
     const QString own = root.filePath(QStringLiteral("copia"));
     ASSERT_TRUE(QDir().mkpath(own));
-    EXPECT_EQ(prepareStudyFolder({own, true}, samples, anyFolder), std::nullopt);
-    EXPECT_TRUE(listing(own).isEmpty());
+    EXPECT_EQ(prepareStudyFolder({own, true}, samples, sampleFiles, anyFolder), std::nullopt);
+    EXPECT_EQ(listing(own), "");
 }
 
 TEST_F(StudyFolderFiles, FolderThatCannotBeMadeOrWrittenIsRefusedInPortuguese) {
     // A path through a plain file cannot be created, whoever runs the program.
     write(root.filePath(QStringLiteral("arquivo")), "x");
     const QString underFile = root.filePath(QStringLiteral("arquivo/estudo"));
-    const auto refused = prepareStudyFolder({underFile, false}, samples, anyFolder);
+    const auto refused = prepareStudyFolder({underFile, false}, samples, sampleFiles, anyFolder);
     ASSERT_TRUE(refused);
     EXPECT_TRUE(refused->contains(QStringLiteral("não pode ser criada"))) << refused->toStdString();
     EXPECT_TRUE(refused->contains(underFile)) << refused->toStdString();
 
     const QString study = root.filePath(QStringLiteral("somente-leitura"));
-    const auto readOnly =
-        prepareStudyFolder({study, false}, samples, [](const QString&) { return false; });
+    const auto readOnly = prepareStudyFolder({study, false}, samples, sampleFiles,
+                                             [](const QString&) { return false; });
     ASSERT_TRUE(readOnly);
     EXPECT_TRUE(readOnly->contains(QStringLiteral("não pode ser gravada")))
         << readOnly->toStdString();
-    EXPECT_TRUE(listing(study).isEmpty());
+    EXPECT_EQ(listing(study), "");
 }
 
 TEST_F(StudyFolderFiles, WriteCheckFollowsTheFolder) {
     EXPECT_TRUE(folderCanBeWritten(root.path()));
     EXPECT_FALSE(folderCanBeWritten(root.filePath(QStringLiteral("nenhuma"))));
-    EXPECT_TRUE(listing(root.path()) == QStringList{"amostras"}); // the probe leaves nothing
+    EXPECT_EQ(listing(root.path()), "amostras"); // the probe leaves nothing
 }
 
 TEST_F(StudyFolderFiles, InstalledSamplesAreFoundFromTheProgramFolder) {
