@@ -38,7 +38,8 @@ Bytes safeName(const Bytes& participant) {
 }
 
 Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
-           const std::function<std::int32_t(std::int32_t)>& draw) {
+           const std::function<std::int32_t(std::int32_t)>& draw,
+           const std::function<void(const Bytes&)>& claiming) {
     FileSystem& fs = fileSystem();
     const Bytes dir = folder + "registro" + nativeSeparator();
     const Bytes name = safeName(participant);
@@ -49,28 +50,50 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
     const Bytes firstPath = pathOf(n);
     if (!fs.isDirectory(dir)) throw EError::cannotCreate(pathText(firstPath));
 
-    // Written whole and flushed before it takes a record's name.
-    const Bytes temp = dir + ".orvalen-saving.tmp";
-    fs.remove(temp);
-    switch (fs.write(temp, data, true, true)) {
-    case FileSystem::Result::Ok:
-        break;
-    case FileSystem::Result::WriteError:
-        fs.remove(temp);
-        throw EError::streamWrite();
-    default:
+    // Written whole and flushed before it takes a record's name, under a name of this save
+    // alone, so that two programs saving at once never meet.
+    Bytes temp;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 100) throw EError::cannotCreate(pathText(firstPath));
+        temp = dir + ".orvalen-saving-" + uniqueTag() + ".tmp";
+        const auto written = fs.write(temp, data, true, true);
+        if (written == FileSystem::Result::Ok) break;
+        if (written == FileSystem::Result::Exists) continue;
+        if (written == FileSystem::Result::WriteError) {
+            fs.remove(temp);
+            throw EError::streamWrite();
+        }
         throw EError::cannotCreate(pathText(firstPath));
     }
 
+    // Where no name can be given without replacing, the record is written straight under a
+    // name that is created for it alone; the journal stays until that is done.
+    bool inPlace = false;
     for (int attempt = 0; attempt < 100000; ++attempt) {
         const Bytes path = pathOf(n);
-        switch (fs.renameNew(temp, path)) {
+        if (claiming) claiming(path);
+        FileSystem::Result r;
+        if (!inPlace) {
+            r = fs.renameNew(temp, path);
+            if (r == FileSystem::Result::Unsupported) {
+                fs.remove(temp);
+                inPlace = true;
+            }
+        }
+        if (inPlace) {
+            r = fs.write(path, data, true, true);
+            if (r == FileSystem::Result::WriteError) {
+                fs.remove(path); // never half a record under a record's name
+                throw EError::streamWrite();
+            }
+        }
+        switch (r) {
         case FileSystem::Result::Ok:
             return path;
         case FileSystem::Result::Exists:
             break;
         default:
-            fs.remove(temp);
+            if (!inPlace) fs.remove(temp);
             throw EError::cannotCreate(pathText(path));
         }
         // Taken: draw again among the free numbers, or go past 999 when none is left.
@@ -81,10 +104,11 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
             n = free[static_cast<std::size_t>(draw(static_cast<std::int32_t>(free.size())))];
         } else {
             n = n < 1000 ? 1000 : n + 1;
-            while (fs.exists(pathOf(n))) ++n;
+            while (fs.exists(pathOf(n)))
+                ++n;
         }
     }
-    fs.remove(temp);
+    if (!inPlace) fs.remove(temp);
     throw EError::cannotCreate(pathText(pathOf(n)));
 }
 

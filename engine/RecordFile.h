@@ -13,16 +13,21 @@ namespace orv {
 namespace recordfile {
 
 // The participant's name as a file name inside the records folder: path separators and control
-// characters become "_", and the name is cut so that name, number and ".txt" fit a file name.
+// characters become "_", and the name is cut so that name, number and ".txt" fit
+// a file name.
 Bytes safeName(const Bytes& participant);
 
 // Writes the record as registro/<name><n>.txt. n is drawn from 0 to 999; a name already taken is
 // never replaced: the number is drawn again among the free ones, and when all thousand are taken
 // the first free number from 1000 on is used. The data goes to a temporary file first and is on
-// the disk before it gets its final name. folder and the path returned are in the platform's
-// form; raises "Cannot create file %s" with the path of the drawn name, or "Stream write error".
+// the disk before it gets its final name; where the disk cannot give a name without replacing,
+// the final name is created for the record and written in place (a failed write removes it).
+// claiming, when given, hears each name before it is tried. folder and the path
+// returned are in the platform's form; raises
+// "Cannot create file %s" with the path of the drawn name, or "Stream write error".
 Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
-           const std::function<std::int32_t(std::int32_t)>& draw);
+           const std::function<std::int32_t(std::int32_t)>& draw,
+           const std::function<void(const Bytes&)>& claiming = {});
 
 // The path of a record of this participant in the folder that holds exactly data, or an empty
 // text. A save killed after its record took its name leaves its journal behind.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace orv {
 
@@ -32,11 +33,29 @@ Bytes readWholeFile(const Bytes& path);
 // Creates or empties the file and writes the data ("Cannot create file %s", "Stream write error").
 void writeWholeFile(const Bytes& path, std::string_view data);
 
+// A file this program created or took over, kept open, with a lock that tells other running
+// programs it is in use. The lock goes with the object.
+class HeldFile {
+public:
+    virtual ~HeldFile() = default;
+    // Writes at the offset and returns how many bytes reached the file: fewer than asked when the
+    // disk is full or the write fails.
+    virtual std::size_t writeAt(std::uint64_t offset, std::string_view data) = 0;
+    // Cuts the file to the size (a write cut short is taken back with it).
+    virtual bool truncate(std::uint64_t size) = 0;
+    // Waits until what was written is on the disk.
+    virtual bool sync() = 0;
+    // The whole content as it is now.
+    virtual bool readAll(Bytes& out) = 0;
+};
+
 // The file operations the program makes, behind one interface so that tests can put a disk that
 // fills up, or a folder that cannot be written, in place of the real one.
 class FileSystem {
 public:
-    enum class Result { Ok, Exists, CannotCreate, WriteError };
+    // Unsupported: the file system offers no way to give a name without replacing (no rename
+    // that refuses to replace and no hard links, as on FAT, exFAT and many network shares).
+    enum class Result { Ok, Exists, CannotCreate, WriteError, Unsupported };
     enum class ReadResult { Ok, CannotOpen, TooLarge };
     static constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 
@@ -45,14 +64,24 @@ public:
     virtual ReadResult read(const Bytes& path, Bytes& out, std::uint64_t limit) = 0;
     // False when the path is not a regular file that can be read.
     bool read(const Bytes& path, Bytes& out) { return read(path, out, kNoLimit) == ReadResult::Ok; }
-    // Creates (exclusive: fails with Exists when the name is taken) or replaces the file, writes
-    // all data and, with durable, waits until it is on the disk.
+    // Creates (exclusive: fails with Exists when the name is taken, a symbolic link included, and
+    // never follows one) or replaces the file, writes all data and, with durable, waits until it
+    // is on the disk.
     virtual Result write(const Bytes& path, std::string_view data, bool exclusive,
                          bool durable) = 0;
     // Appends to the file (creating it), and with durable waits until it is on the disk.
     virtual Result append(const Bytes& path, std::string_view data, bool durable) = 0;
-    // Gives the file a new name that must not exist yet; never replaces a file.
+    // Gives the file a new name that must not exist yet; never replaces a file. The strongest
+    // way the file system offers is used, chosen by the error each one returns; Unsupported when
+    // none works there.
     virtual Result renameNew(const Bytes& from, const Bytes& to) = 0;
+    // Creates a new file (never through a symbolic link) and holds it; result tells why not.
+    virtual std::unique_ptr<HeldFile> createHeld(const Bytes& path, Result& result) = 0;
+    // Opens an existing regular file (never through a symbolic link) and holds it; nothing when
+    // another running program holds it, or it cannot be opened.
+    virtual std::unique_ptr<HeldFile> takeHeld(const Bytes& path) = 0;
+    // The names of the entries of a folder (no "." or "..").
+    virtual std::vector<Bytes> list(const Bytes& folder) = 0;
     virtual bool exists(const Bytes& path) = 0;
     virtual void remove(const Bytes& path) = 0;
     virtual bool isDirectory(const Bytes& path) = 0;
@@ -72,6 +101,9 @@ private:
     FileSystem* previous_;
 };
 
+// A name no other program will pick: the process, the moment and a random part, in hex.
+Bytes uniqueTag();
+
 // The real disk.
 class NativeFileSystem : public FileSystem {
 public:
@@ -80,6 +112,9 @@ public:
     Result write(const Bytes& path, std::string_view data, bool exclusive, bool durable) override;
     Result append(const Bytes& path, std::string_view data, bool durable) override;
     Result renameNew(const Bytes& from, const Bytes& to) override;
+    std::unique_ptr<HeldFile> createHeld(const Bytes& path, Result& result) override;
+    std::unique_ptr<HeldFile> takeHeld(const Bytes& path) override;
+    std::vector<Bytes> list(const Bytes& folder) override;
     bool exists(const Bytes& path) override;
     void remove(const Bytes& path) override;
     bool isDirectory(const Bytes& path) override;

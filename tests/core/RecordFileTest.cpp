@@ -1,6 +1,7 @@
 // Where records go: names, taken names, hostile names, and disks that fail.
 #include "engine/RecordFile.h"
 #include "platform/core/Error.h"
+#include "support/FailingDisk.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,8 @@ namespace fs = std::filesystem;
 
 std::set<std::string> names(const fs::path& dir) {
     std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir))
+        out.insert(e.path().filename().string());
     return out;
 }
 
@@ -35,9 +37,9 @@ TEST(RecordFile, NameIsTheParticipantFollowedByTheNumber) {
         std::int32_t n;
         const char* file;
     };
-    const Case cases[] = {{"Ana", 7, "Ana7.txt"},      {"Ana", 0, "Ana0.txt"},
-                          {"Ana", 999, "Ana999.txt"},  {"Ana Souza", 12, "Ana Souza12.txt"},
-                          {"", 5, "5.txt"},            {"Jo\xE3o", 3, "João3.txt"}};
+    const Case cases[] = {{"Ana", 7, "Ana7.txt"},     {"Ana", 0, "Ana0.txt"},
+                          {"Ana", 999, "Ana999.txt"}, {"Ana Souza", 12, "Ana Souza12.txt"},
+                          {"", 5, "5.txt"},           {"Jo\xE3o", 3, "João3.txt"}};
     for (const auto& c : cases) {
         TempDir dir;
         dir.mkdir("registro");
@@ -51,9 +53,10 @@ TEST(RecordFile, NameIsTheParticipantFollowedByTheNumber) {
 
 TEST(RecordFile, HostileNamesStayInsideTheRecordsFolder) {
     const std::string longName(300, 'a');
-    for (const Bytes& participant :
-         std::vector<Bytes>{"../x", "a/b", "a\\b", "..", ".", "/", "   ", "a\x01" "b\tc",
-                            longName, std::string(300, '\xE7')}) {
+    for (const Bytes& participant : std::vector<Bytes>{"../x", "a/b", "a\\b", "..", ".", "/", "   ",
+                                                       "a\x01"
+                                                       "b\tc",
+                                                       longName, std::string(300, '\xE7')}) {
         TempDir dir;
         dir.mkdir("registro");
         Draws d{{42}};
@@ -92,7 +95,8 @@ TEST(RecordFile, ThousandAndOneSessionsOfOneNameGiveThousandAndOneFiles) {
     EXPECT_EQ(files.size(), 1001u);
     EXPECT_TRUE(files.count("Ana1000.txt"));
     std::set<std::string> contents;
-    for (const auto& f : files) contents.insert(dir.read("registro/" + f));
+    for (const auto& f : files)
+        contents.insert(dir.read("registro/" + f));
     EXPECT_EQ(contents.size(), 1001u);
 }
 
@@ -103,7 +107,8 @@ TEST(RecordFile, MissingFolderNamesTheDrawnPath) {
         recordfile::save(dir.folder(), "Ana", "x", std::ref(d));
         ADD_FAILURE();
     } catch (const EError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir.folder() + "registro/Ana17.txt");
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file " + dir.folder() + "registro/Ana17.txt");
     }
 }
 
@@ -138,6 +143,67 @@ TEST(RecordFile, AFullDiskLeavesNoPartialRecord) {
         EXPECT_EQ(std::string(e.what()), "Stream write error");
     }
     EXPECT_TRUE(names(dir.path() / "registro").empty());
+}
+
+// FAT, exFAT and many network shares offer neither a rename that refuses to replace nor hard
+// links: the record is then created under its own name and written there.
+TEST(RecordFile, SavesWhereNoNameCanBeGivenWithoutReplacing) {
+    TempDir dir;
+    dir.mkdir("registro");
+    dir.write("registro/Ana5.txt", "earlier session");
+    FailingDisk disk;
+    disk.noNamingWithoutReplace = true;
+    ScopedFileSystem use(disk);
+    Draws d{{5, 0}};
+    const Bytes path = recordfile::save(dir.folder(), "Ana", "new\r\n", std::ref(d));
+    EXPECT_EQ(path, dir.folder() + "registro/Ana0.txt");
+    EXPECT_EQ(names(dir.path() / "registro"), (std::set<std::string>{"Ana0.txt", "Ana5.txt"}));
+    EXPECT_EQ(dir.read("registro/Ana5.txt"), "earlier session");
+    EXPECT_EQ(dir.read("registro/Ana0.txt"), "new\r\n");
+}
+
+TEST(RecordFile, AFullDiskWithoutRenameLeavesNoPartialRecord) {
+    TempDir dir;
+    dir.mkdir("registro");
+    FailingDisk disk;
+    disk.noNamingWithoutReplace = true;
+    disk.room = 150; // the temporary copy fits, the record in place does not
+    ScopedFileSystem use(disk);
+    Draws d{{3}};
+    EXPECT_THROW(recordfile::save(dir.folder(), "Ana", std::string(100, 'x'), std::ref(d)), EError);
+    EXPECT_TRUE(names(dir.path() / "registro").empty());
+}
+
+// Another program's save in the same folder at the same moment is left alone.
+TEST(RecordFile, EachSaveHasATemporaryFileOfItsOwn) {
+    TempDir dir;
+    dir.mkdir("registro");
+    const std::set<std::string> others = {".orvalen-saving.tmp", ".orvalen-saving-1-2-3.tmp"};
+    for (const auto& other : others)
+        dir.write("registro/" + other, "another program's record");
+    Draws d{{1}};
+    recordfile::save(dir.folder(), "Ana", "mine\r\n", std::ref(d));
+    std::set<std::string> expected = others;
+    expected.insert("Ana1.txt");
+    EXPECT_EQ(names(dir.path() / "registro"), expected);
+    for (const auto& other : others)
+        EXPECT_EQ(dir.read("registro/" + other), "another program's record");
+}
+
+// A symbolic link where the program creates a file never sends data outside the folder.
+TEST(RecordFile, CreatedFilesNeverFollowALink) {
+    TempDir dir;
+    dir.mkdir("registro");
+    dir.write("outside.txt", "kept");
+    fs::create_symlink(dir.path() / "outside.txt", dir.path() / "registro/link");
+    NativeFileSystem disk;
+    const Bytes link = dir.folder() + "registro/link";
+    EXPECT_EQ(disk.write(link, "data", true, false), FileSystem::Result::Exists);
+    FileSystem::Result r = FileSystem::Result::Ok;
+    EXPECT_EQ(disk.createHeld(link, r), nullptr);
+    EXPECT_EQ(r, FileSystem::Result::Exists);
+    EXPECT_EQ(disk.takeHeld(link), nullptr);
+    EXPECT_EQ(dir.read("outside.txt"), "kept");
 }
 
 } // namespace

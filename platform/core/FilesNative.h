@@ -1,0 +1,16 @@
+#pragma once
+
+// What the file layer's platform parts share.
+
+#include "Files.h"
+
+#include <filesystem>
+
+namespace orv {
+
+// A path as the platform names it.
+std::filesystem::path toNative(const NativePath& path);
+// This program's process number.
+unsigned long processId();
+
+} // namespace orv

@@ -1,0 +1,173 @@
+// The real disk on Windows.
+#include "Files.h"
+#include "FilesNative.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <io.h>
+#include <windows.h>
+
+namespace orv {
+
+namespace {
+
+class WinHeldFile : public HeldFile {
+public:
+    explicit WinHeldFile(HANDLE h) : h_(h) {}
+    ~WinHeldFile() override { CloseHandle(h_); } // the lock goes with the handle
+    WinHeldFile(const WinHeldFile&) = delete;
+    WinHeldFile& operator=(const WinHeldFile&) = delete;
+
+    std::size_t writeAt(std::uint64_t offset, std::string_view data) override {
+        std::size_t done = 0;
+        while (done < data.size()) {
+            OVERLAPPED at{};
+            const std::uint64_t where = offset + done;
+            at.Offset = static_cast<DWORD>(where);
+            at.OffsetHigh = static_cast<DWORD>(where >> 32);
+            DWORD n = 0;
+            const DWORD ask =
+                static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1 << 30));
+            if (!WriteFile(h_, data.data() + done, ask, &n, &at) || n == 0) break;
+            done += n;
+        }
+        return done;
+    }
+    bool truncate(std::uint64_t size) override {
+        LARGE_INTEGER to;
+        to.QuadPart = static_cast<LONGLONG>(size);
+        return SetFilePointerEx(h_, to, nullptr, FILE_BEGIN) && SetEndOfFile(h_);
+    }
+    bool sync() override { return FlushFileBuffers(h_) != 0; }
+    bool readAll(Bytes& out) override {
+        Bytes data;
+        char buf[65536];
+        for (std::uint64_t where = 0;;) {
+            OVERLAPPED at{};
+            at.Offset = static_cast<DWORD>(where);
+            at.OffsetHigh = static_cast<DWORD>(where >> 32);
+            DWORD n = 0;
+            if (!ReadFile(h_, buf, sizeof buf, &n, &at))
+                return GetLastError() == ERROR_HANDLE_EOF ? (out = std::move(data), true) : false;
+            if (n == 0) break;
+            data.append(buf, n);
+            where += n;
+        }
+        out = std::move(data);
+        return true;
+    }
+
+private:
+    HANDLE h_;
+};
+
+// Whole-file lock that fails at once when another program holds it.
+bool lockNow(HANDLE h) {
+    OVERLAPPED all{};
+    return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                      &all) != 0;
+}
+
+} // namespace
+
+unsigned long processId() {
+    return static_cast<unsigned long>(GetCurrentProcessId());
+}
+
+FileSystem::ReadResult NativeFileSystem::read(const Bytes& path, Bytes& out, std::uint64_t limit) {
+    std::error_code ec;
+    const auto p = toNative(path);
+    if (path.empty() || !std::filesystem::is_regular_file(p, ec)) return ReadResult::CannotOpen;
+    const std::uintmax_t size = std::filesystem::file_size(p, ec);
+    if (!ec && size > limit) return ReadResult::TooLarge;
+    FILE* f = _wfopen(p.c_str(), L"rb");
+    if (!f) return ReadResult::CannotOpen;
+    Bytes data;
+    char buf[65536];
+    size_t n;
+    while (data.size() <= limit && (n = fread(buf, 1, sizeof buf, f)) > 0)
+        data.append(buf, n);
+    const bool ok = !ferror(f);
+    fclose(f);
+    if (!ok) return ReadResult::CannotOpen;
+    if (data.size() > limit) return ReadResult::TooLarge;
+    out = std::move(data);
+    return ReadResult::Ok;
+}
+
+FileSystem::Result NativeFileSystem::write(const Bytes& path, std::string_view data, bool exclusive,
+                                           bool durable) {
+    if (path.empty()) return Result::CannotCreate;
+    FILE* f = _wfopen(toNative(path).c_str(), exclusive ? L"wbx" : L"wb");
+    if (!f) return exclusive && exists(path) ? Result::Exists : Result::CannotCreate;
+    bool ok = fwrite(data.data(), 1, data.size(), f) == data.size() && fflush(f) == 0;
+    if (ok && durable) ok = _commit(_fileno(f)) == 0;
+    if (fclose(f) != 0) ok = false;
+    return ok ? Result::Ok : Result::WriteError;
+}
+
+FileSystem::Result NativeFileSystem::append(const Bytes& path, std::string_view data,
+                                            bool durable) {
+    FILE* f = _wfopen(toNative(path).c_str(), L"ab");
+    if (!f) return Result::CannotCreate;
+    bool ok = fwrite(data.data(), 1, data.size(), f) == data.size() && fflush(f) == 0;
+    if (ok && durable) ok = _commit(_fileno(f)) == 0;
+    if (fclose(f) != 0) ok = false;
+    return ok ? Result::Ok : Result::WriteError;
+}
+
+FileSystem::Result NativeFileSystem::renameNew(const Bytes& from, const Bytes& to) {
+    // Without the replace flag the move fails when the target exists.
+    if (MoveFileExW(toNative(from).c_str(), toNative(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        return Result::Ok;
+    switch (GetLastError()) {
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+        return Result::Exists;
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION:
+        return Result::Unsupported;
+    default:
+        return Result::CannotCreate;
+    }
+}
+
+std::unique_ptr<HeldFile> NativeFileSystem::createHeld(const Bytes& path, Result& result) {
+    // CREATE_NEW never opens an existing name, a link included. Others may read and, once this
+    // program has ended, remove it.
+    const HANDLE h =
+        CreateFileW(toNative(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD e = GetLastError();
+        result = e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ? Result::Exists
+                                                                     : Result::CannotCreate;
+        return nullptr;
+    }
+    if (!lockNow(h)) {
+        CloseHandle(h);
+        result = Result::Exists;
+        return nullptr;
+    }
+    result = Result::Ok;
+    return std::make_unique<WinHeldFile>(h);
+}
+
+std::unique_ptr<HeldFile> NativeFileSystem::takeHeld(const Bytes& path) {
+    const HANDLE h =
+        CreateFileW(toNative(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
+        !lockNow(h)) {
+        CloseHandle(h);
+        return nullptr;
+    }
+    return std::make_unique<WinHeldFile>(h);
+}
+
+} // namespace orv
