@@ -7,81 +7,206 @@
 
 namespace orv {
 
-Bytes Journal::journalPath(const Bytes& registroFolder) {
-    return registroFolder + ".orvalen-session.journal";
+namespace {
+
+const Bytes kPrefix = ".orvalen-";
+const Bytes kSuffix = ".journal";
+
+Bytes registroOf(const Bytes& programFolder) {
+    return programFolder + "registro" + nativeSeparator();
 }
 
-Bytes Journal::namePath(const Bytes& registroFolder) {
-    return registroFolder + ".orvalen-session.name";
+// The participant as the header's second line has it, for a journal whose name file the disk
+// never took: up to the first ", " after the label.
+Bytes participantFromHeader(const Bytes& text) {
+    const Bytes label = "Participante: ";
+    const auto at = text.find("\r\n" + label);
+    if (at == Bytes::npos) return Bytes();
+    const auto from = at + 2 + label.size();
+    const auto end = text.find_first_of(",\r", from);
+    return text.substr(from, end == Bytes::npos ? Bytes::npos : end - from);
+}
+
+bool startsWith(const Bytes& text, const Bytes& head) {
+    return text.size() >= head.size() && text.compare(0, head.size(), head) == 0;
+}
+
+} // namespace
+
+Journal::Journal() = default;
+Journal::~Journal() = default;
+
+Bytes Journal::journalPath(const Bytes& folder, const Bytes& tag) {
+    return folder + kPrefix + tag + kSuffix;
+}
+
+Bytes Journal::namePath(const Bytes& folder, const Bytes& tag) {
+    return folder + kPrefix + tag + ".name";
+}
+
+Bytes Journal::savingPath(const Bytes& folder, const Bytes& tag) {
+    return folder + kPrefix + tag + ".saving";
 }
 
 void Journal::start(const Bytes& programFolder, const Bytes& participant, const MemoLines& record) {
-    const Bytes dir = programFolder + "registro" + nativeSeparator();
-    FileSystem& fs = fileSystem();
-    if (!fs.isDirectory(dir)) return;
-    path_ = journalPath(dir);
-    nameFile_ = namePath(dir);
-    fs.write(nameFile_, participant, false, true);
-    Bytes text;
+    programFolder_ = programFolder;
+    participant_ = participant;
+    started_ = true;
     const int n = record.count();
     for (int i = 0; i < n; ++i)
-        text += record.pieces()[static_cast<std::size_t>(i)] + "\r\n";
-    fs.write(path_, text, false, true);
+        pending_ += record.pieces()[static_cast<std::size_t>(i)] + "\r\n";
+    flush();
+}
+
+bool Journal::open() {
+    FileSystem& fs = fileSystem();
+    for (const Bytes& folder : {registroOf(programFolder_), programFolder_}) {
+        if (!fs.isDirectory(folder)) continue;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const Bytes tag = uniqueTag();
+            FileSystem::Result result = FileSystem::Result::CannotCreate;
+            auto file = fs.createHeld(journalPath(folder, tag), result);
+            if (file) {
+                folder_ = folder;
+                tag_ = tag;
+                path_ = journalPath(folder, tag);
+                file_ = std::move(file);
+                written_ = 0;
+                return true;
+            }
+            if (result != FileSystem::Result::Exists) break;
+        }
+    }
+    return false;
+}
+
+void Journal::flush() {
+    if (!file_ && !open()) return;
+    FileSystem& fs = fileSystem();
+    if (!nameWritten_) {
+        const Bytes name = namePath(folder_, tag_);
+        auto r = fs.write(name, participant_, true, false);
+        if (r == FileSystem::Result::Exists) {
+            fs.remove(name);
+            r = fs.write(name, participant_, true, false);
+        }
+        if (r == FileSystem::Result::Ok)
+            nameWritten_ = true;
+        else
+            fs.remove(name);
+    }
+    // Goes on exactly where the last write stopped, so that a line cut short by a full disk is
+    // finished before the next one and no two lines ever run together.
+    while (!pending_.empty()) {
+        const std::size_t done = file_->writeAt(written_, pending_);
+        if (done == 0) break;
+        written_ += done;
+        pending_.erase(0, done);
+    }
 }
 
 void Journal::append(const Bytes& line) {
     if (!active()) return;
-    Bytes data = line;
-    data += "\r\n";
-    fileSystem().append(path_, data, false);
+    pending_ += line;
+    pending_ += "\r\n";
+    flush();
     dirty_ = true;
 }
 
 void Journal::sync() {
     if (!active() || !dirty_) return;
-    fileSystem().append(path_, {}, true);
+    flush();
+    if (file_) file_->sync();
     dirty_ = false;
 }
 
+void Journal::noteSaving(const Bytes& recordPath) {
+    if (!file_) return;
+    FileSystem& fs = fileSystem();
+    const Bytes note = savingPath(folder_, tag_);
+    fs.remove(note);
+    fs.write(note, recordPath, true, false);
+}
+
 void Journal::discard() {
-    if (!active()) return;
-    fileSystem().remove(path_);
-    fileSystem().remove(nameFile_);
+    if (file_) {
+        FileSystem& fs = fileSystem();
+        fs.remove(path_);
+        fs.remove(namePath(folder_, tag_));
+        fs.remove(savingPath(folder_, tag_));
+        file_.reset();
+    }
+    started_ = false;
     path_.clear();
-    nameFile_.clear();
+    pending_.clear();
+    written_ = 0;
+    nameWritten_ = false;
+    dirty_ = false;
     syncWanted_ = false;
 }
 
-Bytes Journal::recover(const Bytes& programFolder,
-                       const std::function<std::int32_t(std::int32_t)>& draw) {
-    const Bytes dir = programFolder + "registro" + nativeSeparator();
+Journal::Recovery Journal::recover(const Bytes& programFolder,
+                                   const std::function<std::int32_t(std::int32_t)>& draw) {
     FileSystem& fs = fileSystem();
-    const Bytes journal = journalPath(dir);
-    Bytes text;
-    switch (fs.read(journal, text, TMemo::kMaxFileBytes)) {
-    case FileSystem::ReadResult::Ok:
-        break;
-    case FileSystem::ReadResult::TooLarge:
-        // Not a record this program wrote: told, and left where it is.
-        throw EError::memoCapacity();
-    case FileSystem::ReadResult::CannotOpen:
-        return Bytes();
+    Recovery out;
+    for (const Bytes& folder : {registroOf(programFolder), programFolder}) {
+        for (const Bytes& entry : fs.list(folder)) {
+            if (entry.size() <= kPrefix.size() + kSuffix.size() || !startsWith(entry, kPrefix) ||
+                entry.compare(entry.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+                continue;
+            const Bytes tag =
+                entry.substr(kPrefix.size(), entry.size() - kPrefix.size() - kSuffix.size());
+            const Bytes journal = journalPath(folder, tag);
+            // Held by a running program (or by another start recovering it): not ours.
+            const auto held = fs.takeHeld(journal);
+            if (!held) continue;
+            auto forget = [&] {
+                fs.remove(journal);
+                fs.remove(namePath(folder, tag));
+                fs.remove(savingPath(folder, tag));
+            };
+            Bytes text;
+            if (!held->readAll(text)) {
+                if (!out.failure) out.failure = EError::cannotOpen(journal).message();
+                continue;
+            }
+            // Every complete line and nothing else: a line the disk did not take whole is not
+            // the participant's data.
+            const auto lastEnd = text.rfind('\n');
+            text.resize(lastEnd == Bytes::npos ? 0 : lastEnd + 1);
+            if (text.empty()) {
+                forget();
+                continue;
+            }
+            // Killed in the middle of its save: the record may already be on disk.
+            Bytes claimed, onDisk;
+            if (fs.read(savingPath(folder, tag), claimed) && !claimed.empty() &&
+                fs.read(claimed, onDisk)) {
+                if (startsWith(onDisk, text)) {
+                    forget();
+                    continue;
+                }
+                // Written in place and cut short: that half record gives way to the whole one.
+                if (startsWith(text, onDisk)) fs.remove(claimed);
+            }
+            Bytes participant;
+            if (!fs.read(namePath(folder, tag), participant))
+                participant = participantFromHeader("\r\n" + text);
+            const Bytes note = savingPath(folder, tag);
+            try {
+                out.saved.push_back(recordfile::save(programFolder, participant, text, draw,
+                                                     [&](const Bytes& path) {
+                                                         fs.remove(note);
+                                                         fs.write(note, path, true, false);
+                                                     }));
+            } catch (const EError& e) {
+                if (!out.failure) out.failure = e.message();
+                continue;
+            }
+            forget();
+        }
     }
-    // A name longer than a line of a memo is no participant's name: the record goes without it.
-    Bytes participant;
-    fs.read(namePath(dir), participant, MemoLines::kMaxReadLength);
-    // A line cut short by the crash is kept as it stands, ended like the others.
-    if (!text.empty() && text.back() != '\n') text += "\r\n";
-    // Killed after the record took its name and before the journal went: it is on disk already.
-    if (!recordfile::findSaved(programFolder, participant, text).empty()) {
-        fs.remove(journal);
-        fs.remove(namePath(dir));
-        return Bytes();
-    }
-    const Bytes path = recordfile::save(programFolder, participant, text, draw);
-    fs.remove(journal);
-    fs.remove(namePath(dir));
-    return path;
+    return out;
 }
 
 } // namespace orv

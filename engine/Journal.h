@@ -5,16 +5,30 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace orv {
 
+class HeldFile;
+
 // A copy of the session record on disk while the session runs, so that a killed program, a lost
-// display or a shutdown does not lose the participant's data. Each line reaches the file as it
-// is appended; sync() puts it on the disk, at moments that cost the participant nothing. Write
-// failures never disturb the session: the record in memory is what the normal save writes.
+// display or a shutdown does not lose the participant's data. Each session has a journal of its
+// own, held by its program while it runs, so that another program started on the same folder
+// leaves it alone. Each line reaches the file whole or is finished before the next one; sync()
+// puts them on the disk, at moments that cost the participant nothing. Write failures never
+// disturb the session: what the disk refused is kept in memory and written as soon as it can
+// be, and the record in memory is what the normal save writes.
 class Journal {
 public:
-    // Starts the journal in the records folder with the lines the record already has.
+    Journal();
+    ~Journal();
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    // Starts the journal with the lines the record already has. It lies in the records folder,
+    // or beside the program while that folder is missing or cannot be written.
     void start(const Bytes& programFolder, const Bytes& participant, const MemoLines& record);
     void append(const Bytes& line);
     // Asks for the lines written so far to be put on the disk; the window does it once the
@@ -27,23 +41,44 @@ public:
         return wanted;
     }
     void sync();
+    // Notes the name the record is about to take, so that a start after a kill in the middle
+    // of the save can tell that the record is already on disk.
+    void noteSaving(const Bytes& recordPath);
     // Removes the journal once the record is saved, or when the session does not need one.
     void discard();
-    bool active() const { return !path_.empty(); }
+    bool active() const { return started_; }
+    // The journal's file; empty while the disk has not taken it yet.
     const Bytes& path() const { return path_; }
 
-    // The journal's file names in a records folder.
-    static Bytes journalPath(const Bytes& registroFolder);
-    static Bytes namePath(const Bytes& registroFolder);
+    // The files of one session's journal in a folder, by the session's tag.
+    static Bytes journalPath(const Bytes& folder, const Bytes& tag);
+    static Bytes namePath(const Bytes& folder, const Bytes& tag);
+    static Bytes savingPath(const Bytes& folder, const Bytes& tag);
 
-    // Turns a journal left behind by an earlier run into a record under the normal naming rule.
-    // Returns the recovered record's path, or an empty text when there was nothing to recover.
-    static Bytes recover(const Bytes& programFolder,
-                         const std::function<std::int32_t(std::int32_t)>& draw);
+    struct Recovery {
+        std::vector<Bytes> saved;     // the records made from journals left behind
+        std::optional<Bytes> failure; // what kept a journal from being saved (it stays)
+    };
+    // Turns every journal left behind by an earlier run, and held by no running program, into a
+    // record under the normal naming rule. An empty journal, or one whose record is already on
+    // disk, is removed without a record.
+    static Recovery recover(const Bytes& programFolder,
+                            const std::function<std::int32_t(std::int32_t)>& draw);
 
 private:
+    void flush();
+    bool open();
+
+    bool started_ = false;
+    Bytes programFolder_;
+    Bytes participant_;
+    Bytes folder_;
+    Bytes tag_;
     Bytes path_;
-    Bytes nameFile_;
+    std::unique_ptr<HeldFile> file_;
+    std::uint64_t written_ = 0; // bytes of the file that hold journal lines or part of one
+    Bytes pending_;             // what the disk has not taken yet, in order
+    bool nameWritten_ = false;
     bool dirty_ = false;
     bool syncWanted_ = false;
 };

@@ -16,31 +16,36 @@ const Bytes& separatorLine() {
 
 } // namespace
 
-Bytes TForm1::timeStamp() { return formatTime(locale, services_.clock.now()); }
+Bytes TForm1::timeStamp() {
+    return formatTime(locale, services_.clock.now());
+}
 
 void TForm1::appendRecord(const Bytes& line) {
     regmemo->Lines.append(line);
     journal().append(line);
 }
 
-void TForm1::appendSeparator() { appendRecord(separatorLine()); }
+void TForm1::appendSeparator() {
+    appendRecord(separatorLine());
+}
 
-void TForm1::appendItemLine() { appendRecord(timeStamp() + " " + itemcap->Caption); }
+void TForm1::appendItemLine() {
+    appendRecord(timeStamp() + " " + itemcap->Caption);
+}
 
 void TForm1::appendHeader() {
     // Date and time are two readings of the clock, as the record has always had them.
     const Bytes date = formatDate(locale, services_.clock.now());
     const Bytes time = timeStamp();
     appendRecord(W("Orvalen 1.0"));
-    appendRecord(W("Participante: ") + partnome->Caption + ", " + partidade->Caption +
-                 " anos, " + partcurso->Caption);
+    appendRecord(W("Participante: ") + partnome->Caption + ", " + partidade->Caption + " anos, " +
+                 partcurso->Caption);
     appendRecord(W("Pesquisador: ") + pesquisador->Caption);
     appendRecord(W("Sessão realizada em: ") + date + " " + time);
     appendSeparator();
     appendRecord(W("Configuração: ") + configfile->Caption);
     appendRecord(W("Humanismo: ") + humanfile->Caption + " (" + humanperc->Caption + "%)");
-    appendRecord(W("Behaviorismo: ") + behaviorfile->Caption + " (" + behaviorperc->Caption +
-                 "%)");
+    appendRecord(W("Behaviorismo: ") + behaviorfile->Caption + " (" + behaviorperc->Caption + "%)");
     appendRecord(W("Psicanálise: ") + psicafile->Caption + " (" + psicaperc->Caption + "%)");
     appendRecord(W("Instruções: ") + instrufile->Caption);
     appendRecord(W("Tempo pré-feedback: ") + tfb1->Caption + "ds");
@@ -61,10 +66,10 @@ void TForm1::appendRatingBlock(bool final) {
 
 void TForm1::saveRecord() {
     const Bytes text = regmemo->Lines.text();
-    savedRecordPath_ = recordfile::save(pastaprog, partnome->Caption, text,
-                                        [this](std::int32_t bound) {
-                                            return services_.random.next(bound);
-                                        });
+    savedRecordPath_ = recordfile::save(
+        pastaprog, partnome->Caption, text,
+        [this](std::int32_t bound) { return services_.random.next(bound); },
+        [this](const Bytes& path) { journal().noteSaving(path); });
     // The record is safe under its own name: the journal has done its work.
     journal().discard();
 }

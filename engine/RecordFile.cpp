@@ -112,22 +112,4 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
     throw EError::cannotCreate(pathText(pathOf(n)));
 }
 
-Bytes findSaved(const Bytes& folder, const Bytes& participant, std::string_view data) {
-    FileSystem& fs = fileSystem();
-    const Bytes stem =
-        folder + "registro" + nativeSeparator() + pathFromText(safeName(participant));
-    Bytes held;
-    // Every number up to 999, then on from 1000 while the names are taken, as save() uses them.
-    for (long long n = 0;; ++n) {
-        const Bytes path = stem + std::to_string(n) + ".txt";
-        if (!fs.exists(path)) {
-            if (n >= 1000) break;
-            continue;
-        }
-        if (fs.read(path, held, data.size()) == FileSystem::ReadResult::Ok && held == data)
-            return path;
-    }
-    return Bytes();
-}
-
 } // namespace orv::recordfile

@@ -29,9 +29,6 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
            const std::function<std::int32_t(std::int32_t)>& draw,
            const std::function<void(const Bytes&)>& claiming = {});
 
-// The path of a record of this participant in the folder that holds exactly data, or an empty
-// text. A save killed after its record took its name leaves its journal behind.
-Bytes findSaved(const Bytes& folder, const Bytes& participant, std::string_view data);
 
 } // namespace recordfile
 

@@ -4,6 +4,7 @@
 
 #include "engine/Journal.h"
 #include "materials/Jpeg.h"
+#include "platform/core/Error.h"
 #include "platform/core/Files.h"
 
 #include <chrono>
@@ -28,14 +29,19 @@ void TForm1::FormCreate() {
     save.initialDir = pastaprog;
     open.initialDir = pastaprog;
 
-    // A session that a crash, a kill or a shutdown cut short is saved before anything else.
-    // Its failure is told but does not stop the start: the journal stays for the next try.
+    // Sessions that a crash, a kill or a shutdown cut short are saved before anything else. A
+    // failure is told once but does not stop the start: the journal stays for the next try.
     dispatch([this] {
-        const Bytes recovered = Journal::recover(
+        const Journal::Recovery recovery = Journal::recover(
             pastaprog, [this](std::int32_t bound) { return services_.random.next(bound); });
-        if (!recovered.empty())
+        for (const Bytes& recovered : recovery.saved)
             services_.dialogs.showInfo(W("Uma sessão interrompida foi recuperada e salva em:\n") +
                                        pathText(recovered));
+        if (recovery.failure)
+            throw EError(W("Uma sessão interrompida não pôde ser salva agora (") +
+                         *recovery.failure +
+                         W("). Ela continua guardada e será salva na próxima vez que o programa "
+                           "for aberto"));
     });
 
     corretofblist->loadFromFile(pastaprog + "correto.txt");
