@@ -31,7 +31,8 @@ Bytes safeName(const Bytes& participant) {
     for (unsigned char c : participant) {
         const std::size_t width = cp1252ToUtf8(Bytes(1, static_cast<char>(c))).size();
         if (bytes + width > kMaxFileNameBytes - kSuffixReserve) break;
-        out += replaced(c) ? '_' : static_cast<char>(c);
+        // A leading "." would hide the record from a researcher browsing the folder.
+        out += replaced(c) || (out.empty() && c == '.') ? '_' : static_cast<char>(c);
         bytes += width;
     }
     return out;

@@ -12,8 +12,8 @@ namespace orv {
 // half-written under a record's name.
 namespace recordfile {
 
-// The participant's name as a file name inside the records folder: path separators and control
-// characters become "_", and the name is cut so that name, number and ".txt" fit
+// The participant's name as a file name inside the records folder: path separators, control
+// characters and a leading "." become "_", and the name is cut so that name, number and ".txt" fit
 // a file name.
 Bytes safeName(const Bytes& participant);
 

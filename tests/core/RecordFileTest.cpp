@@ -37,9 +37,14 @@ TEST(RecordFile, NameIsTheParticipantFollowedByTheNumber) {
         std::int32_t n;
         const char* file;
     };
-    const Case cases[] = {{"Ana", 7, "Ana7.txt"},     {"Ana", 0, "Ana0.txt"},
-                          {"Ana", 999, "Ana999.txt"}, {"Ana Souza", 12, "Ana Souza12.txt"},
-                          {"", 5, "5.txt"},           {"Jo\xE3o", 3, "João3.txt"}};
+    const Case cases[] = {{"Ana", 7, "Ana7.txt"},
+                          {"Ana", 0, "Ana0.txt"},
+                          {"Ana", 999, "Ana999.txt"},
+                          {"Ana Souza", 12, "Ana Souza12.txt"},
+                          {"", 5, "5.txt"},
+                          {"Jo\xE3o", 3, "João3.txt"},
+                          {".Ana", 343, "_Ana343.txt"},
+                          {"..", 245, "_.245.txt"}};
     for (const auto& c : cases) {
         TempDir dir;
         dir.mkdir("registro");
@@ -69,7 +74,7 @@ TEST(RecordFile, HostileNamesStayInsideTheRecordsFolder) {
         EXPECT_EQ(fs::path(cp1252ToUtf8(path)).parent_path(), dir.path() / "registro");
         EXPECT_EQ(names(dir.path()), std::set<std::string>{"registro"}) << participant;
     }
-    EXPECT_EQ(recordfile::safeName("../x"), ".._x");
+    EXPECT_EQ(recordfile::safeName("../x"), "_._x");
     EXPECT_EQ(recordfile::safeName("a\\b\x1F"), "a_b_");
 }
 
