@@ -234,8 +234,9 @@ QWidget* FormView::create(TControl& c, QWidget* parent, Item& it) {
     case Kind::Edit:
     case Kind::ComboBox: {
         auto typed = [this, &it](const QString& t) {
-            const Bytes b = toCp1252(t);
-            // A character the code page cannot hold shows as the "?" the model keeps.
+            const Bytes b = singleLine(toCp1252(t));
+            // A character the code page cannot hold shows as the "?" the model keeps, and a
+            // pasted line break as the blank it keeps.
             if (fromCp1252(b) == t) it.caption = b;
             if (it.model->CaptionHint) it.widget->setToolTip(t);
             TControl* m = it.model;

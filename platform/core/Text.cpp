@@ -48,6 +48,17 @@ std::string cp1252ToUtf8(const Bytes& text) {
     return out;
 }
 
+Bytes singleLine(const Bytes& text) {
+    Bytes out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        out += c == '\r' || c == '\n' ? ' ' : c;
+    }
+    return out;
+}
+
 Bytes utf8ToCp1252(const std::string& utf8) {
     Bytes out;
     out.reserve(utf8.size());

@@ -14,6 +14,10 @@ using Bytes = std::string;
 std::string cp1252ToUtf8(const Bytes& text);
 Bytes utf8ToCp1252(const std::string& utf8);
 
+// Text for a single-line field: each line break (CR LF, CR or LF), as a paste may bring, becomes
+// one blank, so that no line of the record ever holds one.
+Bytes singleLine(const Bytes& text);
+
 // The Unicode code point of one Windows-1252 byte.
 char32_t cp1252ToUnicode(unsigned char byte);
 // The Windows-1252 byte of a code point, or '?' when the code page has none.

@@ -44,6 +44,17 @@ TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {
     EXPECT_EQ(utf8ToCp1252("a😀b中"), "a?b?");
 }
 
+TEST(SingleLine, EachLineBreakBecomesOneBlank) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"Ana\r\nSouza", "Ana Souza"}, {"Ana\nSouza", "Ana Souza"},
+                 {"Ana\rSouza", "Ana Souza"},   {"\n\r\r\n", "   "},
+                 {"Ana Souza", "Ana Souza"},    {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(singleLine(c.in), c.out) << c.in;
+}
+
 TEST(ErrorBox, AddsAFullStopOnlyAfterCharactersThatSortAfterIt) {
     EXPECT_EQ(errorBoxText("Cannot open file /x/a.txt"), "Cannot open file /x/a.txt.");
     EXPECT_EQ(errorBoxText("List index out of bounds (0)"), "List index out of bounds (0)");

@@ -99,6 +99,14 @@ TEST_F(View, APathFieldShowsItsPathUntilItsTextIsTypedOver) {
     EXPECT_EQ(pathOf(*model.name), "/lab/a.txt");
 }
 
+TEST_F(View, APastedLineBreakBecomesABlankInASingleLineField) {
+    auto* edit = static_cast<QLineEdit*>(view.widget(model.name));
+    edit->setFocus();
+    edit->insert("Ana\r\nSouza\nX"); // what a paste puts in
+    EXPECT_EQ(model.name->Caption, "Ana Souza X");
+    EXPECT_EQ(edit->text(), "Ana Souza X");
+}
+
 TEST_F(View, DrawsAHiddenStoreOnlyOnceItCanBeSeen) {
     model.memo->Lines.setText("um\r\ndois\r\n");
     view.sync();
