@@ -2,6 +2,8 @@
 #include "app/form/TForm1.h"
 
 #include "engine/Journal.h"
+#include "engine/RecordFile.h"
+#include "platform/core/Files.h"
 
 namespace orv {
 
@@ -33,6 +35,22 @@ void TForm1::BitBtn2Click() {
     Button13->SetFocus();
     fase = 1;
     appendHeader();
+    // Told now, before the participant arrives; the session starts all the same.
+    const Bytes registro = pastaprog + "registro" + nativeSeparator();
+    switch (recordfile::recordsFolderState(pastaprog)) {
+    case recordfile::FolderState::Missing:
+        services_.dialogs.showInfo(
+            W("A pasta de registros não existe:\n") + registro +
+            W("\nCrie essa pasta antes do fim da sessão: sem ela o registro não pode ser salvo."));
+        break;
+    case recordfile::FolderState::NotWritable:
+        services_.dialogs.showInfo(
+            W("Não é possível gravar na pasta de registros:\n") + registro +
+            W("\nCorrija isso antes do fim da sessão: sem isso o registro não pode ser salvo."));
+        break;
+    case recordfile::FolderState::Ready:
+        break;
+    }
 }
 
 void TForm1::Button13Click() {

@@ -38,6 +38,20 @@ Bytes safeName(const Bytes& participant) {
     return out;
 }
 
+FolderState recordsFolderState(const Bytes& programFolder) {
+    FileSystem& fs = fileSystem();
+    const Bytes dir = programFolder + "registro" + nativeSeparator();
+    if (!fs.isDirectory(dir)) return FolderState::Missing;
+    // Only making a file tells: permissions, a read-only mount and a share's rights all count.
+    const Bytes probe = dir + ".orvalen-probe-" + uniqueTag();
+    if (fs.write(probe, "", true, false) != FileSystem::Result::Ok) {
+        fs.remove(probe);
+        return FolderState::NotWritable;
+    }
+    fs.remove(probe);
+    return FolderState::Ready;
+}
+
 Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
            const std::function<std::int32_t(std::int32_t)>& draw,
            const std::function<void(const Bytes&)>& claiming) {

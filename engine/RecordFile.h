@@ -17,6 +17,10 @@ namespace recordfile {
 // a file name.
 Bytes safeName(const Bytes& participant);
 
+// Whether records can be saved now: the records folder is there and a file can be made in it.
+enum class FolderState { Ready, Missing, NotWritable };
+FolderState recordsFolderState(const Bytes& programFolder);
+
 // Writes the record as registro/<name><n>.txt. n is drawn from 0 to 999; a name already taken is
 // never replaced: the number is drawn again among the free ones, and when all thousand are taken
 // the first free number from 1000 on is used. The data goes to a temporary file first and is on
