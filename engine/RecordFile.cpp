@@ -3,6 +3,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Files.h"
 
+#include <set>
 #include <vector>
 
 namespace orv::recordfile {
@@ -21,6 +22,24 @@ bool replaced(unsigned char c) {
         return true;
 #endif
     return false;
+}
+
+// The numbers of the records of a name among a folder's entries, with those already known.
+std::set<long long> takenNumbers(const std::vector<Bytes>& entries, const Bytes& name,
+                                 std::set<long long> taken) {
+    const Bytes suffix = ".txt";
+    for (const Bytes& entry : entries) {
+        if (entry.size() <= name.size() + suffix.size() ||
+            entry.compare(0, name.size(), name) != 0 ||
+            entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const Bytes digits = entry.substr(name.size(), entry.size() - name.size() - suffix.size());
+        if (digits.size() > 18 || (digits.size() > 1 && digits[0] == '0') ||
+            digits.find_first_not_of("0123456789") != Bytes::npos)
+            continue;
+        taken.insert(std::stoll(digits));
+    }
+    return taken;
 }
 
 } // namespace
@@ -84,6 +103,7 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
     // Where no name can be given without replacing, the record is written straight under a
     // name that is created for it alone; the journal stays until that is done.
     bool inPlace = false;
+    std::set<long long> refused;
     for (int attempt = 0; attempt < 100000; ++attempt) {
         const Bytes path = pathOf(n);
         if (claiming) claiming(path);
@@ -111,15 +131,19 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
             if (!inPlace) fs.remove(temp);
             throw EError::cannotCreate(pathText(path));
         }
-        // Taken: draw again among the free numbers, or go past 999 when none is left.
+        // Taken: draw again among the free numbers, or go past 999 when none is left. One
+        // listing of the folder tells which are taken (a lookup per name is slow on FAT and on
+        // network shares); a name the disk refused counts as taken whatever the listing says.
+        refused.insert(n);
+        const std::set<long long> taken = takenNumbers(fs.list(dir), name, refused);
         std::vector<int> free;
         for (int k = 0; k < 1000; ++k)
-            if (!fs.exists(pathOf(k))) free.push_back(k);
+            if (!taken.count(k)) free.push_back(k);
         if (!free.empty()) {
             n = free[static_cast<std::size_t>(draw(static_cast<std::int32_t>(free.size())))];
         } else {
-            n = n < 1000 ? 1000 : n + 1;
-            while (fs.exists(pathOf(n)))
+            n = 1000;
+            while (taken.count(n))
                 ++n;
         }
     }

@@ -195,6 +195,24 @@ TEST(RecordFile, EachSaveHasATemporaryFileOfItsOwn) {
         EXPECT_EQ(dir.read("registro/" + other), "another program's record");
 }
 
+// The folder's listing only guides the draw: a name the disk refuses (FAT compares names without
+// case, a share may list late) is never drawn again.
+TEST(RecordFile, ANameTheDiskRefusesIsNotDrawnAgain) {
+    TempDir dir;
+    dir.mkdir("registro");
+    for (const char* taken : {"registro/Ana0.txt", "registro/Ana1.txt", "registro/Ana2.txt"})
+        dir.write(taken, "earlier");
+    struct ListsNothing : NativeFileSystem {
+        std::vector<Bytes> list(const Bytes&) override { return {}; }
+    } disk;
+    ScopedFileSystem use(disk);
+    Draws d; // always the first free number
+    EXPECT_EQ(recordfile::save(dir.folder(), "Ana", "new\r\n", std::ref(d)),
+              dir.folder() + "registro/Ana3.txt");
+    for (const char* taken : {"registro/Ana0.txt", "registro/Ana1.txt", "registro/Ana2.txt"})
+        EXPECT_EQ(dir.read(taken), "earlier");
+}
+
 // A symbolic link where the program creates a file never sends data outside the folder.
 TEST(RecordFile, CreatedFilesNeverFollowALink) {
     TempDir dir;
