@@ -149,6 +149,7 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
                                    const std::function<std::int32_t(std::int32_t)>& draw) {
     FileSystem& fs = fileSystem();
     Recovery out;
+    recordfile::removeLeftovers(programFolder);
     for (const Bytes& folder : {registroOf(programFolder), programFolder}) {
         for (const Bytes& entry : fs.list(folder)) {
             if (entry.size() <= kPrefix.size() + kSuffix.size() || !startsWith(entry, kPrefix) ||

@@ -42,7 +42,23 @@ std::set<long long> takenNumbers(const std::vector<Bytes>& entries, const Bytes&
     return taken;
 }
 
+const Bytes kTempPrefix = ".orvalen-saving-";
+const Bytes kTempSuffix = ".tmp";
+
 } // namespace
+
+void removeLeftovers(const Bytes& programFolder) {
+    FileSystem& fs = fileSystem();
+    const Bytes dir = programFolder + "registro" + nativeSeparator();
+    for (const Bytes& entry : fs.list(dir)) {
+        if (entry.size() <= kTempPrefix.size() + kTempSuffix.size() ||
+            entry.compare(0, kTempPrefix.size(), kTempPrefix) != 0 ||
+            entry.compare(entry.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) != 0)
+            continue;
+        // A save still running holds its file.
+        if (const auto leftover = fs.takeHeld(dir + entry)) fs.remove(dir + entry);
+    }
+}
 
 Bytes safeName(const Bytes& participant) {
     Bytes out;
@@ -85,19 +101,29 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
     if (!fs.isDirectory(dir)) throw EError::cannotCreate(pathText(firstPath));
 
     // Written whole and flushed before it takes a record's name, under a name of this save
-    // alone, so that two programs saving at once never meet.
+    // alone, so that two programs saving at once never meet. It is held while the save runs, so
+    // that a start can tell one left behind by a killed save (removeLeftovers) from one in use.
     Bytes temp;
+    std::unique_ptr<HeldFile> held;
     for (int attempt = 0;; ++attempt) {
         if (attempt == 100) throw EError::cannotCreate(pathText(firstPath));
-        temp = dir + ".orvalen-saving-" + uniqueTag() + ".tmp";
-        const auto written = fs.write(temp, data, true, true);
-        if (written == FileSystem::Result::Ok) break;
-        if (written == FileSystem::Result::Exists) continue;
-        if (written == FileSystem::Result::WriteError) {
-            fs.remove(temp);
-            throw EError::streamWrite();
-        }
+        temp = dir + kTempPrefix + uniqueTag() + kTempSuffix;
+        FileSystem::Result created = FileSystem::Result::CannotCreate;
+        held = fs.createHeld(temp, created);
+        if (held) break;
+        if (created == FileSystem::Result::Exists) continue;
         throw EError::cannotCreate(pathText(firstPath));
+    }
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const std::size_t n = held->writeAt(done, data.substr(done));
+        if (n == 0) break;
+        done += n;
+    }
+    if (done < data.size() || !held->sync()) {
+        held.reset();
+        fs.remove(temp);
+        throw EError::streamWrite();
     }
 
     // Where no name can be given without replacing, the record is written straight under a
@@ -111,6 +137,7 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
         if (!inPlace) {
             r = fs.renameNew(temp, path);
             if (r == FileSystem::Result::Unsupported) {
+                held.reset();
                 fs.remove(temp);
                 inPlace = true;
             }

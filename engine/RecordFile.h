@@ -21,6 +21,9 @@ Bytes safeName(const Bytes& participant);
 enum class FolderState { Ready, Missing, NotWritable };
 FolderState recordsFolderState(const Bytes& programFolder);
 
+// Removes the temporary files that saves killed before they ended left in the records folder.
+void removeLeftovers(const Bytes& programFolder);
+
 // Writes the record as registro/<name><n>.txt. n is drawn from 0 to 999; a name already taken is
 // never replaced: the number is drawn again among the free ones, and when all thousand are taken
 // the first free number from 1000 on is used. The data goes to a temporary file first and is on

@@ -205,6 +205,11 @@ TEST(Journal, AFailedRecoveryKeepsTheJournalUntilANextStartSavesIt) {
             if (path.find(".tmp") != Bytes::npos) return Result::CannotCreate;
             return NativeFileSystem::write(path, data, exclusive, durable);
         }
+        std::unique_ptr<HeldFile> createHeld(const Bytes& path, Result& result) override {
+            if (path.find(".tmp") == Bytes::npos) return NativeFileSystem::createHeld(path, result);
+            result = Result::CannotCreate;
+            return nullptr;
+        }
     } disk;
     Bytes linesB;
     {

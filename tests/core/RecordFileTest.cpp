@@ -117,28 +117,11 @@ TEST(RecordFile, MissingFolderNamesTheDrawnPath) {
     }
 }
 
-// A disk that fills up after a number of bytes.
-class FullDisk : public NativeFileSystem {
-public:
-    explicit FullDisk(std::size_t room) : room_(room) {}
-    Result write(const Bytes& path, std::string_view data, bool exclusive, bool durable) override {
-        if (data.size() <= room_) {
-            room_ -= data.size();
-            return NativeFileSystem::write(path, data, exclusive, durable);
-        }
-        NativeFileSystem::write(path, data.substr(0, room_), exclusive, durable);
-        room_ = 0;
-        return Result::WriteError;
-    }
-
-private:
-    std::size_t room_;
-};
-
 TEST(RecordFile, AFullDiskLeavesNoPartialRecord) {
     TempDir dir;
     dir.mkdir("registro");
-    FullDisk disk(10);
+    FailingDisk disk;
+    disk.room = 10;
     ScopedFileSystem use(disk);
     Draws d{{3}};
     try {
@@ -211,6 +194,21 @@ TEST(RecordFile, ANameTheDiskRefusesIsNotDrawnAgain) {
               dir.folder() + "registro/Ana3.txt");
     for (const char* taken : {"registro/Ana0.txt", "registro/Ana1.txt", "registro/Ana2.txt"})
         EXPECT_EQ(dir.read(taken), "earlier");
+}
+
+// A save killed before it ended leaves its temporary file; one still running holds it.
+TEST(RecordFile, LeftoversOfKilledSavesAreRemoved) {
+    TempDir dir;
+    dir.mkdir("registro");
+    dir.write("registro/.orvalen-saving-1-2-3.tmp", "killed save");
+    dir.write("registro/.orvalen-saving-4-5-6.tmp", "running save");
+    dir.write("registro/Ana1.txt", "record");
+    NativeFileSystem disk;
+    const auto running = disk.takeHeld(dir.folder() + "registro/.orvalen-saving-4-5-6.tmp");
+    ASSERT_NE(running, nullptr);
+    recordfile::removeLeftovers(dir.folder());
+    EXPECT_EQ(names(dir.path() / "registro"),
+              (std::set<std::string>{".orvalen-saving-4-5-6.tmp", "Ana1.txt"}));
 }
 
 // A symbolic link where the program creates a file never sends data outside the folder.
