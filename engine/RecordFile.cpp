@@ -162,7 +162,7 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
         // listing of the folder tells which are taken (a lookup per name is slow on FAT and on
         // network shares); a name the disk refused counts as taken whatever the listing says.
         refused.insert(n);
-        const std::set<long long> taken = takenNumbers(fs.list(dir), name, refused);
+        const std::set<long long> taken = takenNumbers(fs.list(dir), fileName, refused);
         std::vector<int> free;
         for (int k = 0; k < 1000; ++k)
             if (!taken.count(k)) free.push_back(k);
