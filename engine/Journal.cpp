@@ -166,6 +166,12 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
                 fs.remove(namePath(folder, tag));
                 fs.remove(savingPath(folder, tag));
             };
+            // Larger than any record this program writes: told, and left where it is.
+            const auto size = held->size();
+            if (size && *size > TMemo::kMaxFileBytes) {
+                if (!out.failure) out.failure = EError::memoCapacity().message();
+                continue;
+            }
             Bytes text;
             if (!held->readAll(text)) {
                 if (!out.failure) out.failure = EError::cannotOpen(journal).message();
@@ -181,8 +187,9 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
             }
             // Killed in the middle of its save: the record may already be on disk.
             Bytes claimed, onDisk;
-            if (fs.read(savingPath(folder, tag), claimed) && !claimed.empty() &&
-                fs.read(claimed, onDisk)) {
+            constexpr auto kOk = FileSystem::ReadResult::Ok;
+            if (fs.read(savingPath(folder, tag), claimed, MemoLines::kMaxReadLength) == kOk &&
+                !claimed.empty() && fs.read(claimed, onDisk, TMemo::kMaxFileBytes) == kOk) {
                 if (startsWith(onDisk, text)) {
                     forget();
                     continue;
@@ -191,7 +198,8 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
                 if (startsWith(text, onDisk)) fs.remove(claimed);
             }
             Bytes participant;
-            if (!fs.read(namePath(folder, tag), participant))
+            // A name longer than a line of a memo is no participant's name.
+            if (fs.read(namePath(folder, tag), participant, MemoLines::kMaxReadLength) != kOk)
                 participant = participantFromHeader("\r\n" + text);
             const Bytes note = savingPath(folder, tag);
             try {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     virtual bool sync() = 0;
     // The whole content as it is now.
     virtual bool readAll(Bytes& out) = 0;
+    // The size in bytes, read without reading the content; nullopt when it cannot be told.
+    virtual std::optional<std::uint64_t> size() = 0;
 };
 
 // The file operations the program makes, behind one interface so that tests can put a disk that

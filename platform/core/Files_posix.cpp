@@ -73,6 +73,11 @@ public:
         return ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
     }
     bool sync() override { return ::fsync(fd_) == 0; }
+    std::optional<std::uint64_t> size() override {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) return std::nullopt;
+        return static_cast<std::uint64_t>(st.st_size);
+    }
     bool readAll(Bytes& out) override {
         Bytes data;
         char buf[65536];

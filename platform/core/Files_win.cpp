@@ -39,6 +39,11 @@ public:
         return SetFilePointerEx(h_, to, nullptr, FILE_BEGIN) && SetEndOfFile(h_);
     }
     bool sync() override { return FlushFileBuffers(h_) != 0; }
+    std::optional<std::uint64_t> size() override {
+        LARGE_INTEGER bytes;
+        if (!GetFileSizeEx(h_, &bytes)) return std::nullopt;
+        return static_cast<std::uint64_t>(bytes.QuadPart);
+    }
     bool readAll(Bytes& out) override {
         Bytes data;
         char buf[65536];

@@ -117,6 +117,7 @@ TEST(BadInput, FilesLargerThanMemoryAreRefusedBeforeReading) {
         const char* file;
         std::function<void(Session&)> act; // after the create event
         std::function<void(TForm1&)> check;
+        const char* error = "Text exceeds memo capacity.";
     };
     const auto none = [](Session&) {};
     const Case cases[] = {
@@ -141,7 +142,10 @@ TEST(BadInput, FilesLargerThanMemoryAreRefusedBeforeReading) {
          [](TForm1& f) {
              // Start-up goes on past the journal it could not recover.
              EXPECT_EQ(f.instrumemo1->Lines.count(), 3);
-         }},
+         },
+         "Uma sess\xE3o interrompida n\xE3o p\xF4"
+         "de ser salva agora (Text exceeds memo capacity). "
+         "Ela continua guardada e ser\xE1 salva na pr\xF3xima vez que o programa for aberto."},
         {"humanismo.txt",
          [](Session& s) {
              s.run(&TForm1::BitBtn2Click);
@@ -171,7 +175,7 @@ TEST(BadInput, FilesLargerThanMemoryAreRefusedBeforeReading) {
         std::filesystem::resize_file(path, kHuge);
         s.create();
         c.act(s);
-        ASSERT_EQ(s.dialogs.errors, std::vector<Bytes>{"Text exceeds memo capacity."});
+        ASSERT_EQ(s.dialogs.errors, std::vector<Bytes>{c.error});
         c.check(*s.form);
         EXPECT_TRUE(std::filesystem::exists(path));
         EXPECT_TRUE(s.form->closeRequest());

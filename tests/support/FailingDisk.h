@@ -70,6 +70,7 @@ private:
         bool truncate(std::uint64_t size) override { return file_->truncate(size); }
         bool sync() override { return file_->sync(); }
         bool readAll(Bytes& out) override { return file_->readAll(out); }
+        std::optional<std::uint64_t> size() override { return file_->size(); }
 
     private:
         FailingDisk& disk_;
