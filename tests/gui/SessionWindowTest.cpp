@@ -107,6 +107,13 @@ protected:
         QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFrom(window.get(), p));
     }
     void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    // Through the instructions and the first rating to the first item, as a participant clicks.
+    void toFirstItem() {
+        click("BitBtn2");
+        click("Button13");
+        click("Button14");
+        ASSERT_EQ(form->fase, 3);
+    }
     TControl* focused() const { return window->view().control(QApplication::focusWidget()); }
     // The colour on screen at a point given inside a control.
     QColor seen(const char* name, QPoint local) const {
@@ -239,10 +246,7 @@ TEST_F(SessionWindow, RunsAWholeSessionFromSetupToTheSavedRecord) {
 TEST_F(SessionWindow, AFailedSaveKeepsTheWindowOpenUntilTheRecordCanBeWritten) {
     start(false);
     QTest::keyClicks(w("partnome"), "Bia");
-    click("BitBtn2");
-    click("Button13");
-    click("Button14");
-    ASSERT_EQ(form->fase, 3);
+    ASSERT_NO_FATAL_FAILURE(toFirstItem());
 
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
@@ -262,10 +266,7 @@ TEST_F(SessionWindow, AFailedSaveKeepsTheWindowOpenUntilTheRecordCanBeWritten) {
 // it no longer holds the focus.
 TEST_F(SessionWindow, KeyboardPressesOfACoveredButton) {
     start();
-    click("BitBtn2");
-    click("Button13");
-    click("Button14");
-    ASSERT_EQ(form->fase, 3);
+    ASSERT_NO_FATAL_FAILURE(toFirstItem());
     const int start = form->regmemo->Lines.count();
 
     // SIM under the confirmation panel: one more answer line.
@@ -308,10 +309,7 @@ TEST_F(SessionWindow, KeyboardPressesOfACoveredButton) {
 TEST_F(SessionWindow, AShutdownSignalDuringTheSaveErrorWaitsUntilTheRecordIsSaved) {
     start(false);
     QTest::keyClicks(w("partnome"), "Bia");
-    click("BitBtn2");
-    click("Button13");
-    click("Button14");
-    ASSERT_EQ(form->fase, 3);
+    ASSERT_NO_FATAL_FAILURE(toFirstItem());
 
     // Alt+F4 cannot save, and a SIGTERM comes while its error box is open; the program's loop
     // must still be running afterwards.
@@ -344,9 +342,7 @@ TEST_F(SessionWindow, AShutdownSignalDuringTheSaveErrorWaitsUntilTheRecordIsSave
 TEST_F(SessionWindow, AShutdownSignalWhileABoxIsOpenIsActedOnAfterIt) {
     start();
     QTest::keyClicks(w("partnome"), "Caio");
-    click("BitBtn2");
-    click("Button13");
-    click("Button14");
+    ASSERT_NO_FATAL_FAILURE(toFirstItem());
     // The box of a failing editor save stands in for any box a handler opens.
     dialogs.whileBoxOpen = [&] {
         sendShutdownSignal();
