@@ -29,13 +29,12 @@ void removeLeftovers(const Bytes& programFolder);
 // the first free number from 1000 on is used. The data goes to a temporary file first and is on
 // the disk before it gets its final name; where the disk cannot give a name without replacing,
 // the final name is created for the record and written in place (a failed write removes it).
-// claiming, when given, hears each name before it is tried. folder and the path
-// returned are in the platform's form; raises
-// "Cannot create file %s" with the path of the drawn name, or "Stream write error".
+// claiming, when given, hears each name before it is tried. folder and the path returned are in
+// the platform's form; raises "Cannot create file %s" with the path of the drawn name, or
+// "Stream write error".
 Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
            const std::function<std::int32_t(std::int32_t)>& draw,
            const std::function<void(const Bytes&)>& claiming = {});
-
 
 } // namespace recordfile
 
