@@ -97,7 +97,8 @@ void BlockStart100k(benchmark::State& state) {
     Bench b;
     {
         std::ofstream out(b.dir / "itens.txt", std::ios::binary);
-        for (int i = 0; i < 100000; ++i) out << "Frase de teste numero " << i << ".\r\n";
+        for (int i = 0; i < 100000; ++i)
+            out << "Frase de teste numero " << i << ".\r\n";
     }
     b.form->humanfile->Caption = b.form->pastaprog + "itens.txt";
     for (auto _ : state) {

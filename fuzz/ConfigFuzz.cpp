@@ -1,7 +1,7 @@
 // Any bytes as a configuration file: opened through "Abrir..." and saved again with "Salvar".
 // The save must write the ten values of the fields followed by what the file had after them.
-#include "support/Fakes.h"
 #include "platform/core/Files.h"
+#include "support/Fakes.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +11,8 @@ namespace {
 
 const std::string& folder() {
     static const std::string dir = [] {
-        auto p = std::filesystem::temp_directory_path() /
-                 ("orvalen-fuzz-" + std::to_string(::getpid()));
+        auto p =
+            std::filesystem::temp_directory_path() / ("orvalen-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(p);
         return p.string() + "/";
     }();
@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
     const MemoLines saved(readWholeFile(path));
     if (saved.count() < 10) std::abort();
-    const Bytes fields[] = {form.humanperc->Caption, form.psicaperc->Caption,
-                            form.behaviorperc->Caption, form.tfb1->Caption, form.tfb2->Caption,
-                            form.tfb3->Caption};
+    const Bytes fields[] = {form.humanperc->Caption,    form.psicaperc->Caption,
+                            form.behaviorperc->Caption, form.tfb1->Caption,
+                            form.tfb2->Caption,         form.tfb3->Caption};
     const int numbers[] = {1, 3, 5, 7, 8, 9};
     for (int k = 0; k < 6; ++k)
         if (saved.pieces()[static_cast<std::size_t>(numbers[k])] != fields[k]) std::abort();

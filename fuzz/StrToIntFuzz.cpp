@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     try {
         const std::int32_t value = orv::StrToInt(text);
         bool decimal = !text.empty();
-        for (char c : text) decimal = decimal && c >= '0' && c <= '9';
+        for (char c : text)
+            decimal = decimal && c >= '0' && c <= '9';
         if (decimal && text.size() < 10 && std::to_string(value) != std::to_string(std::stol(text)))
             std::abort();
     } catch (const orv::EError& e) {

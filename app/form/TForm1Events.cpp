@@ -23,7 +23,9 @@ bool TForm1::closeRequest() {
     return true;
 }
 
-void TForm1::BitBtn1Click() { closeRequest(); }
+void TForm1::BitBtn1Click() {
+    closeRequest();
+}
 
 void TForm1::sizetimerTimer() {
     aabook->Left = (Form1->Width - 777) / 2;
@@ -33,16 +35,27 @@ void TForm1::sizetimerTimer() {
 
 void TForm1::CheckBox1Click() {
     const bool on = CheckBox1->Checked;
-    for (TControl* c :
-         {Button1, Button2, Button4, Button5, Button6, Button7, Button8, Button9, Button10,
-          Button11, Button12, static_cast<TControl*>(instrumemo1), instrufile,
-          static_cast<TControl*>(itensmemo), itensfile, humanfile, psicafile, behaviorfile,
-          behaviorperc, humanperc, psicaperc, tfb1, tfb2, tfb3})
+    for (TControl* c : {Button1,      Button2,
+                        Button4,      Button5,
+                        Button6,      Button7,
+                        Button8,      Button9,
+                        Button10,     Button11,
+                        Button12,     static_cast<TControl*>(instrumemo1),
+                        instrufile,   static_cast<TControl*>(itensmemo),
+                        itensfile,    humanfile,
+                        psicafile,    behaviorfile,
+                        behaviorperc, humanperc,
+                        psicaperc,    tfb1,
+                        tfb2,         tfb3})
         c->Enabled = on;
 }
 
-void TForm1::SpeedButton1Click() { select("debug"); }
+void TForm1::SpeedButton1Click() {
+    select("debug");
+}
 
-void TForm1::SpeedButton2Click() { select("config"); }
+void TForm1::SpeedButton2Click() {
+    select("config");
+}
 
 } // namespace orv

@@ -35,7 +35,8 @@ Bytes formatDate(const LocaleFormat& locale, const DateTime& t) {
     while (i < f.size()) {
         const char c = f[i];
         std::size_t run = 1;
-        while (i + run < f.size() && f[i + run] == c) ++run;
+        while (i + run < f.size() && f[i + run] == c)
+            ++run;
         switch (c) {
         case 'd':
             out += run >= 2 ? twoDigits(t.day) : std::to_string(t.day);
@@ -48,7 +49,8 @@ Bytes formatDate(const LocaleFormat& locale, const DateTime& t) {
             out += run <= 2 ? twoDigits(t.year % 100) : std::to_string(t.year);
             break;
         case '/':
-            for (std::size_t k = 0; k < run; ++k) out += locale.dateSeparator;
+            for (std::size_t k = 0; k < run; ++k)
+                out += locale.dateSeparator;
             break;
         case '\'':
         case '"': {

@@ -44,7 +44,8 @@ unsigned char unicodeToCp1252(char32_t cp) {
 std::string cp1252ToUtf8(const Bytes& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    for (unsigned char c : text) appendUtf8(out, cp1252ToUnicode(c));
+    for (unsigned char c : text)
+        appendUtf8(out, cp1252ToUnicode(c));
     return out;
 }
 
@@ -111,7 +112,8 @@ Bytes utf8ToCp1252(const std::string& utf8) {
 
 std::int32_t StrToInt(const Bytes& text) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         negative = text[i] == '-';
@@ -124,21 +126,28 @@ std::int32_t StrToInt(const Bytes& text) {
     } else if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) {
         base = 16;
         ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         base = 16;
         i += 2;
     }
     if (i >= text.size()) throw EError::notInteger(text);
-    // Hexadecimal covers the 32-bit pattern (so $FFFFFFFF is -1); decimal must fit the signed range.
-    const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+    // Hexadecimal covers the 32-bit pattern (so $FFFFFFFF is -1); decimal must fit the signed
+    // range.
+    const std::uint64_t limit =
+        base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
     std::uint64_t value = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else throw EError::notInteger(text);
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            throw EError::notInteger(text);
         value = value * base + digit;
         if (value > limit) throw EError::notInteger(text);
     }

@@ -32,5 +32,7 @@ std::int32_t StrToInt(const Bytes& text);
 
 namespace orv {
 // A fixed text of the program, written in UTF-8 in the source and kept in Windows-1252.
-inline Bytes W(const char* utf8) { return utf8ToCp1252(utf8); }
+inline Bytes W(const char* utf8) {
+    return utf8ToCp1252(utf8);
+}
 } // namespace orv

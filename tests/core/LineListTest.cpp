@@ -1,5 +1,5 @@
-#include "platform/core/Error.h"
 #include "platform/core/LineList.h"
+#include "platform/core/Error.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ TEST(MemoLines, LoadingCountsAndNormalisesLineBreaks) {
         MemoLines m;
         m.loadFromFile(dir.folder() + "in.txt");
         EXPECT_EQ(m.count(), c.count) << c.name;
-        for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(m.get(i), c.lines[i]) << c.name;
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(m.get(i), c.lines[i]) << c.name;
         m.saveToFile(dir.folder() + "out.txt");
         EXPECT_EQ(dir.read("out.txt"), c.saved) << c.name;
     }
@@ -105,7 +106,8 @@ TEST(MemoLines, FileErrorsLeaveTheStoreAsItWas) {
         m.saveToFile(dir.folder() + "no/such/folder.txt");
         ADD_FAILURE();
     } catch (const EError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir.folder() + "no/such/folder.txt");
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file " + dir.folder() + "no/such/folder.txt");
     }
     EXPECT_THROW(m.saveToFile(""), EError);
 }
@@ -121,7 +123,8 @@ TEST(ListLines, ReadingOutsideTheLinesIsAnError) {
             l.get(i);
             ADD_FAILURE() << i;
         } catch (const EError& e) {
-            EXPECT_EQ(std::string(e.what()), "List index out of bounds (" + std::to_string(i) + ")");
+            EXPECT_EQ(std::string(e.what()),
+                      "List index out of bounds (" + std::to_string(i) + ")");
         }
     }
 }

@@ -10,7 +10,8 @@ namespace {
 
 std::vector<Bytes> items(int n) {
     std::vector<Bytes> out;
-    for (int i = 0; i < n; ++i) out.push_back("item " + std::to_string(i));
+    for (int i = 0; i < n; ++i)
+        out.push_back("item " + std::to_string(i));
     return out;
 }
 
@@ -28,9 +29,9 @@ TEST(Schedule, RateGivesTheNumberOfCorrectEntries) {
     struct Case {
         int n, percent, correct;
     };
-    const Case cases[] = {{10, 50, 5}, {7, 50, 3},   {9, 70, 6},   {3, 33, 0},  {3, 34, 1},
-                          {5, 0, 0},   {5, 100, 5},  {5, 150, 5},  {5, -10, 0}, {1, 50, 0},
-                          {1, 100, 1}, {100, 1, 1},  {200, 99, 198}};
+    const Case cases[] = {{10, 50, 5}, {7, 50, 3},  {9, 70, 6},    {3, 33, 0},  {3, 34, 1},
+                          {5, 0, 0},   {5, 100, 5}, {5, 150, 5},   {5, -10, 0}, {1, 50, 0},
+                          {1, 100, 1}, {100, 1, 1}, {200, 99, 198}};
     Session s;
     for (const auto& c : cases) {
         build(*s.form, c.n, c.percent);

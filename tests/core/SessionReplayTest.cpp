@@ -68,6 +68,8 @@ TEST(SessionReplay, ExampleSessionSavesTheExpectedRecordByteForByte) {
         s.tick(f.Timer1);
     };
     using F = TForm1;
+    // One call an item: its clicks, then the moments of its three steps, aligned by hand.
+    // clang-format off
     item({{59, 10, 34, 4, &F::Button16Click}, {20, 10, 34, 6, &F::corrigirClick},
           {20, 10, 34, 8, &F::Button17Click}, {20, 10, 34, 10, &F::confirmarClick}},
          {10, 34, 11}, {10, 34, 14}, {10, 34, 15});
@@ -83,6 +85,7 @@ TEST(SessionReplay, ExampleSessionSavesTheExpectedRecordByteForByte) {
          {10, 34, 54}, {10, 34, 57}, {10, 34, 58});
     item({{29, 10, 35, 1, &F::Button16Click}, {9, 10, 35, 2, &F::confirmarClick}},
          {10, 35, 3}, {10, 35, 6}, {10, 35, 7});
+    // clang-format on
     EXPECT_EQ(f.fase, 6);
     EXPECT_EQ(f.aabook->activePage(), f.orvalens);
 

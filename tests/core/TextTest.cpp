@@ -1,5 +1,5 @@
-#include "platform/core/Error.h"
 #include "platform/core/Text.h"
+#include "platform/core/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,24 @@ struct IntCase {
 
 TEST(StrToInt, AcceptsWhatTheConversionAccepts) {
     const IntCase cases[] = {
-        {"0", 0},           {"10", 10},       {"  30", 30},       {"+7", 7},
-        {"-10", -10},       {"007", 7},       {"$1F", 31},        {"x1f", 31},
-        {"0x10", 16},       {"0X10", 16},     {"-$10", -16},      {"2147483647", 2147483647},
-        {"-2147483648", INT32_MIN},           {"$FFFFFFFF", -1},  {"$7FFFFFFF", INT32_MAX},
+        {"0", 0},
+        {"10", 10},
+        {"  30", 30},
+        {"+7", 7},
+        {"-10", -10},
+        {"007", 7},
+        {"$1F", 31},
+        {"x1f", 31},
+        {"0x10", 16},
+        {"0X10", 16},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"$FFFFFFFF", -1},
+        {"$7FFFFFFF", INT32_MAX},
     };
-    for (const auto& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
 }
 
 TEST(StrToInt, RefusesEverythingElseWithTheTextInTheMessage) {
@@ -28,14 +40,16 @@ TEST(StrToInt, RefusesEverythingElseWithTheTextInTheMessage) {
             StrToInt(text);
             ADD_FAILURE() << "accepted '" << text << "'";
         } catch (const EError& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid integer value");
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + std::string(text) + "' is not a valid integer value");
         }
     }
 }
 
 TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {
     Bytes all;
-    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
     EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(all)), all);
     EXPECT_EQ(cp1252ToUtf8("\xE3"), "ã");
     EXPECT_EQ(cp1252ToUtf8("\x80"), "€");

@@ -13,7 +13,8 @@ public:
     explicit VirtualTicks(FakeClock& clock) : schedule_(&clock) {}
 
     void attach(std::vector<Timer> timers) override {
-        for (Timer& t : timers) schedule_.track(*t.model, std::move(t.tick));
+        for (Timer& t : timers)
+            schedule_.track(*t.model, std::move(t.tick));
     }
 
     // A period restarted by the event just run starts now (inside a tick: at its due moment).

@@ -17,8 +17,8 @@ struct Materials {
                                   "O crescimento pessoal depende da aceitação."});
     std::string behaviorismo = crlf({"O comportamento é selecionado por suas consequências.",
                                      "O reforço aumenta a frequência de uma resposta."});
-    std::string psicanalise = crlf({"O inconsciente influencia o comportamento.",
-                                    "Os sonhos expressam desejos reprimidos."});
+    std::string psicanalise = crlf(
+        {"O inconsciente influencia o comportamento.", "Os sonhos expressam desejos reprimidos."});
     std::string instrucoes = crlf({"Leia cada frase com atenção.", "", "Boa sorte!"});
     std::string correto = crlf({"Muito bem!", "Excelente!"});
     std::string errado = crlf({"Preste mais atenção."});
@@ -63,7 +63,8 @@ public:
     void create() { run(&TForm1::FormCreate); }
     // Fires n ticks of a timer, one after the other.
     void tick(TTimer& t, int n = 1) {
-        for (int i = 0; i < n; ++i) timers->tick(t);
+        for (int i = 0; i < n; ++i)
+            timers->tick(t);
     }
     std::vector<Bytes> record() const {
         std::vector<Bytes> lines;

@@ -56,7 +56,8 @@ private:
 // Windows-1252, as the program's files are.
 inline std::string crlf(std::initializer_list<const char*> lines) {
     std::string out;
-    for (const char* l : lines) out += W(l) + "\r\n";
+    for (const char* l : lines)
+        out += W(l) + "\r\n";
     return out;
 }
 
