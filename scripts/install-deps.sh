@@ -12,10 +12,11 @@ packages=(
     xvfb xauth
 )
 # The sanitizer and fuzzing runs build with clang and its libFuzzer runtime; the package check
-# runs lintian.
+# runs lintian; the format check runs clang-format.
 case "${1:-}" in
 --fuzz) packages+=(clang libclang-rt-14-dev) ;;
 --package) packages+=(lintian) ;;
+--format) packages+=(clang-format git) ;;
 esac
 
 missing=()
