@@ -12,10 +12,6 @@ namespace {
 const Bytes kPrefix = ".orvalen-";
 const Bytes kSuffix = ".journal";
 
-Bytes registroOf(const Bytes& programFolder) {
-    return programFolder + "registro" + nativeSeparator();
-}
-
 // The participant as the header's second line has it, for a journal whose name file the disk
 // never took: up to the first ", " after the label.
 Bytes participantFromHeader(const Bytes& text) {
@@ -60,7 +56,7 @@ void Journal::start(const Bytes& programFolder, const Bytes& participant, const 
 
 bool Journal::open() {
     FileSystem& fs = fileSystem();
-    for (const Bytes& folder : {registroOf(programFolder_), programFolder_}) {
+    for (const Bytes& folder : {recordfile::folderOf(programFolder_), programFolder_}) {
         if (!fs.isDirectory(folder)) continue;
         for (int attempt = 0; attempt < 20; ++attempt) {
             const Bytes tag = uniqueTag();
@@ -150,7 +146,7 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
     FileSystem& fs = fileSystem();
     Recovery out;
     recordfile::removeLeftovers(programFolder);
-    for (const Bytes& folder : {registroOf(programFolder), programFolder}) {
+    for (const Bytes& folder : {recordfile::folderOf(programFolder), programFolder}) {
         for (const Bytes& entry : fs.list(folder)) {
             if (entry.size() <= kPrefix.size() + kSuffix.size() || !startsWith(entry, kPrefix) ||
                 entry.compare(entry.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)

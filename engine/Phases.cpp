@@ -36,7 +36,7 @@ void TForm1::BitBtn2Click() {
     fase = 1;
     appendHeader();
     // Told now, before the participant arrives; the session starts all the same.
-    const Bytes registro = pastaprog + "registro" + nativeSeparator();
+    const Bytes registro = recordfile::folderOf(pastaprog);
     switch (recordfile::recordsFolderState(pastaprog)) {
     case recordfile::FolderState::Missing:
         services_.dialogs.showInfo(

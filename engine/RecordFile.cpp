@@ -47,9 +47,13 @@ const Bytes kTempSuffix = ".tmp";
 
 } // namespace
 
+Bytes folderOf(const Bytes& programFolder) {
+    return programFolder + "registro" + nativeSeparator();
+}
+
 void removeLeftovers(const Bytes& programFolder) {
     FileSystem& fs = fileSystem();
-    const Bytes dir = programFolder + "registro" + nativeSeparator();
+    const Bytes dir = folderOf(programFolder);
     for (const Bytes& entry : fs.list(dir)) {
         if (entry.size() <= kTempPrefix.size() + kTempSuffix.size() ||
             entry.compare(0, kTempPrefix.size(), kTempPrefix) != 0 ||
@@ -75,23 +79,16 @@ Bytes safeName(const Bytes& participant) {
 
 FolderState recordsFolderState(const Bytes& programFolder) {
     FileSystem& fs = fileSystem();
-    const Bytes dir = programFolder + "registro" + nativeSeparator();
+    const Bytes dir = folderOf(programFolder);
     if (!fs.isDirectory(dir)) return FolderState::Missing;
-    // Only making a file tells: permissions, a read-only mount and a share's rights all count.
-    const Bytes probe = dir + ".orvalen-probe-" + uniqueTag();
-    if (fs.write(probe, "", true, false) != FileSystem::Result::Ok) {
-        fs.remove(probe);
-        return FolderState::NotWritable;
-    }
-    fs.remove(probe);
-    return FolderState::Ready;
+    return canCreateFileIn(dir) ? FolderState::Ready : FolderState::NotWritable;
 }
 
 Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
            const std::function<std::int32_t(std::int32_t)>& draw,
            const std::function<void(const Bytes&)>& claiming) {
     FileSystem& fs = fileSystem();
-    const Bytes dir = folder + "registro" + nativeSeparator();
+    const Bytes dir = folderOf(folder);
     const Bytes name = safeName(participant);
     const NativePath fileName = pathFromText(name);
     auto pathOf = [&](long long n) { return dir + fileName + std::to_string(n) + ".txt"; };

@@ -12,6 +12,9 @@ namespace orv {
 // half-written under a record's name.
 namespace recordfile {
 
+// The records folder of a program folder: registro/ inside it, in the platform's form.
+Bytes folderOf(const Bytes& programFolder);
+
 // The participant's name as a file name inside the records folder: path separators, control
 // characters and a leading "." become "_", and the name is cut so that name, number and ".txt" fit
 // a file name.

@@ -88,6 +88,14 @@ std::vector<Bytes> NativeFileSystem::list(const Bytes& folder) {
     return names;
 }
 
+bool canCreateFileIn(const NativePath& folder) {
+    FileSystem& fs = fileSystem();
+    const Bytes probe = folder + ".orvalen-probe-" + uniqueTag();
+    const bool made = fs.write(probe, "", true, false) == FileSystem::Result::Ok;
+    fs.remove(probe);
+    return made;
+}
+
 Bytes uniqueTag() {
     static std::mt19937_64 generator{std::random_device{}() ^
                                      static_cast<std::uint64_t>(processId()) << 32};

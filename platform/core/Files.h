@@ -107,6 +107,10 @@ private:
 // A name no other program will pick: the process, the moment and a random part, in hex.
 Bytes uniqueTag();
 
+// Whether a file can be made in the folder now: only making one tells, since permissions, a
+// read-only mount and a share's rights all count. The probe is removed again.
+bool canCreateFileIn(const NativePath& folder);
+
 // The real disk.
 class NativeFileSystem : public FileSystem {
 public:

@@ -1,9 +1,11 @@
 #include "StudyFolder.h"
 
+#include "platform/core/Files.h"
+#include "platform/qt/QtText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace orv {
 
@@ -67,8 +69,7 @@ StudyFolder chooseStudyFolder(const QString& programFolder, const QString& chose
 }
 
 bool folderCanBeWritten(const QString& folder) {
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".orvalen-XXXXXX")));
-    return probe.open();
+    return canCreateFileIn(folderPath(folder));
 }
 
 QString sampleFolderOf(const QString& programFolder) {
