@@ -40,12 +40,12 @@ void TForm1::BitBtn2Click() {
     switch (recordfile::recordsFolderState(pastaprog)) {
     case recordfile::FolderState::Missing:
         services_.dialogs.showInfo(
-            W("A pasta de registros não existe:\n") + registro +
+            W("A pasta de registros não existe:\n") + pathText(registro) +
             W("\nCrie essa pasta antes do fim da sessão: sem ela o registro não pode ser salvo."));
         break;
     case recordfile::FolderState::NotWritable:
         services_.dialogs.showInfo(
-            W("Não é possível gravar na pasta de registros:\n") + registro +
+            W("Não é possível gravar na pasta de registros:\n") + pathText(registro) +
             W("\nCorrija isso antes do fim da sessão: sem isso o registro não pode ser salvo."));
         break;
     case recordfile::FolderState::Ready:
