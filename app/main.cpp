@@ -1,4 +1,3 @@
-#include "app/Form1Window.h"
 #include "platform/core/FastRandom.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtDialogs.h"
@@ -7,6 +6,7 @@
 #include "platform/qt/QtTranslations.h"
 #include "platform/qt/ShutdownRequests.h"
 #include "platform/qt/StudyFolder.h"
+#include "view/Form1Window.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // Schedule building, record saving and block start at sizes far beyond a real session.
-#include "app/form/TForm1.h"
+#include "form/TForm1.h"
 #include "platform/core/FastRandom.h"
 
 #include <benchmark/benchmark.h>

@@ -2,11 +2,9 @@
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Multimedia Test)
 set(CMAKE_AUTOMOC ON)
 
-file(GLOB GUI_SOURCES CONFIGURE_DEPENDS platform/qt/*.cpp screens/*.cpp app/*.cpp)
-list(FILTER GUI_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
-add_library(orvalen_gui STATIC ${GUI_SOURCES})
-target_include_directories(orvalen_gui PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(orvalen_gui PUBLIC orvalen_core Qt6::Widgets)
+orvalen_layer(orvalen_qt platform/qt view)
+target_link_libraries(orvalen_qt PUBLIC orvalen_form Qt6::Widgets)
+orvalen_layer_alone(orvalen_qt)
 
 # Sound playback, loaded by the program from its own folder when it first needs it.
 add_library(orvalen_wavplayback MODULE platform/qt/sound/MultimediaPlayback.cpp)
@@ -17,7 +15,7 @@ target_link_libraries(orvalen_wavplayback PRIVATE Qt6::Multimedia)
 target_link_options(orvalen_wavplayback PRIVATE "LINKER:--no-as-needed")
 
 add_executable(orvalen app/main.cpp)
-target_link_libraries(orvalen PRIVATE orvalen_gui)
+target_link_libraries(orvalen PRIVATE orvalen_qt)
 file(GLOB SAMPLE_FILES RELATIVE ${CMAKE_SOURCE_DIR}/samples CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/samples/*)
 list(SORT SAMPLE_FILES)
@@ -34,7 +32,7 @@ add_custom_command(TARGET orvalen POST_BUILD
 file(GLOB GUI_TEST_SOURCES CONFIGURE_DEPENDS tests/gui/*.cpp)
 if(GUI_TEST_SOURCES)
     add_executable(orvalen_gui_tests ${GUI_TEST_SOURCES})
-    target_link_libraries(orvalen_gui_tests PRIVATE orvalen_gui Qt6::Test GTest::gtest)
+    target_link_libraries(orvalen_gui_tests PRIVATE orvalen_qt Qt6::Test GTest::gtest)
     add_dependencies(orvalen_gui_tests orvalen_wavplayback)
     target_include_directories(orvalen_gui_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(orvalen_gui_tests PRIVATE
@@ -47,7 +45,7 @@ endif()
 if(ORVALEN_BENCH)
     file(GLOB TIMING_SOURCES CONFIGURE_DEPENDS bench/timing/*.cpp)
     add_executable(orvalen_timing ${TIMING_SOURCES})
-    target_link_libraries(orvalen_timing PRIVATE orvalen_gui Qt6::Widgets Qt6::Test)
+    target_link_libraries(orvalen_timing PRIVATE orvalen_qt Qt6::Widgets Qt6::Test)
     add_dependencies(orvalen_timing orvalen_wavplayback)
     target_compile_definitions(orvalen_timing PRIVATE ORVALEN_SAMPLES="${CMAKE_SOURCE_DIR}/samples")
     add_executable(orvalen_bare_window bench/bare/BareWindow.cpp)

@@ -1,6 +1,6 @@
 // Any bytes as a picture: a decoded picture of the size it claims, or the JPEG error.
-#include "materials/Jpeg.h"
 #include "platform/core/Error.h"
+#include "session/Jpeg.h"
 
 #include <cstdlib>
 

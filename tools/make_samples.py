@@ -5,7 +5,7 @@
   samples/fbbravo.jpg   frowning face on light red, shown after a wrong answer
   samples/correto.wav   rising two-tone chime
   samples/errado.wav    low buzz
-  materials/Logo.inc    the logo JPEG as a C++ byte list, included by materials/Logo.cpp
+  session/Logo.inc      the logo JPEG as a C++ byte list, included by session/Logo.cpp
 
 Running it again gives the same files. Needs python3 and ImageMagick 6 (convert).
 """
@@ -124,7 +124,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         jpeg = os.path.join(tmp, "logo.jpg")
         logo(jpeg)
-        size = write_include(jpeg, os.path.join(ROOT, "materials", "Logo.inc"))
+        size = write_include(jpeg, os.path.join(ROOT, "session", "Logo.inc"))
     print("logo:", size, "bytes")
     return 0
 

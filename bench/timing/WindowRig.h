@@ -2,10 +2,10 @@
 
 #include "ProbedTicks.h"
 
-#include "app/Form1Window.h"
 #include "platform/core/FastRandom.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtSound.h"
+#include "view/Form1Window.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "QtSound.h"
 
 #include "QtText.h"
-#include "materials/Wav.h"
+#include "session/Wav.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // The journal keeps a session's record on disk while it runs, and the next start saves it.
-#include "engine/Journal.h"
+#include "session/Journal.h"
 #include "support/FailingDisk.h"
 #include "support/Session.h"
 

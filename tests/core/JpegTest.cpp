@@ -1,6 +1,6 @@
-#include "materials/Jpeg.h"
-#include "materials/Logo.h"
+#include "session/Jpeg.h"
 #include "platform/core/Error.h"
+#include "session/Logo.h"
 
 #include <gtest/gtest.h>
 

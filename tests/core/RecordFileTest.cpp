@@ -1,5 +1,5 @@
 // Where records go: names, taken names, hostile names, and disks that fail.
-#include "engine/RecordFile.h"
+#include "session/RecordFile.h"
 #include "platform/core/Error.h"
 #include "support/FailingDisk.h"
 #include "support/TempDir.h"

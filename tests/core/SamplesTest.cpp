@@ -1,5 +1,5 @@
-#include "materials/Jpeg.h"
-#include "materials/Wav.h"
+#include "session/Jpeg.h"
+#include "session/Wav.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "materials/Wav.h"
+#include "session/Wav.h"
 #include "support/WavFiles.h"
 
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 //     ORVALEN_RANDOM_SEED=7 build/orvalen_gui_tests --gtest_filter='Random*'
 #include "VirtualTicks.h"
 
-#include "app/Form1Window.h"
 #include "platform/qt/QtText.h"
 #include "support/RecordGrammar.h"
+#include "view/Form1Window.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,11 +2,11 @@
 // keyboard focus, colours seen on screen, and the record saved when the window closes.
 #include "VirtualTicks.h"
 
-#include "app/Form1Window.h"
-#include "engine/Journal.h"
 #include "platform/core/Files.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ShutdownRequests.h"
+#include "session/Journal.h"
+#include "view/Form1Window.h"
 
 #include <QApplication>
 #include <QDir>

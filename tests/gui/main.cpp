@@ -1,4 +1,4 @@
-#include "app/Form1Window.h"
+#include "view/Form1Window.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

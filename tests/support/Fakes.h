@@ -3,7 +3,7 @@
 // Stand-ins for the clock, the generator, the sound, the boxes and the timers, so that a whole
 // session replays the same way every time and no test waits for real time.
 
-#include "app/form/TForm1.h"
+#include "form/TForm1.h"
 
 #include <deque>
 #include <functional>

@@ -1,9 +1,9 @@
 // The session record: the text of every line, appended in the order the session produces them,
 // and its saving when the window closes.
-#include "app/form/TForm1.h"
+#include "form/TForm1.h"
 
-#include "engine/Journal.h"
-#include "engine/RecordFile.h"
+#include "session/Journal.h"
+#include "session/RecordFile.h"
 
 namespace orv {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/form/TForm1.h"
+#include "form/TForm1.h"
 #include "platform/qt/TickSource.h"
-#include "screens/FormView.h"
+#include "view/FormView.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 // One item of a block: answer, correction, confirmation, then the timed steps of pre-feedback,
 // feedback and the post-feedback blackout.
-#include "app/form/TForm1.h"
+#include "form/TForm1.h"
 
-#include "engine/Journal.h"
 #include "platform/core/Error.h"
+#include "session/Journal.h"
 
 #include <algorithm>
 #include <limits>

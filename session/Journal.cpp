@@ -1,9 +1,9 @@
 #include "Journal.h"
 
-#include "engine/RecordFile.h"
 #include "platform/core/Controls.h"
 #include "platform/core/Error.h"
 #include "platform/core/Files.h"
+#include "session/RecordFile.h"
 
 namespace orv {
 

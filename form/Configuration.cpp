@@ -1,7 +1,7 @@
 // The configuration file: ten values by position, file names stored bare and joined to the
 // program folder when loaded. A bare name is Windows-1252 text, and names the file of that name
 // in the program folder.
-#include "app/form/TForm1.h"
+#include "form/TForm1.h"
 
 #include "platform/core/Files.h"
 

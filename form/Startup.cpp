@@ -1,11 +1,11 @@
 // Start-up loading and the setup page's file commands for the item files, the instructions and
 // the item editor.
-#include "app/form/TForm1.h"
+#include "form/TForm1.h"
 
-#include "engine/Journal.h"
-#include "materials/Jpeg.h"
 #include "platform/core/Error.h"
 #include "platform/core/Files.h"
+#include "session/Journal.h"
+#include "session/Jpeg.h"
 
 #include <chrono>
 

@@ -2,9 +2,9 @@
 // stacking order (bottom first) within its parent.
 #include "TForm1.h"
 
-#include "engine/Journal.h"
-#include "materials/Jpeg.h"
-#include "materials/Logo.h"
+#include "session/Journal.h"
+#include "session/Jpeg.h"
+#include "session/Logo.h"
 
 namespace orv {
 

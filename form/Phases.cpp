@@ -1,9 +1,9 @@
 // The session's phases: start, ratings, block starts and switches, and the decisecond clock.
-#include "app/form/TForm1.h"
+#include "form/TForm1.h"
 
-#include "engine/Journal.h"
-#include "engine/RecordFile.h"
 #include "platform/core/Files.h"
+#include "session/Journal.h"
+#include "session/RecordFile.h"
 
 namespace orv {
 

@@ -1,8 +1,8 @@
 #include "Form1Window.h"
 
-#include "engine/Journal.h"
 #include "platform/qt/LocaleReader.h"
 #include "platform/qt/PreciseTicks.h"
+#include "session/Journal.h"
 
 #include <QApplication>
 #include <QCloseEvent>

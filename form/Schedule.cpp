@@ -1,5 +1,5 @@
 // Each block's feedback schedule: which items get CORRETO and which ERRADO, drawn in advance.
-#include "app/form/TForm1.h"
+#include "form/TForm1.h"
 
 #include <charconv>
 #include <vector>

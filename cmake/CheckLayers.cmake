@@ -1,0 +1,55 @@
+# Fails when a source file includes from a folder above its own layer.
+# cmake -DROOT=<source folder> [-DSTAMP=<file to touch when all is well>] -P CheckLayers.cmake
+
+# Each folder and the folders its files may include from, lowest layer first. A file also
+# includes from its own folder by bare name ("Journal.h").
+set(layers
+    "platform/core=platform/core"
+    "session=platform/core,session"
+    "form=platform/core,session,form"
+    "platform/qt=platform/core,session,platform/qt"
+    "platform/qt/sound=platform/qt"
+    "view=platform/core,session,form,platform/qt,view"
+    "app=platform/core,session,form,platform/qt,view,app")
+
+set(faults "")
+foreach(entry ${layers})
+    string(REPLACE "=" ";" parts "${entry}")
+    list(GET parts 0 folder)
+    list(GET parts 1 allowed)
+    string(REPLACE "," ";" allowed "${allowed}")
+    file(GLOB files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+    foreach(file ${files})
+        file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        foreach(line ${includes})
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
+            if(NOT header MATCHES "/")
+                continue()
+            endif()
+            set(ok FALSE)
+            foreach(below ${allowed})
+                string(FIND "${header}" "${below}/" at)
+                if(at EQUAL 0)
+                    string(LENGTH "${below}/" length)
+                    string(SUBSTRING "${header}" ${length} -1 rest)
+                    if(NOT rest MATCHES "/")
+                        set(ok TRUE)
+                    endif()
+                endif()
+            endforeach()
+            if(NOT ok)
+                file(RELATIVE_PATH name ${ROOT} ${file})
+                list(JOIN allowed ", " allowed_text)
+                string(APPEND faults "\n  ${name} includes \"${header}\" (${folder}/ may include "
+                    "from: ${allowed_text})")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(faults)
+    message(FATAL_ERROR "Includes that run upward:${faults}")
+endif()
+if(STAMP)
+    file(TOUCH ${STAMP})
+endif()
