@@ -75,6 +75,11 @@ public:
         ++revision_;
     }
     void reserve(std::size_t n) { lines_.reserve(n); }
+    // Takes the given lines in place of its own.
+    void assign(std::vector<Bytes> lines) {
+        lines_ = std::move(lines);
+        ++revision_;
+    }
     const std::vector<Bytes>& lines() const { return lines_; }
     std::uint64_t revision() const { return revision_; }
 
