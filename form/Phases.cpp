@@ -4,6 +4,7 @@
 #include "platform/core/Files.h"
 #include "session/Journal.h"
 #include "session/RecordFile.h"
+#include "session/RecordLines.h"
 
 namespace orv {
 
@@ -128,7 +129,7 @@ void TForm1::FormClose() {
         journal().discard();
         return;
     }
-    appendRecord(timeStamp() + W(" FIM DA SESSÃO"));
+    appendRecord(recordline::end(timeStamp()));
     saveRecord();
 }
 

@@ -1,20 +1,12 @@
-// The session record: the text of every line, appended in the order the session produces them,
-// and its saving when the window closes.
+// The session record as the session produces it: each line appended to regmemo and the journal,
+// and the save when the window closes. What each line says is in session/RecordLines.
 #include "form/TForm1.h"
 
 #include "session/Journal.h"
 #include "session/RecordFile.h"
+#include "session/RecordLines.h"
 
 namespace orv {
-
-namespace {
-
-const Bytes& separatorLine() {
-    static const Bytes line(40, '-');
-    return line;
-}
-
-} // namespace
 
 Bytes TForm1::timeStamp() {
     return formatTime(locale, services_.clock.now());
@@ -25,43 +17,49 @@ void TForm1::appendRecord(const Bytes& line) {
     journal().append(line);
 }
 
+void TForm1::appendRecord(const std::vector<Bytes>& lines) {
+    for (const Bytes& line : lines)
+        appendRecord(line);
+}
+
 void TForm1::appendSeparator() {
-    appendRecord(separatorLine());
+    appendRecord(recordline::separator());
 }
 
 void TForm1::appendItemLine() {
-    appendRecord(timeStamp() + " " + itemcap->Caption);
+    appendRecord(recordline::item(timeStamp(), itemcap->Caption));
+}
+
+void TForm1::appendAnswerLine(const Bytes& word) {
+    appendRecord(recordline::answer(timeStamp(), temporesp, word));
 }
 
 void TForm1::appendHeader() {
+    recordline::Header h;
     // Date and time are two readings of the clock, as the record has always had them.
-    const Bytes date = formatDate(locale, services_.clock.now());
-    const Bytes time = timeStamp();
-    appendRecord(W("Orvalen 1.0"));
-    appendRecord(W("Participante: ") + partnome->Caption + ", " + partidade->Caption + " anos, " +
-                 partcurso->Caption);
-    appendRecord(W("Pesquisador: ") + pesquisador->Caption);
-    appendRecord(W("Sessão realizada em: ") + date + " " + time);
-    appendSeparator();
-    appendRecord(W("Configuração: ") + configfile->Caption);
-    appendRecord(W("Humanismo: ") + humanfile->Caption + " (" + humanperc->Caption + "%)");
-    appendRecord(W("Behaviorismo: ") + behaviorfile->Caption + " (" + behaviorperc->Caption + "%)");
-    appendRecord(W("Psicanálise: ") + psicafile->Caption + " (" + psicaperc->Caption + "%)");
-    appendRecord(W("Instruções: ") + instrufile->Caption);
-    appendRecord(W("Tempo pré-feedback: ") + tfb1->Caption + "ds");
-    appendRecord(W("Tempo feedback: ") + tfb2->Caption + "ds");
-    appendRecord(W("Tempo pós-feedback: ") + tfb3->Caption + "ds");
-    appendSeparator();
+    h.date = formatDate(locale, services_.clock.now());
+    h.time = timeStamp();
+    h.participant = partnome->Caption;
+    h.age = partidade->Caption;
+    h.course = partcurso->Caption;
+    h.researcher = pesquisador->Caption;
+    h.configFile = configfile->Caption;
+    h.humanFile = humanfile->Caption;
+    h.humanPercent = humanperc->Caption;
+    h.behaviorFile = behaviorfile->Caption;
+    h.behaviorPercent = behaviorperc->Caption;
+    h.psicaFile = psicafile->Caption;
+    h.psicaPercent = psicaperc->Caption;
+    h.instructionsFile = instrufile->Caption;
+    h.preFeedback = tfb1->Caption;
+    h.feedback = tfb2->Caption;
+    h.postFeedback = tfb3->Caption;
+    appendRecord(recordline::header(h));
 }
 
 void TForm1::appendRatingBlock(bool final) {
-    if (final) appendSeparator();
-    appendRecord(final ? "ORVALENS FINAIS" : "ORVALENS INICIAIS");
-    appendRecord(W("Humanismo: ") + std::to_string(humanbar->Position));
-    appendRecord(W("Behaviorismo: ") + std::to_string(behaviorbar->Position));
-    appendRecord(W("Psicanálise: ") + std::to_string(psicabar->Position));
-    appendRecord(W("Tempo gasto: ") + std::to_string(tempogasto) + "ds");
-    appendSeparator();
+    appendRecord(recordline::ratingBlock(
+        final, {humanbar->Position, behaviorbar->Position, psicabar->Position, tempogasto}));
 }
 
 void TForm1::saveRecord() {

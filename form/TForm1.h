@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -159,6 +160,8 @@ private:
     void startBlock(int phase);
     void blockSwitch();
     void appendRecord(const Bytes& line);
+    void appendRecord(const std::vector<Bytes>& lines);
+    void appendAnswerLine(const Bytes& word);
     void appendItemLine();
     void appendSeparator();
     Bytes timeStamp();

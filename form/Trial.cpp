@@ -4,6 +4,7 @@
 
 #include "platform/core/Error.h"
 #include "session/Journal.h"
+#include "session/RecordLines.h"
 
 #include <algorithm>
 #include <limits>
@@ -33,18 +34,18 @@ void setStepTime(TTimer& timer, const Bytes& deciseconds) {
 void TForm1::Button16Click() {
     respostacap->Caption = "SIM";
     confirmpanel->setVisible(true);
-    appendRecord(timeStamp() + " " + std::to_string(temporesp) + " ds SIM");
+    appendAnswerLine(recordline::kSim);
 }
 
 void TForm1::Button17Click() {
     respostacap->Caption = W("NÃO");
     confirmpanel->setVisible(true);
-    appendRecord(timeStamp() + " " + std::to_string(temporesp) + W(" ds NÃO"));
+    appendAnswerLine(recordline::kNao);
 }
 
 void TForm1::corrigirClick() {
     confirmpanel->setVisible(false);
-    appendRecord(timeStamp() + " " + std::to_string(temporesp) + " ds CORRIGIR");
+    appendAnswerLine(recordline::kCorrigir);
 }
 
 void TForm1::confirmarClick() {
@@ -54,7 +55,7 @@ void TForm1::confirmarClick() {
     fbpanel1->setVisible(true);
     fbpanel2->setVisible(false);
     fbfase = 1;
-    appendRecord(timeStamp() + " " + std::to_string(temporesp) + " ds CONFIRMAR");
+    appendAnswerLine(recordline::kConfirmar);
 }
 
 void TForm1::Timer1Timer() {
@@ -95,7 +96,7 @@ void TForm1::Timer1Timer() {
         CORRETOERRADO->setFontColor(correct ? clGreen : clRed);
         const MemoLines& phrases = (correct ? corretofblist : erradofblist)->Lines;
         fbcaption->Caption = phrases.get(services_.random.next(phrases.count()));
-        appendRecord(timeStamp() + " " + CORRETOERRADO->Caption + " " + fbcaption->Caption);
+        appendRecord(recordline::feedback(timeStamp(), CORRETOERRADO->Caption, fbcaption->Caption));
     }
 }
 
