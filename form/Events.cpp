@@ -28,8 +28,8 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::sizetimerTimer() {
-    aabook->Left = (Form1->Width - 777) / 2;
-    aabook->Top = (Form1->Height - 553) / 2;
+    aabook->Left = (Form1->Width - kPageBookWidth) / 2;
+    aabook->Top = (Form1->Height - kPageBookHeight) / 2;
     sizetimer.setEnabled(false);
 }
 

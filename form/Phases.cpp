@@ -2,39 +2,21 @@
 #include "form/TForm1.h"
 
 #include "platform/core/Files.h"
+
+#include "session/Blocks.h"
 #include "session/Journal.h"
+#include "session/Phase.h"
 #include "session/RecordFile.h"
 #include "session/RecordLines.h"
+#include <array>
 
 namespace orv {
-
-namespace {
-
-struct BlockSettings {
-    const char* title;
-    const char* question;
-    const char* heading;
-};
-
-const BlockSettings& blockSettings(int phase) {
-    static const BlockSettings blocks[] = {
-        {"Humanismo", "A frase acima representa adequadamente os preceitos do Humanismo?",
-         "HUMANISMO"},
-        {"Behaviorismo", "A frase acima representa adequadamente os preceitos do Behaviorismo?",
-         "BEHAVIORISMO"},
-        {"Psicanálise", "A frase acima representa adequadamente os preceitos da Psicanálise?",
-         "PSICANÁLISE"},
-    };
-    return blocks[phase - 3];
-}
-
-} // namespace
 
 void TForm1::BitBtn2Click() {
     select("instru");
     instrumemo2->Lines.assign(instrumemo1->Lines);
     Button13->SetFocus();
-    fase = 1;
+    fase = phase::Instructions;
     appendHeader();
     // Told now, before the participant arrives; the session starts all the same.
     const Bytes registro = recordfile::folderOf(pastaprog);
@@ -56,39 +38,41 @@ void TForm1::BitBtn2Click() {
 
 void TForm1::Button13Click() {
     select("orvalens");
-    fase = 2;
+    fase = phase::FirstRating;
     tempogasto = 0;
     duratimer.setEnabled(true);
 }
 
 void TForm1::Button14Click() {
-    if (fase == 6) {
+    if (fase == phase::FinalRating) {
         select("end");
         duratimer.setEnabled(false);
         appendRatingBlock(true);
     }
-    if (fase == 2) {
+    if (fase == phase::FirstRating) {
         select("tarefa");
-        fase = 3;
+        fase = phase::Humanismo;
         duratimer.setEnabled(false);
         appendRatingBlock(false);
         // From here on the record is worth keeping: it also goes to the journal as it grows.
         journal().start(pastaprog, partnome->Caption, regmemo->Lines);
-        startBlock(3);
+        startBlock(phase::Humanismo);
         confirmpanel->setVisible(false);
         fbpanel1->setVisible(false);
-        appendRecord(W(blockSettings(3).heading));
+        appendRecord(W(blockSettings(phase::Humanismo).heading));
         appendItemLine();
         temporesp = 0;
         duratimer.setEnabled(true);
     }
 }
 
-void TForm1::startBlock(int phase) {
-    const BlockSettings& block = blockSettings(phase);
-    TControl* panel = phase == 3 ? Panel4 : phase == 4 ? Panel5 : Panel6;
-    TControl* file = phase == 3 ? humanfile : phase == 4 ? behaviorfile : psicafile;
-    TControl* perc = phase == 3 ? humanperc : phase == 4 ? behaviorperc : psicaperc;
+void TForm1::startBlock(std::int32_t blockPhase) {
+    const BlockSettings& block = blockSettings(blockPhase);
+    // The block's colour, item file and rate: its row on the setup and rating pages.
+    const int row = blockPhase - phase::Humanismo;
+    TControl* panel = std::array{Panel4, Panel5, Panel6}[row];
+    TControl* file = std::array{humanfile, behaviorfile, psicafile}[row];
+    TControl* perc = std::array{humanperc, behaviorperc, psicaperc}[row];
 
     linhatit->Caption = W(block.title);
     titpanel->color = panel->effectiveColor();
@@ -101,15 +85,15 @@ void TForm1::startBlock(int phase) {
 }
 
 void TForm1::blockSwitch() {
-    if (fase == 5) {
-        fase = 6;
+    if (fase == phase::Psicanalise) {
+        fase = phase::FinalRating;
         humanbar->setPosition(0);
         behaviorbar->setPosition(0);
         psicabar->setPosition(0);
         tempogasto = 0;
         select("orvalens");
     }
-    for (int from : {4, 3}) {
+    for (std::int32_t from : {phase::Behaviorismo, phase::Humanismo}) {
         if (fase != from) continue;
         startBlock(from + 1);
         appendSeparator();
@@ -120,12 +104,12 @@ void TForm1::blockSwitch() {
 }
 
 void TForm1::duratimerTimer() {
-    if (fase == 2 || fase == 6) ++tempogasto;
-    if (fase >= 3 && fase <= 5) ++temporesp;
+    if (fase == phase::FirstRating || fase == phase::FinalRating) ++tempogasto;
+    if (fase >= phase::Humanismo && fase <= phase::Psicanalise) ++temporesp;
 }
 
 void TForm1::FormClose() {
-    if (fase <= 2) {
+    if (fase <= phase::FirstRating) {
         journal().discard();
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/Services.h"
 #include "platform/core/Timer.h"
+#include "session/Phase.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,43 +42,60 @@ public:
 
     LocaleFormat locale; // kept up to date by the platform layer
 
-    // ---- events -------------------------------------------------------------------------
-    void FormCreate();
-    void FormClose();
-    void sizetimerTimer();
-    void duratimerTimer();
-    void Timer1Timer();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
-    void Button8Click();
-    void Button9Click();
-    void Button10Click();
-    void Button11Click();
-    void Button12Click();
-    void Button13Click();
-    void Button14Click();
-    void Button15Click();
-    void Button16Click();
-    void Button17Click();
-    void confirmarClick();
-    void corrigirClick();
-    void CheckBox1Click();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void itensmemoChange();
+    // ---- events ---------------------------------------------------------------------------
+    // Each handler: the control (its caption), the page it lies on, and the file of its body.
+    // The wiring table at the end of form/Design.cpp connects the controls to them.
+    // Pages: config (setup), debug (working stores), instru (instructions), orvalens (ratings),
+    // tarefa (the blocks' items), end.
 
+    // The window
+    void FormCreate();     // program start: recovers journals, loads materials; Startup.cpp
+    void FormClose();      // closing: end line and save from phase::Humanismo on; Phases.cpp
+    void sizetimerTimer(); // once, 10 ms after start: centres the page book; Events.cpp
+    void duratimerTimer(); // every 100 ms: counts tempogasto or temporesp; Phases.cpp
+    void Timer1Timer();    // the timed steps after "Confirmar" (fbfase); Trial.cpp
+
+    // Page config: setup by the researcher
+    void BitBtn1Click();      // "Sair": closes the window; Events.cpp
+    void BitBtn2Click();      // "Começar": header, page instru; Phases.cpp
+    void Button3Click();      // configuration "Abrir...": loads a configuration; Configuration.cpp
+    void Button2Click();      // configuration "Salvar": saves to its file; Configuration.cpp
+    void Button1Click();      // configuration "Salvar como..."; Configuration.cpp
+    void Button4Click();      // "Abrir..." beside humanfile; Startup.cpp
+    void Button5Click();      // "Abrir..." beside psicafile; Startup.cpp
+    void Button6Click();      // "Abrir..." beside behaviorfile; Startup.cpp
+    void Button7Click();      // instructions "Abrir..."; Startup.cpp
+    void Button8Click();      // instructions "Salvar como..."; Startup.cpp
+    void Button9Click();      // instructions "Salvar"; Startup.cpp
+    void Button10Click();     // item editor "Abrir..."; Startup.cpp
+    void Button11Click();     // item editor "Salvar como..."; Startup.cpp
+    void Button12Click();     // item editor "Salvar"; Startup.cpp
+    void itensmemoChange();   // item editor changed: "<n> itens"; Startup.cpp
+    void CheckBox1Click();    // "Modo edição": enables the setup's fields; Events.cpp
+    void SpeedButton1Click(); // hidden button: shows page debug; Events.cpp
+
+    // Page debug: the working stores
+    void SpeedButton2Click(); // back to page config; Events.cpp
+    void Button15Click();     // "Button15": MontaSequencia on the item editor's lines; Schedule.cpp
+
+    // Page instru
+    void Button13Click(); // "Começar!": page orvalens, the first rating starts; Phases.cpp
+
+    // Page orvalens: the ratings
+    void Button14Click(); // "CONFIRMAR": first rating -> first block; final -> end; Phases.cpp
+
+    // Page tarefa: one item
+    void Button16Click();  // "SIM": answer, confirmation panel; Trial.cpp
+    void Button17Click();  // "NÃO": answer, confirmation panel; Trial.cpp
+    void confirmarClick(); // "Confirmar": starts the timed steps; Trial.cpp
+    void corrigirClick();  // "Corrigir": hides the confirmation panel; Trial.cpp
+
+    // The block's feedback kinds into ListO/ListR, drawn by session/FeedbackSchedule; Schedule.cpp
     void MontaSequencia();
 
     // ---- session state --------------------------------------------------------------------
-    std::int32_t fase = 0;
-    std::int32_t fbfase = 0;
+    std::int32_t fase = phase::Setup;      // where the session is: session/Phase.h
+    std::int32_t fbfase = step::Answering; // the step of the item on page tarefa: session/Phase.h
     std::int32_t itematual = 0;
     std::int32_t tempogasto = 0;
     std::int32_t temporesp = 0;
@@ -89,6 +107,9 @@ public:
     Bytes pastaprog; // the program folder in the platform's form; shown only inside path fields
 
     // ---- window ---------------------------------------------------------------------------
+    // The page book's size; sizetimerTimer centres it in the window.
+    static constexpr int kPageBookWidth = 777;
+    static constexpr int kPageBookHeight = 553;
     TControl* Form1;
     bool borderless = false;
     bool maximized = false;
@@ -157,7 +178,7 @@ private:
     void select(const char* page) { selectPage(*aabook, page); }
 
     // Session
-    void startBlock(int phase);
+    void startBlock(std::int32_t blockPhase);
     void blockSwitch();
     void appendRecord(const Bytes& line);
     void appendRecord(const std::vector<Bytes>& lines);

@@ -4,6 +4,7 @@
 
 #include "platform/core/Error.h"
 #include "session/Journal.h"
+#include "session/Phase.h"
 #include "session/RecordLines.h"
 
 #include <algorithm>
@@ -54,20 +55,20 @@ void TForm1::confirmarClick() {
     Timer1.setEnabled(true);
     fbpanel1->setVisible(true);
     fbpanel2->setVisible(false);
-    fbfase = 1;
+    fbfase = step::PreFeedback;
     appendAnswerLine(recordline::kConfirmar);
 }
 
 void TForm1::Timer1Timer() {
-    if (fbfase == 3) {
+    if (fbfase == step::Blackout) {
         blackout->setVisible(false);
-        fbfase = 0;
+        fbfase = step::Answering;
         Timer1.setEnabled(false);
         if (itematual > memo2count->Lines.count() - 1) blockSwitch();
     }
-    if (fbfase == 2) {
+    if (fbfase == step::Feedback) {
         fbpanel1->setVisible(false);
-        fbfase = 0;
+        fbfase = step::Answering;
         confirmpanel->setVisible(false);
         ++itematual;
         itemcap->Caption = memo2count->Lines.get(itematual);
@@ -75,7 +76,7 @@ void TForm1::Timer1Timer() {
         blackout->setVisible(true);
         blackout->AlignClient = true;
         setStepTime(Timer1, tfb3->Caption);
-        fbfase = 3;
+        fbfase = step::Blackout;
         duratimer.setEnabled(true);
         temporesp = 0;
         appendItemLine();
@@ -84,10 +85,10 @@ void TForm1::Timer1Timer() {
         // The blackout costs the participant nothing: a good moment to put the journal on disk.
         journal().requestSync();
     }
-    if (fbfase == 1) {
+    if (fbfase == step::PreFeedback) {
         fbpanel2->setVisible(true);
         setStepTime(Timer1, tfb2->Caption);
-        fbfase = 2;
+        fbfase = step::Feedback;
         const bool correct = ListR->Items.get(itematual) == "1";
         somfile = pastaprog + (correct ? "correto.wav" : "errado.wav");
         services_.sound.play(somfile);
