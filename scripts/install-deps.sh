@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core
     xvfb xauth
+    python3
 )
 # The sanitizer and fuzzing runs build with clang and its libFuzzer runtime; the package check
 # runs lintian; the format check runs clang-format.

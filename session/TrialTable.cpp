@@ -1,0 +1,556 @@
+#include "TrialTable.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <unordered_map>
+
+namespace orv {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kCodes = {"humanismo", "behaviorismo", "psicanalise"};
+constexpr std::array<std::string_view, 3> kLabels = {"Humanismo", "Behaviorismo", "Psicanálise"};
+
+std::size_t at(Approach a) {
+    return static_cast<std::size_t>(a);
+}
+
+bool parseWhole(std::string_view text, Whole& out) {
+    if (text.empty()) {
+        out.reset();
+        return true;
+    }
+    std::int64_t v = 0;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, v);
+    if (r.ec != std::errc() || r.ptr != end) return false;
+    out = v;
+    return true;
+}
+
+bool parseFlag(std::string_view text, bool& out) {
+    if (text != "0" && text != "1") return false;
+    out = text == "1";
+    return true;
+}
+
+// One column: its name, what it holds for the codebook, how a row writes it and how a field is
+// read back into the row.
+struct Column {
+    std::string_view name;
+    std::string_view unit;
+    std::string_view note;
+    bool perSession; // the same in every row of a session
+    void (*put)(std::string& out, const TrialSession& s, const TrialItem& i);
+    bool (*take)(TrialSession& s, TrialItem& i, std::string_view field);
+};
+
+#define ORV_TEXT(expr)                                                                             \
+    [](std::string& out, const TrialSession& s, const TrialItem& i) {                              \
+        (void)s, (void)i;                                                                          \
+        csv::appendField(out, expr);                                                               \
+    },                                                                                             \
+        [](TrialSession& s, TrialItem& i, std::string_view f) {                                    \
+            (void)s, (void)i;                                                                      \
+            (expr) = std::string(f);                                                               \
+            return true;                                                                           \
+        }
+#define ORV_WHOLE(expr)                                                                            \
+    [](std::string& out, const TrialSession& s, const TrialItem& i) {                              \
+        (void)s, (void)i;                                                                          \
+        csv::appendWhole(out, expr);                                                               \
+    },                                                                                             \
+        [](TrialSession& s, TrialItem& i, std::string_view f) {                                    \
+            (void)s, (void)i;                                                                      \
+            return parseWhole(f, expr);                                                            \
+        }
+#define ORV_FLAG(expr)                                                                             \
+    [](std::string& out, const TrialSession& s, const TrialItem& i) {                              \
+        (void)i;                                                                                   \
+        out += (expr) ? '1' : '0';                                                                 \
+    },                                                                                             \
+        [](TrialSession& s, TrialItem& i, std::string_view f) {                                    \
+            (void)i;                                                                               \
+            return parseFlag(f, expr);                                                             \
+        }
+
+bool takeAnswer(Answer& a, std::string_view f) {
+    if (f.empty())
+        a = Answer::None;
+    else if (f == "SIM")
+        a = Answer::Sim;
+    else if (f == "NAO")
+        a = Answer::Nao;
+    else
+        return false;
+    return true;
+}
+
+// Block columns are the session's, but differ from block to block: written from the row's
+// approach.
+const std::vector<Column>& columns() {
+    static const std::vector<Column> list = {
+        {"session_id", "texto",
+         "Identificador único da sessão. Sorteado pelo programa; para um registro sem "
+         "tabela, derivado dos bytes do registro (o mesmo arquivo dá sempre o mesmo).",
+         true, ORV_TEXT(s.sessionId)},
+        {"record_file", "texto", "Nome do arquivo do registro da sessão, sem a pasta.", true,
+         ORV_TEXT(s.recordFile)},
+        {"participant", "texto", "Nome do participante, como digitado na página de preparação.",
+         true, ORV_TEXT(s.participant)},
+        {"age", "texto", "Idade como digitada (texto: pode estar vazia ou não ser um número).",
+         true, ORV_TEXT(s.age)},
+        {"course", "texto", "Curso do participante, como digitado.", true, ORV_TEXT(s.course)},
+        {"researcher", "texto", "Pesquisador, como digitado.", true, ORV_TEXT(s.researcher)},
+        {"start", "data e hora ISO 8601",
+         "Início da sessão (botão \"Começar\"), hora local do computador que a aplicou, com a "
+         "diferença para UTC quando conhecida: 2026-03-17T10:32:47-03:00. Um registro sem tabela "
+         "não diz a diferença: só a hora local (2026-03-17T10:32:47). Vazio quando a data "
+         "do registro não pôde ser lida sem adivinhar (log.txt diz por quê).",
+         true, ORV_TEXT(s.start)},
+        {"program_version", "texto", "Versão do Orvalen que aplicou a sessão.", true,
+         ORV_TEXT(s.programVersion)},
+        {"complete", "1/0",
+         "1 quando o registro tem a linha final \"FIM DA SESSÃO\", escrita ao fechar a "
+         "janela. Ela é escrita também numa sessão fechada antes do fim: os "
+         "itens e rating_after_* mostram até onde a sessão foi.",
+         true, ORV_FLAG(s.complete)},
+        {"recovered", "1/0",
+         "1 quando o registro foi recuperado do diário na inicialização "
+         "seguinte: o programa foi interrompido (morto, queda de energia, saída do sistema) e o "
+         "registro termina na última linha gravada, sem linha final.",
+         true, ORV_FLAG(s.recovered)},
+        {"block_order", "1 a 3",
+         "Ordem do bloco na sessão. Os blocos correm sempre na ordem Humanismo, "
+         "Behaviorismo, Psicanálise.",
+         false,
+         [](std::string& out, const TrialSession&, const TrialItem& i) {
+             csv::appendWhole(out, i.blockOrder);
+         },
+         [](TrialSession&, TrialItem& i, std::string_view f) {
+             Whole w;
+             if (!parseWhole(f, w) || !w || *w < 1 || *w > 3) return false;
+             i.blockOrder = static_cast<int>(*w);
+             return true;
+         }},
+        {"approach_code", "código", "Abordagem do bloco: humanismo, behaviorismo ou psicanalise.",
+         false,
+         [](std::string& out, const TrialSession&, const TrialItem& i) {
+             csv::appendField(out, approachCode(i.approach));
+         },
+         [](TrialSession&, TrialItem& i, std::string_view f) {
+             const auto a = approachFromCode(f);
+             if (a) i.approach = *a;
+             return a.has_value();
+         }},
+        {"approach_label", "texto",
+         "A abordagem como a tela a mostra: Humanismo, Behaviorismo, Psicanálise.", false,
+         [](std::string& out, const TrialSession&, const TrialItem& i) {
+             csv::appendField(out, approachLabel(i.approach));
+         },
+         [](TrialSession&, TrialItem&, std::string_view) { return true; }},
+        {"item_file", "texto", "Arquivo de itens do bloco, como o cabeçalho do registro o nomeia.",
+         true,
+         [](std::string& out, const TrialSession& s, const TrialItem& i) {
+             csv::appendField(out, s.itemFile[at(i.approach)]);
+         },
+         [](TrialSession& s, TrialItem& i, std::string_view f) {
+             s.itemFile[at(i.approach)] = std::string(f);
+             return true;
+         }},
+        {"programmed_pct_correct", "%",
+         "% acerto programado do bloco. A sequência de CORRETO e ERRADO é sorteada "
+         "antes do bloco com itens × % ÷ 100 (arredondado para baixo) CORRETO, "
+         "e não depende das respostas.",
+         true,
+         [](std::string& out, const TrialSession& s, const TrialItem& i) {
+             csv::appendWhole(out, s.programmedPct[at(i.approach)]);
+         },
+         [](TrialSession& s, TrialItem& i, std::string_view f) {
+             return parseWhole(f, s.programmedPct[at(i.approach)]);
+         }},
+        {"item_number", "contagem", "Posição do item no seu bloco (1 = o primeiro).", false,
+         [](std::string& out, const TrialSession&, const TrialItem& i) {
+             csv::appendWhole(out, i.itemNumber);
+         },
+         [](TrialSession&, TrialItem& i, std::string_view f) {
+             Whole w;
+             if (!parseWhole(f, w) || !w || *w < 1 || *w > std::numeric_limits<int>::max())
+                 return false;
+             i.itemNumber = static_cast<int>(*w);
+             return true;
+         }},
+        {"item_text", "texto", "A frase mostrada.", false, ORV_TEXT(i.itemText)},
+        {"first_answer", "SIM/NAO",
+         "A primeira resposta dada ao item; vazio quando não houve resposta.", false,
+         [](std::string& out, const TrialSession&, const TrialItem& i) {
+             csv::appendField(out, answerCode(i.firstAnswer));
+         },
+         [](TrialSession&, TrialItem& i, std::string_view f) {
+             return takeAnswer(i.firstAnswer, f);
+         }},
+        {"final_answer", "SIM/NAO",
+         "A resposta confirmada: a última antes de \"Confirmar\"; vazio quando o item "
+         "não foi confirmado.",
+         false,
+         [](std::string& out, const TrialSession&, const TrialItem& i) {
+             csv::appendField(out, answerCode(i.finalAnswer));
+         },
+         [](TrialSession&, TrialItem& i, std::string_view f) {
+             return takeAnswer(i.finalAnswer, f);
+         }},
+        {"corrections", "contagem", "Vezes que \"Corrigir\" foi pressionado antes da confirmação.",
+         false, ORV_WHOLE(i.corrections)},
+        {"presses_after_confirm", "contagem",
+         "Respostas, correções e confirmações dadas pelo teclado depois da confirmação, "
+         "durante o feedback (normalmente 0). Uma confirmação a mais recomeça o pré-feedback.",
+         false, ORV_WHOLE(i.pressesAfterConfirm)},
+        {"first_answer_ds", "ds (décimos de segundo)",
+         "Contagem do registro na primeira resposta: períodos inteiros de 100 ms. No primeiro item "
+         "do bloco 1 ela conta desde CONFIRMAR da avaliação inicial. Em todos os outros itens ela "
+         "conta desde o início do escurecimento (pós-feedback) do item anterior, e inclui esse "
+         "escurecimento; o primeiro item dos blocos 2 e 3 conta, da mesma forma, desde o "
+         "escurecimento depois do último item do bloco anterior.",
+         false, ORV_WHOLE(i.firstAnswerDs)},
+        {"final_answer_ds", "ds", "Como first_answer_ds, na resposta confirmada.", false,
+         ORV_WHOLE(i.finalAnswerDs)},
+        {"confirm_ds", "ds", "Como first_answer_ds, em \"Confirmar\".", false,
+         ORV_WHOLE(i.confirmDs)},
+        {"first_answer_ms", "ms",
+         "Tempo da primeira resposta medido pelo programa com o relógio monotônico, "
+         "desde a pintura da tela que mostrou o item até o soltar do botão do mouse "
+         "ou a tecla. Vazio quando não foi medido (registro sem tabela).",
+         false, ORV_WHOLE(i.firstAnswerMs)},
+        {"final_answer_ms", "ms", "Como first_answer_ms, na resposta confirmada.", false,
+         ORV_WHOLE(i.finalAnswerMs)},
+        {"confirm_ms", "ms", "Como first_answer_ms, em \"Confirmar\".", false,
+         ORV_WHOLE(i.confirmMs)},
+        {"feedback_code", "CORRETO/ERRADO",
+         "O feedback mostrado (sorteado de antemão, não pela resposta); vazio "
+         "quando o item não chegou ao feedback.",
+         false,
+         [](std::string& out, const TrialSession&, const TrialItem& i) {
+             csv::appendField(out, feedbackCode(i.feedback));
+         },
+         [](TrialSession&, TrialItem& i, std::string_view f) {
+             if (f.empty())
+                 i.feedback = Feedback::None;
+             else if (f == "CORRETO")
+                 i.feedback = Feedback::Correto;
+             else if (f == "ERRADO")
+                 i.feedback = Feedback::Errado;
+             else
+                 return false;
+             return true;
+         }},
+        {"feedback_correct", "1/0", "1 para CORRETO, 0 para ERRADO, vazio sem feedback.", false,
+         [](std::string& out, const TrialSession&, const TrialItem& i) {
+             if (i.feedback != Feedback::None) out += i.feedback == Feedback::Correto ? '1' : '0';
+         },
+         [](TrialSession&, TrialItem&, std::string_view f) {
+             return f.empty() || f == "0" || f == "1";
+         }},
+        {"feedback_phrase", "texto", "A frase de feedback sorteada e mostrada.", false,
+         ORV_TEXT(i.feedbackPhrase)},
+        {"prefeedback_programmed_ds", "ds",
+         "Tempo pré-feedback programado (cabeçalho do registro), de \"Confirmar\" ao feedback.",
+         true, ORV_WHOLE(s.prefeedbackDs)},
+        {"prefeedback_ms", "ms",
+         "Duração medida do pré-feedback na tela, de uma pintura à "
+         "seguinte. Vazio quando não foi medida.",
+         false, ORV_WHOLE(i.prefeedbackMs)},
+        {"feedback_programmed_ds", "ds", "Tempo de feedback programado.", true,
+         ORV_WHOLE(s.feedbackDs)},
+        {"feedback_ms", "ms", "Duração medida do feedback na tela.", false,
+         ORV_WHOLE(i.feedbackMs)},
+        {"blackout_programmed_ds", "ds",
+         "Tempo pós-feedback programado: a tela escura antes do item seguinte.", true,
+         ORV_WHOLE(s.blackoutDs)},
+        {"blackout_ms", "ms", "Duração medida do escurecimento na tela.", false,
+         ORV_WHOLE(i.blackoutMs)},
+        {"rating_before_humanismo", "0 a 100", "Avaliação inicial do Humanismo.", true,
+         ORV_WHOLE(s.before.value[0])},
+        {"rating_before_behaviorismo", "0 a 100", "Avaliação inicial do Behaviorismo.", true,
+         ORV_WHOLE(s.before.value[1])},
+        {"rating_before_psicanalise", "0 a 100", "Avaliação inicial da Psicanálise.", true,
+         ORV_WHOLE(s.before.value[2])},
+        {"rating_before_ds", "ds", "Tempo gasto na avaliação inicial, de \"Começar!\" a CONFIRMAR.",
+         true, ORV_WHOLE(s.before.ds)},
+        {"rating_before_ms", "ms",
+         "O mesmo tempo medido pelo programa; vazio quando não foi medido.", true,
+         ORV_WHOLE(s.before.ms)},
+        {"rating_after_humanismo", "0 a 100",
+         "Avaliação final do Humanismo; vazio quando a sessão não "
+         "chegou a ela.",
+         true, ORV_WHOLE(s.after.value[0])},
+        {"rating_after_behaviorismo", "0 a 100", "Avaliação final do Behaviorismo.", true,
+         ORV_WHOLE(s.after.value[1])},
+        {"rating_after_psicanalise", "0 a 100", "Avaliação final da Psicanálise.", true,
+         ORV_WHOLE(s.after.value[2])},
+        {"rating_after_ds", "ds",
+         "Tempo gasto na avaliação final, desde que a página aparece até CONFIRMAR.", true,
+         ORV_WHOLE(s.after.ds)},
+        {"rating_after_ms", "ms", "O mesmo tempo medido pelo programa.", true,
+         ORV_WHOLE(s.after.ms)},
+    };
+    return list;
+}
+
+#undef ORV_TEXT
+#undef ORV_WHOLE
+#undef ORV_FLAG
+
+} // namespace
+
+std::string_view approachCode(Approach a) {
+    return kCodes[at(a)];
+}
+
+std::string_view approachLabel(Approach a) {
+    return kLabels[at(a)];
+}
+
+std::optional<Approach> approachFromCode(std::string_view code) {
+    for (Approach a : kApproaches)
+        if (kCodes[at(a)] == code) return a;
+    return std::nullopt;
+}
+
+std::string_view answerCode(Answer a) {
+    return a == Answer::Sim ? "SIM" : a == Answer::Nao ? "NAO" : "";
+}
+
+std::string_view feedbackCode(Feedback f) {
+    return f == Feedback::Correto ? "CORRETO" : f == Feedback::Errado ? "ERRADO" : "";
+}
+
+const std::vector<std::string_view>& trialColumnNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (const Column& c : columns())
+            out.push_back(c.name);
+        return out;
+    }();
+    return names;
+}
+
+const std::vector<ColumnNote>& trialColumnNotes() {
+    static const std::vector<ColumnNote> notes = [] {
+        std::vector<ColumnNote> out;
+        for (const Column& c : columns())
+            out.push_back({c.name, c.unit, c.note});
+        return out;
+    }();
+    return notes;
+}
+
+namespace csv {
+
+void appendField(std::string& out, std::string_view text) {
+    if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void appendWhole(std::string& out, const Whole& value) {
+    if (!value) return;
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, *value);
+    out.append(buf, r.ptr);
+}
+
+std::optional<std::vector<std::vector<std::string>>> parse(std::string_view bytes,
+                                                           std::string* error) {
+    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) bytes.remove_prefix(kUtf8Bom.size());
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string field;
+    std::size_t line = 1;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "linha " + std::to_string(line) + ": " + why;
+        return std::nullopt;
+    };
+    std::size_t i = 0;
+    const std::size_t n = bytes.size();
+    while (i < n) {
+        // One field, then its delimiter or the end of the row.
+        field.clear();
+        if (bytes[i] == '"') {
+            ++i;
+            for (;;) {
+                if (i >= n) return fail("aspas abertas e nunca fechadas");
+                const char c = bytes[i++];
+                if (c == '"') {
+                    if (i < n && bytes[i] == '"') {
+                        field += '"';
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+                if (c == '\n') ++line;
+                field += c;
+            }
+            if (i < n && bytes[i] != kDelimiter && bytes[i] != '\r' && bytes[i] != '\n')
+                return fail("texto depois das aspas que fecham um campo");
+        } else {
+            const std::size_t end = bytes.find_first_of(";\r\n\"", i);
+            const std::size_t stop = end == std::string_view::npos ? n : end;
+            if (stop < n && bytes[stop] == '"') return fail("aspas no meio de um campo sem aspas");
+            field.assign(bytes.substr(i, stop - i));
+            i = stop;
+        }
+        row.push_back(std::move(field));
+        field = std::string();
+        if (i < n && bytes[i] == kDelimiter) {
+            ++i;
+            if (i == n) row.emplace_back(); // a row that ends in ";" has an empty last field
+            continue;
+        }
+        // The end of a row: CR LF, LF, a lone CR, or the end of the text.
+        if (i < n && bytes[i] == '\r') ++i;
+        if (i < n && bytes[i] == '\n') ++i;
+        rows.push_back(std::move(row));
+        row.clear();
+        ++line;
+    }
+    if (!row.empty()) rows.push_back(std::move(row));
+    return rows;
+}
+
+} // namespace csv
+
+std::string trialHeaderRow() {
+    std::string out;
+    bool first = true;
+    for (const Column& c : columns()) {
+        if (!first) out += csv::kDelimiter;
+        first = false;
+        out += c.name;
+    }
+    out += csv::kRowEnd;
+    return out;
+}
+
+void appendTrialRows(std::string& out, const TrialSession& session,
+                     const std::vector<TrialItem>& items) {
+    const auto& list = columns();
+    for (const TrialItem& item : items) {
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            if (k) out += csv::kDelimiter;
+            list[k].put(out, session, item);
+        }
+        out += csv::kRowEnd;
+    }
+}
+
+std::string trialTableBytes(const TrialTable& table) {
+    std::string out(kUtf8Bom);
+    out += trialHeaderRow();
+    appendTrialRows(out, table.session, table.items);
+    return out;
+}
+
+std::optional<std::vector<TrialTable>> readTrialTables(std::string_view bytes, std::string* error) {
+    std::string why;
+    auto rows = csv::parse(bytes, &why);
+    auto fail = [&](const std::string& text) {
+        if (error) *error = text;
+        return std::nullopt;
+    };
+    if (!rows) return fail(why);
+    if (rows->empty()) return fail("arquivo vazio");
+    const auto& list = columns();
+    // Where each of our columns lies in this file, if anywhere.
+    const std::vector<std::string>& header = rows->front();
+    std::vector<std::optional<std::size_t>> place(list.size());
+    for (std::size_t h = 0; h < header.size(); ++h)
+        for (std::size_t k = 0; k < list.size(); ++k)
+            if (header[h] == list[k].name && !place[k]) place[k] = h;
+    auto index = [&](std::string_view name) {
+        for (std::size_t k = 0; k < list.size(); ++k)
+            if (list[k].name == name) return k;
+        return list.size();
+    };
+    for (std::string_view needed : {"session_id", "item_number", "approach_code"})
+        if (!place[index(needed)])
+            return fail("não é uma tabela de itens: falta a coluna " + std::string(needed));
+    const std::size_t approachColumn = index("approach_code");
+
+    std::vector<TrialTable> tables;
+    std::unordered_map<std::string, std::size_t> bySession;
+    // The session fields of each session's first row, to compare the next rows with.
+    std::vector<std::vector<std::string>> sessionFields;
+    std::vector<std::array<bool, 3>> blockSeen;
+    for (std::size_t r = 1; r < rows->size(); ++r) {
+        const auto& row = (*rows)[r];
+        // A blank line (an editor's last line, say) holds no row.
+        if (row.size() == 1 && row[0].empty()) continue;
+        const std::string where = "linha " + std::to_string(r + 1);
+        if (row.size() != header.size())
+            return fail(where + ": " + std::to_string(row.size()) + " campos, o cabeç" +
+                        "alho tem " + std::to_string(header.size()));
+        TrialSession session;
+        TrialItem item;
+        // The approach first: block columns of the session are filed under it.
+        if (!list[approachColumn].take(session, item, row[*place[approachColumn]]))
+            return fail(where + ": approach_code inválido");
+        std::vector<std::string> fields;
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const std::string_view field = place[k] ? std::string_view(row[*place[k]]) : "";
+            if (place[k] && !list[k].take(session, item, field))
+                return fail(where + ": valor inválido na coluna " + std::string(list[k].name) +
+                            ": \"" + std::string(field) + "\"");
+            if (list[k].perSession) fields.emplace_back(field);
+        }
+        const std::string& id = session.sessionId;
+        const auto found = bySession.find(id);
+        const std::size_t a = static_cast<std::size_t>(item.approach);
+        if (found == bySession.end()) {
+            bySession.emplace(id, tables.size());
+            TrialTable t;
+            t.session = std::move(session);
+            t.items.push_back(std::move(item));
+            tables.push_back(std::move(t));
+            sessionFields.push_back(std::move(fields));
+            blockSeen.push_back({});
+            blockSeen.back()[a] = true;
+            continue;
+        }
+        TrialTable& t = tables[found->second];
+        // Block columns: the same for every row of a block; other session columns: the same in
+        // every row of the session.
+        const auto& first = sessionFields[found->second];
+        std::size_t f = 0;
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            if (!list[k].perSession) continue;
+            const bool block =
+                list[k].name == "item_file" || list[k].name == "programmed_pct_correct";
+            if (!block && fields[f] != first[f])
+                return fail(where + ": a coluna " + std::string(list[k].name) +
+                            " difere entre linhas da sessão " + id);
+            ++f;
+        }
+        if (!blockSeen[found->second][a]) {
+            t.session.itemFile[a] = session.itemFile[a];
+            t.session.programmedPct[a] = session.programmedPct[a];
+            blockSeen[found->second][a] = true;
+        } else if (t.session.itemFile[a] != session.itemFile[a] ||
+                   t.session.programmedPct[a] != session.programmedPct[a]) {
+            return fail(where + ": o bloco " + std::string(approachCode(item.approach)) +
+                        " muda de arquivo ou de % entre linhas da sessão " + id);
+        }
+        t.items.push_back(std::move(item));
+    }
+    return tables;
+}
+
+} // namespace orv
