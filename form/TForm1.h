@@ -175,6 +175,16 @@ public:
 
 private:
     void buildDesign();
+    // The design page by page, its building blocks (form/Designer.h), and the one table of which
+    // handler each control's events run.
+    class Designer;
+    void buildConfigPage();
+    void buildDebugPage();
+    void buildInstruPage();
+    void buildOrvalensPage();
+    void buildTarefaPage();
+    void buildEndPage();
+    void wireEvents();
     void select(const char* page) { selectPage(*aabook, page); }
 
     // Session

@@ -386,5 +386,27 @@ TEST(PageBook, CentringUsesTheDesignSize) {
     }
 }
 
+// The controls are made page by page and wired to their handlers in a table apart: a control
+// left out of the table would do nothing when clicked.
+TEST(Design, EveryControlThatTakesClicksRunsAHandler) {
+    Session s;
+    s.create();
+    TForm1& f = *s.form;
+    std::string unwired;
+    for (const auto& c : f.controls()) {
+        const Kind k = c->kind();
+        const bool clickable =
+            k == Kind::Button || k == Kind::BitBtn || k == Kind::SpeedButton || k == Kind::CheckBox;
+        if (clickable && !c->OnClick) unwired += c->name() + " ";
+    }
+    EXPECT_EQ(unwired, "");
+    EXPECT_TRUE(f.itensmemo->OnChange);
+    // The hidden button that opens the working stores, and the one that leaves them.
+    f.SpeedButton1->OnClick();
+    EXPECT_EQ(f.aabook->activePage(), f.debug);
+    f.SpeedButton2->OnClick();
+    EXPECT_EQ(f.aabook->activePage(), f.config);
+}
+
 } // namespace
 } // namespace orv::test
