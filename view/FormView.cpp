@@ -181,8 +181,7 @@ void FormView::build(TControl& c, QWidget* parent) {
     Item& it = *owned;
     it.model = &c;
     it.widget = create(c, parent, it);
-    it.widget->setFocusPolicy(takesFocus(c.kind()) && c.TabOrder >= 0 ? Qt::StrongFocus
-                                                                      : Qt::NoFocus);
+    it.widget->setFocusPolicy(isTabStop(c) ? Qt::StrongFocus : Qt::NoFocus);
     byControl_[&c] = &it;
     byWidget_[it.widget] = &it;
     items_.push_back(std::move(owned));
@@ -348,23 +347,12 @@ QWidget* FormView::create(TControl& c, QWidget* parent, Item& it) {
 }
 
 void FormView::setTabChain() {
-    std::vector<QWidget*> chain;
-    std::function<void(const TControl&)> walk = [&](const TControl& parent) {
-        std::vector<TControl*> kids;
-        for (TControl* c : parent.children())
-            if (c->windowed()) kids.push_back(c);
-        std::stable_sort(kids.begin(), kids.end(),
-                         [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
-        for (TControl* c : kids) {
-            QWidget* w = widget(c);
-            if (!w) continue; // on a page not yet shown
-            if (takesFocus(c->kind()) && c->TabOrder >= 0) chain.push_back(w);
-            if (isContainer(c->kind())) walk(*c);
-        }
-    };
-    walk(*form_.root());
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    // Every tab stop made so far, shown or not: Qt passes over the hidden and disabled ones.
+    // Controls on a page not yet shown have no widget yet.
+    const auto stops =
+        tabStops(*form_.root(), [this](const TControl& c) { return widget(&c) != nullptr; });
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(widget(stops[i - 1]), widget(stops[i]));
 }
 
 void FormView::input(const std::function<void()>& event) {

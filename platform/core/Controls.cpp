@@ -23,14 +23,18 @@ bool isInside(const TControl* c, const TControl* ancestor) {
     return false;
 }
 
-// Windowed children in tab order.
-std::vector<TControl*> tabOrdered(const TControl* parent) {
-    std::vector<TControl*> out;
-    for (TControl* c : parent->children())
-        if (c->windowed()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
+void addTabStops(const TControl& parent, const std::function<bool(const TControl&)>& within,
+                 std::vector<TControl*>& out) {
+    std::vector<TControl*> kids;
+    for (TControl* c : parent.children())
+        if (c->windowed()) kids.push_back(c);
+    std::stable_sort(kids.begin(), kids.end(),
                      [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
-    return out;
+    for (TControl* c : kids) {
+        if (!within(*c)) continue;
+        if (isTabStop(*c)) out.push_back(c);
+        if (isContainer(c->kind())) addTabStops(*c, within, out);
+    }
 }
 
 } // namespace
@@ -54,6 +58,17 @@ bool takesFocus(Kind k) {
     default:
         return false;
     }
+}
+
+bool isTabStop(const TControl& c) {
+    return takesFocus(c.kind()) && c.TabOrder >= 0;
+}
+
+std::vector<TControl*> tabStops(const TControl& parent,
+                                const std::function<bool(const TControl&)>& within) {
+    std::vector<TControl*> out;
+    addTabStops(parent, within, out);
+    return out;
 }
 
 TControl::TControl(TFormModel& form, Kind kind, std::string name, TControl* parent)
@@ -169,16 +184,7 @@ TControl* TFormModel::firstFocusable(TControl* parent) const {
 }
 
 std::vector<TControl*> TFormModel::tabList(TControl* parent) const {
-    std::vector<TControl*> out;
-    for (TControl* c : tabOrdered(parent)) {
-        if (!c->showing() || !c->enabledChain()) continue;
-        if (c->TabOrder >= 0 && c->canFocus()) out.push_back(c);
-        if (isContainer(c->kind())) {
-            const auto inner = tabList(c);
-            out.insert(out.end(), inner.begin(), inner.end());
-        }
-    }
-    return out;
+    return tabStops(*parent, [](const TControl& c) { return c.showing() && c.enabledChain(); });
 }
 
 void TFormModel::selectPage(TNotebook& book, const std::string& name) {

@@ -64,6 +64,17 @@ enum class Border { None, Raised, Lowered, LoweredRaised, Sunken, RightLine };
 enum class TextAlign { Left, Center };
 
 class TFormModel;
+class TControl;
+
+// A control the Tab key stops at whenever it can take the focus: of a kind that takes the focus,
+// with a TabOrder of 0 or more.
+bool isTabStop(const TControl& c);
+// The tab stops under parent in the Tab key's order: the windowed children by TabOrder (equal
+// orders in the order made), each followed by the tab stops inside it. A control that `within`
+// refuses is left out together with everything inside it. The model's focus moves and the
+// window's Tab key both follow this order.
+std::vector<TControl*> tabStops(const TControl& parent,
+                                const std::function<bool(const TControl&)>& within);
 
 class TControl {
 public:
