@@ -1,49 +1,19 @@
-#include "FormView.h"
+// The view's generic part: building the widgets, input, and bringing every widget up to the
+// model after each event. What differs by kind of control is in FormViewKinds.cpp.
+#include "FormViewItem.h"
 
-#include "Glyphs.h"
-#include "PanelWidget.h"
-#include "ScrollBarWidget.h"
-#include "ShapeWidget.h"
 #include "platform/core/Files.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFontDatabase>
-#include <QFrame>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleHints>
-#include <QTextDocument>
-#include <QToolButton>
+#include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
-#include <cstring>
-
 namespace orv {
-
-struct FormView::Item {
-    TControl* model = nullptr;
-    QWidget* widget = nullptr;
-    std::optional<bool> visible, enabled;
-    std::optional<Bytes> caption;
-    std::optional<Font> font;
-    std::optional<Color> color;
-    std::uint64_t revision = ~0ULL; // memo or list text, picture
-    std::uint64_t z = ~0ULL;
-    std::vector<Bytes> entries; // combo box items
-    bool built = true;          // a page's controls are made when it is first shown
-};
 
 namespace {
 
@@ -91,53 +61,18 @@ QPalette fullPalette() {
     return p;
 }
 
-QPixmap toPixmap(const Picture& pic) {
-    const std::size_t row = static_cast<std::size_t>(pic.width) * 3;
-    if (pic.empty() || pic.rgb.size() < row * static_cast<std::size_t>(pic.height)) return {};
-    QImage img(pic.width, pic.height, QImage::Format_RGB888);
-    for (int y = 0; y < pic.height; ++y)
-        std::memcpy(img.scanLine(y), pic.rgb.data() + row * static_cast<std::size_t>(y), row);
-    return QPixmap::fromImage(img);
-}
-
-// A memo's lines as the text widget holds them: joined by "\n".
-QString memoText(const MemoLines& lines) {
-    Bytes joined;
-    joined.reserve(lines.textSize());
-    bool first = true;
-    for (const Bytes& piece : lines.pieces()) {
-        if (!first) joined += '\n';
-        joined += piece;
-        first = false;
-    }
-    return fromCp1252(joined);
-}
-
-// The editor's text as typed: lines joined by "\n". toPlainText() would also turn every
-// non-breaking space into a blank, and so change bytes of a file the researcher never touched.
-QString editorText(const QPlainTextEdit& e) {
-    QString t = e.document()->toRawText();
-    for (QChar& ch : t) {
-        switch (ch.unicode()) {
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator:
-        case 0xFDD0: // a frame's start and end, which a plain text never has
-        case 0xFDD1:
-            ch = QLatin1Char('\n');
-            break;
-        default:
-            break;
-        }
-    }
-    return t;
+// The caption as the widget shows it. A path field shows the path itself, with characters the
+// code page cannot hold, while its text is the one the path was given as.
+QString captionText(const TControl& c) {
+    return !c.path.empty() && pathText(c.path) == c.Caption ? fromNativePath(c.path)
+                                                            : fromCp1252(c.Caption);
 }
 
 // Whether the control is drawn as far as its own state goes: a page only while it is the active
 // one.
-bool shown(const TControl& c) {
+bool shown(const TControl& c, bool page) {
     if (!c.Visible()) return false;
-    if (c.kind() == Kind::Page && c.parent())
-        return static_cast<const TNotebook*>(c.parent())->activePage() == &c;
+    if (page && c.parent()) return static_cast<const TNotebook*>(c.parent())->activePage() == &c;
     return true;
 }
 
@@ -180,7 +115,8 @@ void FormView::build(TControl& c, QWidget* parent) {
     auto owned = std::make_unique<Item>();
     Item& it = *owned;
     it.model = &c;
-    it.widget = create(c, parent, it);
+    it.kind = KindView::of(c.kind());
+    it.widget = it.kind.create(*this, it, parent);
     it.widget->setFocusPolicy(isTabStop(c) ? Qt::StrongFocus : Qt::NoFocus);
     byControl_[&c] = &it;
     byWidget_[it.widget] = &it;
@@ -189,7 +125,7 @@ void FormView::build(TControl& c, QWidget* parent) {
     syncItem(it);
     // Most pages are never seen in a short session, and making all their widgets up front is a
     // third of the time to the first window.
-    if (c.kind() == Kind::Page) {
+    if (it.kind.page()) {
         it.built = false;
         return;
     }
@@ -207,143 +143,11 @@ void FormView::buildShownPages() {
     // Items are added while walking: index, not iterators.
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Item& it = *items_[i];
-        if (it.built || !shown(*it.model)) continue;
+        if (it.built || !shown(*it.model, it.kind.page())) continue;
         buildChildren(it);
         any = true;
     }
     if (any) setTabChain();
-}
-
-QWidget* FormView::create(TControl& c, QWidget* parent, Item& it) {
-    switch (c.kind()) {
-    case Kind::Form:
-        return host_;
-    case Kind::Notebook:
-    case Kind::Page:
-        return new QWidget(parent);
-    case Kind::Panel:
-        return new PanelWidget(parent);
-    case Kind::GroupBox:
-        return new QGroupBox(parent);
-    case Kind::Label: {
-        auto* l = new QLabel(parent);
-        l->setTextFormat(Qt::PlainText);
-        return l;
-    }
-    case Kind::Edit:
-    case Kind::ComboBox: {
-        auto typed = [this, &it](const QString& t) {
-            const Bytes b = singleLine(toCp1252(t));
-            // A character the code page cannot hold shows as the "?" the model keeps, and a
-            // pasted line break as the blank it keeps.
-            if (fromCp1252(b) == t) it.caption = b;
-            if (it.model->CaptionHint) it.widget->setToolTip(t);
-            TControl* m = it.model;
-            input([m, b] { m->Caption = b; });
-        };
-        if (c.kind() == Kind::Edit) {
-            auto* e = new QLineEdit(parent);
-            connect(e, &QLineEdit::textEdited, this, typed);
-            return e;
-        }
-        auto* cb = new QComboBox(parent);
-        cb->setEditable(true);
-        cb->setInsertPolicy(QComboBox::NoInsert);
-        cb->setMaxVisibleItems(8);
-        connect(cb, &QComboBox::editTextChanged, this, typed);
-        return cb;
-    }
-    case Kind::Memo: {
-        auto* m = new QPlainTextEdit(parent);
-        m->setTabChangesFocus(true);
-        connect(m, &QPlainTextEdit::textChanged, this, [this, &it, m] {
-            const Bytes b = toCp1252(editorText(*m));
-            input([this, &it, b] {
-                auto& memo = static_cast<TMemo&>(*it.model);
-                memo.Lines.setText(b);
-                // The widget already shows this text: redrawing it would lose the cursor.
-                it.revision = memo.Lines.revision();
-                if (edited) edited(memo);
-            });
-        });
-        return m;
-    }
-    case Kind::CheckBox: {
-        auto* cb = new QCheckBox(parent);
-        connect(cb, &QCheckBox::clicked, this, [this, &c] {
-            input([this, &c] {
-                auto& box = static_cast<TCheckBox&>(c);
-                box.Checked = !box.Checked;
-                if (clicked) clicked(c);
-            });
-        });
-        return cb;
-    }
-    case Kind::Button:
-    case Kind::BitBtn: {
-        auto* b = new QPushButton(parent);
-        // Enter presses a focused button, as Space does.
-        b->setAutoDefault(true);
-        if (c.kind() == Kind::BitBtn) {
-            const auto glyph = static_cast<TBitBtn&>(c).glyph;
-            if (glyph != TBitBtn::Glyph::None) {
-                b->setIcon(glyph == TBitBtn::Glyph::Abort ? abortGlyph() : checkGlyph());
-                b->setIconSize(QSize(18, 18));
-            }
-        }
-        connect(b, &QPushButton::clicked, this, [this, &c] {
-            input([this, &c] {
-                if (clicked) clicked(c);
-            });
-        });
-        return b;
-    }
-    case Kind::SpeedButton: {
-        auto* b = new QToolButton(parent);
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, &c] {
-            input([this, &c] {
-                if (clicked) clicked(c);
-            });
-        });
-        return b;
-    }
-    case Kind::Image: {
-        auto* l = new QLabel(parent);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        return l;
-    }
-    case Kind::Shape:
-        return new ShapeWidget(parent);
-    case Kind::Bevel: {
-        if (c.border == Border::RightLine) {
-            // A lowered line along the right edge of the bevel's box.
-            auto* box = new QWidget(parent);
-            auto* layout = new QHBoxLayout(box);
-            layout->setContentsMargins(0, 0, 0, 0);
-            layout->addStretch();
-            auto* line = new QFrame(box);
-            line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-            line->setFixedWidth(2);
-            layout->addWidget(line);
-            return box;
-        }
-        auto* f = new QFrame(parent);
-        f->setFrameStyle(QFrame::Box | QFrame::Sunken);
-        return f;
-    }
-    case Kind::ScrollBar: {
-        auto* s = new ScrollBarWidget(parent);
-        s->setTracking(true);
-        connect(s, &QScrollBar::valueChanged, this, [this, &c](int v) {
-            input([&c, v] { static_cast<TScrollBar&>(c).setPosition(v); });
-        });
-        return s;
-    }
-    case Kind::ListBox:
-        return new QListWidget(parent);
-    }
-    return new QWidget(parent);
 }
 
 void FormView::setTabChain() {
@@ -430,7 +234,7 @@ void FormView::syncItem(Item& it) {
     QWidget* w = it.widget;
     const QSignalBlocker blocker(w);
     if (c.parent()) {
-        const bool visible = shown(c);
+        const bool visible = shown(c, it.kind.page());
         if (it.visible != visible) {
             w->setVisible(visible);
             it.visible = visible;
@@ -459,174 +263,31 @@ void FormView::syncLook(Item& it) {
     it.color = color;
 
     QPalette p = basePalette_;
-    const QColor back = QColor::fromRgb(color);
     const QColor ink = QColor::fromRgb(f.color);
     for (auto group : {QPalette::Active, QPalette::Inactive})
         for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             p.setColor(group, role, ink);
-    switch (c.kind()) {
-    case Kind::Form:
-    case Kind::Notebook:
-    case Kind::Page:
-    case Kind::Panel:
-    case Kind::GroupBox:
-    case Kind::CheckBox:
-    case Kind::Label:
-        // Buttons fill with the Button role; a check box shows its parent's colour instead.
-        if (c.kind() == Kind::CheckBox) w->setBackgroundRole(QPalette::Window);
-        p.setColor(QPalette::Window, back);
-        w->setAutoFillBackground(c.kind() != Kind::Label || !c.Transparent);
-        break;
-    case Kind::Edit:
-    case Kind::Memo:
-    case Kind::ComboBox:
-    case Kind::ListBox:
-        p.setColor(QPalette::Base, back);
-        break;
-    case Kind::Shape:
-        static_cast<ShapeWidget*>(w)->setColors(color, static_cast<const TShape&>(c).pen);
-        break;
-    default: // buttons and scroll bars keep the style's colours
-        break;
-    }
+    if (it.kind.paint) it.kind.paint(w, c, p, color);
     w->setPalette(p);
 }
 
 void FormView::syncContent(Item& it) {
-    TControl& c = *it.model;
-    QWidget* w = it.widget;
+    const TControl& c = *it.model;
     if (it.caption != c.Caption) {
-        // A path field shows the path itself, with characters the code page cannot hold, while
-        // its text is the one the path was given as.
-        const QString t = !c.path.empty() && pathText(c.path) == c.Caption ? fromNativePath(c.path)
-                                                                           : fromCp1252(c.Caption);
-        switch (c.kind()) {
-        case Kind::Form:
-            w->setWindowTitle(t);
-            break;
-        case Kind::Panel:
-            static_cast<PanelWidget*>(w)->setCaption(t);
-            break;
-        case Kind::GroupBox:
-            static_cast<QGroupBox*>(w)->setTitle(t);
-            break;
-        case Kind::Label:
-            static_cast<QLabel*>(w)->setText(t);
-            break;
-        case Kind::Edit: {
-            // Show a long path from its start, as a field the researcher has not touched.
-            auto* edit = static_cast<QLineEdit*>(w);
-            edit->setText(t);
-            if (!edit->hasFocus()) edit->setCursorPosition(0);
-            if (c.CaptionHint) edit->setToolTip(t);
-            break;
-        }
-        case Kind::ComboBox:
-            static_cast<QComboBox*>(w)->setEditText(t);
-            break;
-        case Kind::CheckBox:
-        case Kind::Button:
-        case Kind::BitBtn:
-        case Kind::SpeedButton:
-            static_cast<QAbstractButton*>(w)->setText(t);
-            break;
-        default:
-            break;
-        }
+        if (it.kind.caption) it.kind.caption(it.widget, c, captionText(c));
         it.caption = c.Caption;
     }
-
-    switch (c.kind()) {
-    case Kind::Label: {
-        auto* l = static_cast<QLabel*>(w);
-        const Qt::Alignment a =
-            Qt::AlignTop | (c.Alignment == TextAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft);
-        if (l->alignment() != a) l->setAlignment(a);
-        if (l->wordWrap() != c.WordWrap) l->setWordWrap(c.WordWrap);
-        break;
-    }
-    case Kind::Panel:
-        static_cast<PanelWidget*>(w)->setBorder(c.border);
-        break;
-    case Kind::Memo: {
-        auto& memo = static_cast<TMemo&>(c);
-        auto* e = static_cast<QPlainTextEdit*>(w);
-        if (e->isReadOnly() != memo.ReadOnly) e->setReadOnly(memo.ReadOnly);
-        const auto wrap = memo.WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
-        if (e->lineWrapMode() != wrap) e->setLineWrapMode(wrap);
-        const auto h = memo.HScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
-        const auto v = memo.VScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
-        if (e->horizontalScrollBarPolicy() != h) e->setHorizontalScrollBarPolicy(h);
-        if (e->verticalScrollBarPolicy() != v) e->setVerticalScrollBarPolicy(v);
-        const auto shape = memo.border == Border::None ? QFrame::NoFrame : QFrame::StyledPanel;
-        if (e->frameShape() != shape) e->setFrameShape(shape);
-        // A hidden store may hold a very large text: it is drawn only once it can be seen.
-        if (memo.Lines.revision() != it.revision && c.showing()) {
-            e->setPlainText(memoText(memo.Lines));
-            it.revision = memo.Lines.revision();
-        }
-        break;
-    }
-    case Kind::ListBox: {
-        auto& list = static_cast<TListBox&>(c);
-        if (list.Items.revision() != it.revision && c.showing()) {
-            auto* lw = static_cast<QListWidget*>(w);
-            lw->clear();
-            for (const Bytes& line : list.Items.lines())
-                lw->addItem(fromCp1252(line));
-            it.revision = list.Items.revision();
-        }
-        break;
-    }
-    case Kind::ComboBox: {
-        auto& combo = static_cast<TComboBox&>(c);
-        if (combo.Items != it.entries) {
-            auto* cb = static_cast<QComboBox*>(w);
-            cb->clear();
-            for (const Bytes& item : combo.Items)
-                cb->addItem(fromCp1252(item));
-            cb->setEditText(fromCp1252(c.Caption));
-            it.entries = combo.Items;
-        }
-        break;
-    }
-    case Kind::CheckBox: {
-        auto* cb = static_cast<QCheckBox*>(w);
-        const bool on = static_cast<TCheckBox&>(c).Checked;
-        if (cb->isChecked() != on) cb->setChecked(on);
-        break;
-    }
-    case Kind::ScrollBar: {
-        auto& bar = static_cast<TScrollBar&>(c);
-        auto* s = static_cast<QScrollBar*>(w);
-        if (s->minimum() != bar.Min || s->maximum() != bar.Max) s->setRange(bar.Min, bar.Max);
-        if (s->singleStep() != bar.SmallChange) s->setSingleStep(bar.SmallChange);
-        if (s->pageStep() != bar.LargeChange) s->setPageStep(bar.LargeChange);
-        if (s->value() != bar.Position) s->setValue(bar.Position);
-        break;
-    }
-    case Kind::Image: {
-        auto& image = static_cast<TImage&>(c);
-        if (image.pictureRevision != it.revision) {
-            static_cast<QLabel*>(w)->setPixmap(image.picture ? toPixmap(*image.picture)
-                                                             : QPixmap());
-            it.revision = image.pictureRevision;
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    if (it.kind.update) it.kind.update(it);
 }
 
 void FormView::syncGeometry(Item& it) {
     const TControl& c = *it.model;
     if (!c.parent()) return;
     QRect r(c.Left, c.Top, c.Width, c.Height);
-    if (c.AlignClient || c.kind() == Kind::Page) {
+    if (c.AlignClient || it.kind.page()) {
         const TControl& p = *c.parent();
         r = p.parent() ? QRect(0, 0, p.Width, p.Height) : host_->rect();
-    } else if (c.AutoSize && c.kind() == Kind::Label) {
+    } else if (c.AutoSize && it.kind.textSize()) {
         r.setSize(it.widget->sizeHint());
     }
     if (it.widget->geometry() != r) it.widget->setGeometry(r);

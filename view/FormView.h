@@ -52,11 +52,13 @@ private:
     };
 
     struct Item;
+    // What the view does for each kind of control: one row per kind (FormViewKinds.cpp).
+    struct KindView;
+    struct Kinds;
 
     void build(TControl& c, QWidget* parent);
     void buildChildren(Item& it);
     void buildShownPages();
-    QWidget* create(TControl& c, QWidget* parent, Item& item);
     void input(const std::function<void()>& event);
     void syncItem(Item& it);
     void syncLook(Item& it);

@@ -1,0 +1,383 @@
+// What the view does for each kind of control: the widget it makes and the input it sends to the
+// model, how it takes the control's colour and caption, and what else it brings up to the model
+// after every event. A new kind is drawn by its functions here and its row in the table at the end.
+#include "FormViewItem.h"
+
+#include "Glyphs.h"
+#include "PanelWidget.h"
+#include "ScrollBarWidget.h"
+#include "ShapeWidget.h"
+#include "platform/qt/QtText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <cstring>
+
+namespace orv {
+
+namespace {
+
+QPixmap toPixmap(const Picture& pic) {
+    const std::size_t row = static_cast<std::size_t>(pic.width) * 3;
+    if (pic.empty() || pic.rgb.size() < row * static_cast<std::size_t>(pic.height)) return {};
+    QImage img(pic.width, pic.height, QImage::Format_RGB888);
+    for (int y = 0; y < pic.height; ++y)
+        std::memcpy(img.scanLine(y), pic.rgb.data() + row * static_cast<std::size_t>(y), row);
+    return QPixmap::fromImage(img);
+}
+
+// A memo's lines as the text widget holds them: joined by "\n".
+QString memoText(const MemoLines& lines) {
+    Bytes joined;
+    joined.reserve(lines.textSize());
+    bool first = true;
+    for (const Bytes& piece : lines.pieces()) {
+        if (!first) joined += '\n';
+        joined += piece;
+        first = false;
+    }
+    return fromCp1252(joined);
+}
+
+// The editor's text as typed: lines joined by "\n". toPlainText() would also turn every
+// non-breaking space into a blank, and so change bytes of a file the researcher never touched.
+QString editorText(const QPlainTextEdit& e) {
+    QString t = e.document()->toRawText();
+    for (QChar& ch : t) {
+        switch (ch.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xFDD0: // a frame's start and end, which a plain text never has
+        case 0xFDD1:
+            ch = QLatin1Char('\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return t;
+}
+
+} // namespace
+
+// A member of the view, so that a widget's input can run as the view's event.
+struct FormView::Kinds {
+    // ---- Surfaces: the form, the page book and its pages, panels, group boxes --------------
+
+    static QWidget* createHost(FormView& v, Item&, QWidget*) { return v.host_; }
+    static QWidget* createPlain(FormView&, Item&, QWidget* parent) { return new QWidget(parent); }
+    static QWidget* createPanel(FormView&, Item&, QWidget* parent) {
+        return new PanelWidget(parent);
+    }
+    static QWidget* createGroupBox(FormView&, Item&, QWidget* parent) {
+        return new QGroupBox(parent);
+    }
+    static void paintWindow(QWidget* w, const TControl&, QPalette& p, Color colour) {
+        p.setColor(QPalette::Window, QColor::fromRgb(colour));
+        w->setAutoFillBackground(true);
+    }
+    static void showTitle(QWidget* w, const TControl&, const QString& t) { w->setWindowTitle(t); }
+    static void showPanelCaption(QWidget* w, const TControl&, const QString& t) {
+        static_cast<PanelWidget*>(w)->setCaption(t);
+    }
+    static void updatePanel(Item& it) {
+        static_cast<PanelWidget*>(it.widget)->setBorder(it.model->border);
+    }
+    static void showGroupTitle(QWidget* w, const TControl&, const QString& t) {
+        static_cast<QGroupBox*>(w)->setTitle(t);
+    }
+
+    // ---- Labels ------------------------------------------------------------------------------
+
+    static QWidget* createLabel(FormView&, Item&, QWidget* parent) {
+        auto* l = new QLabel(parent);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    }
+    static void paintLabel(QWidget* w, const TControl& c, QPalette& p, Color colour) {
+        p.setColor(QPalette::Window, QColor::fromRgb(colour));
+        w->setAutoFillBackground(!c.Transparent);
+    }
+    static void showLabelText(QWidget* w, const TControl&, const QString& t) {
+        static_cast<QLabel*>(w)->setText(t);
+    }
+    static void updateLabel(Item& it) {
+        const TControl& c = *it.model;
+        auto* l = static_cast<QLabel*>(it.widget);
+        const Qt::Alignment a =
+            Qt::AlignTop | (c.Alignment == TextAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft);
+        if (l->alignment() != a) l->setAlignment(a);
+        if (l->wordWrap() != c.WordWrap) l->setWordWrap(c.WordWrap);
+    }
+
+    // ---- Text fields: edits and combo boxes --------------------------------------------------
+
+    // Text typed into a one-line field.
+    static void typed(FormView& v, Item& it, const QString& t) {
+        const Bytes b = singleLine(toCp1252(t));
+        // A character the code page cannot hold shows as the "?" the model keeps, and a pasted
+        // line break as the blank it keeps.
+        if (fromCp1252(b) == t) it.caption = b;
+        if (it.model->CaptionHint) it.widget->setToolTip(t);
+        TControl* m = it.model;
+        v.input([m, b] { m->Caption = b; });
+    }
+    static QWidget* createEdit(FormView& v, Item& it, QWidget* parent) {
+        auto* e = new QLineEdit(parent);
+        connect(e, &QLineEdit::textEdited, &v, [&v, &it](const QString& t) { typed(v, it, t); });
+        return e;
+    }
+    static QWidget* createComboBox(FormView& v, Item& it, QWidget* parent) {
+        auto* cb = new QComboBox(parent);
+        cb->setEditable(true);
+        cb->setInsertPolicy(QComboBox::NoInsert);
+        cb->setMaxVisibleItems(8);
+        connect(cb, &QComboBox::editTextChanged, &v,
+                [&v, &it](const QString& t) { typed(v, it, t); });
+        return cb;
+    }
+    // Fields, memos and lists fill their text area with the control's colour.
+    static void paintBase(QWidget*, const TControl&, QPalette& p, Color colour) {
+        p.setColor(QPalette::Base, QColor::fromRgb(colour));
+    }
+    static void showEditText(QWidget* w, const TControl& c, const QString& t) {
+        // Show a long path from its start, as a field the researcher has not touched.
+        auto* edit = static_cast<QLineEdit*>(w);
+        edit->setText(t);
+        if (!edit->hasFocus()) edit->setCursorPosition(0);
+        if (c.CaptionHint) edit->setToolTip(t);
+    }
+    static void showComboText(QWidget* w, const TControl&, const QString& t) {
+        static_cast<QComboBox*>(w)->setEditText(t);
+    }
+    static void updateComboBox(Item& it) {
+        auto& combo = static_cast<TComboBox&>(*it.model);
+        if (combo.Items != it.entries) {
+            auto* cb = static_cast<QComboBox*>(it.widget);
+            cb->clear();
+            for (const Bytes& item : combo.Items)
+                cb->addItem(fromCp1252(item));
+            cb->setEditText(fromCp1252(combo.Caption));
+            it.entries = combo.Items;
+        }
+    }
+
+    // ---- Memos and list boxes ----------------------------------------------------------------
+
+    static QWidget* createMemo(FormView& v, Item& it, QWidget* parent) {
+        auto* m = new QPlainTextEdit(parent);
+        m->setTabChangesFocus(true);
+        connect(m, &QPlainTextEdit::textChanged, &v, [&v, &it, m] {
+            const Bytes b = toCp1252(editorText(*m));
+            v.input([&v, &it, b] {
+                auto& memo = static_cast<TMemo&>(*it.model);
+                memo.Lines.setText(b);
+                // The widget already shows this text: redrawing it would lose the cursor.
+                it.revision = memo.Lines.revision();
+                if (v.edited) v.edited(memo);
+            });
+        });
+        return m;
+    }
+    static void updateMemo(Item& it) {
+        auto& memo = static_cast<TMemo&>(*it.model);
+        auto* e = static_cast<QPlainTextEdit*>(it.widget);
+        if (e->isReadOnly() != memo.ReadOnly) e->setReadOnly(memo.ReadOnly);
+        const auto wrap = memo.WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+        if (e->lineWrapMode() != wrap) e->setLineWrapMode(wrap);
+        const auto h = memo.HScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+        const auto v = memo.VScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+        if (e->horizontalScrollBarPolicy() != h) e->setHorizontalScrollBarPolicy(h);
+        if (e->verticalScrollBarPolicy() != v) e->setVerticalScrollBarPolicy(v);
+        const auto shape = memo.border == Border::None ? QFrame::NoFrame : QFrame::StyledPanel;
+        if (e->frameShape() != shape) e->setFrameShape(shape);
+        // A hidden store may hold a very large text: it is drawn only once it can be seen.
+        if (memo.Lines.revision() != it.revision && memo.showing()) {
+            e->setPlainText(memoText(memo.Lines));
+            it.revision = memo.Lines.revision();
+        }
+    }
+    static QWidget* createListBox(FormView&, Item&, QWidget* parent) {
+        return new QListWidget(parent);
+    }
+    static void updateListBox(Item& it) {
+        auto& list = static_cast<TListBox&>(*it.model);
+        if (list.Items.revision() != it.revision && list.showing()) {
+            auto* lw = static_cast<QListWidget*>(it.widget);
+            lw->clear();
+            for (const Bytes& line : list.Items.lines())
+                lw->addItem(fromCp1252(line));
+            it.revision = list.Items.revision();
+        }
+    }
+
+    // ---- Check boxes and buttons -------------------------------------------------------------
+
+    // A click runs the control's handler.
+    static void sendClicks(FormView& v, QAbstractButton* b, TControl& c) {
+        connect(b, &QAbstractButton::clicked, &v, [&v, &c] {
+            v.input([&v, &c] {
+                if (v.clicked) v.clicked(c);
+            });
+        });
+    }
+    static QWidget* createCheckBox(FormView& v, Item& it, QWidget* parent) {
+        auto* cb = new QCheckBox(parent);
+        TControl& c = *it.model;
+        // The box is ticked in the model before the handler runs.
+        connect(cb, &QCheckBox::clicked, &v, [&v, &c] {
+            v.input([&v, &c] {
+                auto& box = static_cast<TCheckBox&>(c);
+                box.Checked = !box.Checked;
+                if (v.clicked) v.clicked(c);
+            });
+        });
+        return cb;
+    }
+    // Buttons fill with the Button role; a check box shows its parent's colour instead.
+    static void paintCheckBox(QWidget* w, const TControl&, QPalette& p, Color colour) {
+        w->setBackgroundRole(QPalette::Window);
+        p.setColor(QPalette::Window, QColor::fromRgb(colour));
+        w->setAutoFillBackground(true);
+    }
+    static void updateCheckBox(Item& it) {
+        auto* cb = static_cast<QCheckBox*>(it.widget);
+        const bool on = static_cast<const TCheckBox&>(*it.model).Checked;
+        if (cb->isChecked() != on) cb->setChecked(on);
+    }
+    static QWidget* createButton(FormView& v, Item& it, QWidget* parent) {
+        auto* b = new QPushButton(parent);
+        // Enter presses a focused button, as Space does.
+        b->setAutoDefault(true);
+        sendClicks(v, b, *it.model);
+        return b;
+    }
+    static QWidget* createBitBtn(FormView& v, Item& it, QWidget* parent) {
+        auto* b = static_cast<QPushButton*>(createButton(v, it, parent));
+        const auto glyph = static_cast<const TBitBtn&>(*it.model).glyph;
+        if (glyph != TBitBtn::Glyph::None) {
+            b->setIcon(glyph == TBitBtn::Glyph::Abort ? abortGlyph() : checkGlyph());
+            b->setIconSize(QSize(18, 18));
+        }
+        return b;
+    }
+    static QWidget* createSpeedButton(FormView& v, Item& it, QWidget* parent) {
+        auto* b = new QToolButton(parent);
+        b->setAutoRaise(true);
+        sendClicks(v, b, *it.model);
+        return b;
+    }
+    static void showButtonText(QWidget* w, const TControl&, const QString& t) {
+        static_cast<QAbstractButton*>(w)->setText(t);
+    }
+
+    // ---- Pictures and lines: images, shapes, bevels -------------------------------------------
+
+    static QWidget* createImage(FormView&, Item&, QWidget* parent) {
+        auto* l = new QLabel(parent);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return l;
+    }
+    static void updateImage(Item& it) {
+        auto& image = static_cast<const TImage&>(*it.model);
+        if (image.pictureRevision != it.revision) {
+            static_cast<QLabel*>(it.widget)->setPixmap(image.picture ? toPixmap(*image.picture)
+                                                                     : QPixmap());
+            it.revision = image.pictureRevision;
+        }
+    }
+    static QWidget* createShape(FormView&, Item&, QWidget* parent) {
+        return new ShapeWidget(parent);
+    }
+    static void paintShape(QWidget* w, const TControl& c, QPalette&, Color colour) {
+        static_cast<ShapeWidget*>(w)->setColors(colour, static_cast<const TShape&>(c).pen);
+    }
+    static QWidget* createBevel(FormView&, Item& it, QWidget* parent) {
+        if (it.model->border == Border::RightLine) {
+            // A lowered line along the right edge of the bevel's box.
+            auto* box = new QWidget(parent);
+            auto* layout = new QHBoxLayout(box);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addStretch();
+            auto* line = new QFrame(box);
+            line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+            line->setFixedWidth(2);
+            layout->addWidget(line);
+            return box;
+        }
+        auto* f = new QFrame(parent);
+        f->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        return f;
+    }
+
+    // ---- Scroll bars -------------------------------------------------------------------------
+
+    static QWidget* createScrollBar(FormView& v, Item& it, QWidget* parent) {
+        auto* s = new ScrollBarWidget(parent);
+        s->setTracking(true);
+        TControl& c = *it.model;
+        connect(s, &QScrollBar::valueChanged, &v, [&v, &c](int pos) {
+            v.input([&c, pos] { static_cast<TScrollBar&>(c).setPosition(pos); });
+        });
+        return s;
+    }
+    static void updateScrollBar(Item& it) {
+        auto& bar = static_cast<const TScrollBar&>(*it.model);
+        auto* s = static_cast<QScrollBar*>(it.widget);
+        if (s->minimum() != bar.Min || s->maximum() != bar.Max) s->setRange(bar.Min, bar.Max);
+        if (s->singleStep() != bar.SmallChange) s->setSingleStep(bar.SmallChange);
+        if (s->pageStep() != bar.LargeChange) s->setPageStep(bar.LargeChange);
+        if (s->value() != bar.Position) s->setValue(bar.Position);
+    }
+
+    // ---- The table ---------------------------------------------------------------------------
+
+    // Every kind's row; the compiler names a kind that has none. Buttons, images, bevels and
+    // scroll bars keep the style's colours.
+    static KindView row(Kind k) {
+        using enum Kind;
+        constexpr unsigned page = KindView::kPage, textSize = KindView::kTextSize;
+        // clang-format off
+        switch (k) {
+        //                        create             paint          caption           update           flags
+        case Form:        return {createHost,        paintWindow,   showTitle,        nullptr,         0};
+        case Notebook:    return {createPlain,       paintWindow,   nullptr,          nullptr,         0};
+        case Page:        return {createPlain,       paintWindow,   nullptr,          nullptr,         page};
+        case Panel:       return {createPanel,       paintWindow,   showPanelCaption, updatePanel,     0};
+        case GroupBox:    return {createGroupBox,    paintWindow,   showGroupTitle,   nullptr,         0};
+        case Label:       return {createLabel,       paintLabel,    showLabelText,    updateLabel,     textSize};
+        case Edit:        return {createEdit,        paintBase,     showEditText,     nullptr,         0};
+        case Memo:        return {createMemo,        paintBase,     nullptr,          updateMemo,      0};
+        case ComboBox:    return {createComboBox,    paintBase,     showComboText,    updateComboBox,  0};
+        case CheckBox:    return {createCheckBox,    paintCheckBox, showButtonText,   updateCheckBox,  0};
+        case Button:      return {createButton,      nullptr,       showButtonText,   nullptr,         0};
+        case BitBtn:      return {createBitBtn,      nullptr,       showButtonText,   nullptr,         0};
+        case SpeedButton: return {createSpeedButton, nullptr,       showButtonText,   nullptr,         0};
+        case Image:       return {createImage,       nullptr,       nullptr,          updateImage,     0};
+        case Shape:       return {createShape,       paintShape,    nullptr,          nullptr,         0};
+        case Bevel:       return {createBevel,       nullptr,       nullptr,          nullptr,         0};
+        case ScrollBar:   return {createScrollBar,   nullptr,       nullptr,          updateScrollBar, 0};
+        case ListBox:     return {createListBox,     paintBase,     nullptr,          updateListBox,   0};
+        }
+        // clang-format on
+        return {createPlain, nullptr, nullptr, nullptr, 0};
+    }
+};
+
+FormView::KindView FormView::KindView::of(Kind k) {
+    return Kinds::row(k);
+}
+
+} // namespace orv
