@@ -23,11 +23,12 @@ void TForm1::buildDesign() {
     Form1->color = clBlack;
     Form1->font = d.font(-11);
 
-    aabook = make<TNotebook>(Kind::Notebook, "aabook", Form1, 8, 8, 777, 553);
+    aabook =
+        make<TNotebook>(Kind::Notebook, "aabook", Form1, 8, 8, kPageBookWidth, kPageBookHeight);
     aabook->color = 0xFACBAB;
     aabook->TabOrder = 0;
     for (const char* name : {"config", "debug", "instru", "orvalens", "tarefa", "end"}) {
-        TControl* page = d.ctl(Kind::Page, name, aabook, 0, 0, 777, 553);
+        TControl* page = d.ctl(Kind::Page, name, aabook, 0, 0, kPageBookWidth, kPageBookHeight);
         page->TabOrder = 0;
         page->setVisible(aabook->pages.empty());
         aabook->pages.push_back(page);

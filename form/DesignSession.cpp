@@ -6,7 +6,7 @@ namespace orv {
 
 void TForm1::buildInstruPage() {
     Designer d(*this);
-    Panel2 = d.panel("Panel2", instru, 0, 0, 777, 553, clWhite, 0);
+    Panel2 = d.panel("Panel2", instru, 0, 0, kPageBookWidth, kPageBookHeight, clWhite, 0);
     instrumemo2 = d.memo("instrumemo2", Panel2, 24, 24, 729, 481, 0);
     instrumemo2->border = Border::None;
     instrumemo2->ReadOnly = true;
@@ -147,8 +147,9 @@ void TForm1::buildTarefaPage() {
 void TForm1::buildEndPage() {
     Designer d(*this);
     Shape3 = d.shape("Shape3", end, clBlack);
-    Label31 = d.fixedLabel("Label31", end, 0, 184, 777, 59, "FIM DA SESSÃO");
-    Label32 = d.fixedLabel("Label32", end, 0, 256, 777, 59, "Por favor, chame o pesquisador");
+    Label31 = d.fixedLabel("Label31", end, 0, 184, kPageBookWidth, 59, "FIM DA SESSÃO");
+    Label32 =
+        d.fixedLabel("Label32", end, 0, 256, kPageBookWidth, 59, "Por favor, chame o pesquisador");
     for (TControl* l : {Label31, Label32}) {
         l->Transparent = true;
         l->Alignment = TextAlign::Center;

@@ -79,7 +79,8 @@ public:
     }
     // A page's background: a rectangle the size of the page book.
     TShape* shape(const char* name, TControl* parent, Color fill) {
-        TShape* s = f.make<TShape>(Kind::Shape, name, parent, 0, 0, 777, 553);
+        TShape* s =
+            f.make<TShape>(Kind::Shape, name, parent, 0, 0, kPageBookWidth, kPageBookHeight);
         s->color = fill;
         s->pen = clBlack;
         return s;

@@ -44,7 +44,7 @@ public:
 
     // ---- events ---------------------------------------------------------------------------
     // Each handler: the control (its caption), the page it lies on, and the file of its body.
-    // The wiring table at the end of form/Design.cpp connects the controls to them.
+    // The table in TForm1::wireEvents (form/Design.cpp) connects the controls to them.
     // Pages: config (setup), debug (working stores), instru (instructions), orvalens (ratings),
     // tarefa (the blocks' items), end.
 
