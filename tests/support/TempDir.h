@@ -3,11 +3,9 @@
 #include "platform/core/Files.h"
 #include "platform/core/Text.h"
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace orv::test {
 
@@ -16,9 +14,9 @@ class TempDir {
 public:
     // leaf (UTF-8): the name of the folder itself, inside a fresh one.
     explicit TempDir(const std::string& leaf = "") {
-        static std::atomic<int> counter{0};
-        root_ = std::filesystem::temp_directory_path() /
-                ("orvalen-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        // The file layer's unique tag (process, moment, random part): no two folders meet, in
+        // one test program or in several run side by side.
+        root_ = std::filesystem::temp_directory_path() / ("orvalen-test-" + uniqueTag());
         std::filesystem::remove_all(root_);
         path_ = leaf.empty()
                     ? root_
