@@ -1,8 +1,9 @@
 // One whole session replayed headless on virtual time: setup, first ratings, three blocks of
 // 1,000 items each answered and confirmed through the three feedback steps, final ratings, and
 // the record saved at close. The journal writes to disk as in a real session.
-#include "tests/support/Fakes.h"
-#include "tests/support/TempDir.h"
+#include "support/Fakes.h"
+#include "support/TempDir.h"
+#include "support/VirtualTimers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -32,9 +32,9 @@ add_custom_command(TARGET orvalen POST_BUILD
 file(GLOB GUI_TEST_SOURCES CONFIGURE_DEPENDS tests/gui/*.cpp)
 if(GUI_TEST_SOURCES)
     add_executable(orvalen_gui_tests ${GUI_TEST_SOURCES})
-    target_link_libraries(orvalen_gui_tests PRIVATE orvalen_qt Qt6::Test GTest::gtest)
+    target_link_libraries(orvalen_gui_tests PRIVATE orvalen_qt orvalen_testsupport Qt6::Test
+        GTest::gtest)
     add_dependencies(orvalen_gui_tests orvalen_wavplayback)
-    target_include_directories(orvalen_gui_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(orvalen_gui_tests PRIVATE
         ORVALEN_SAMPLES="${CMAKE_SOURCE_DIR}/samples")
     gtest_discover_tests(orvalen_gui_tests DISCOVERY_TIMEOUT 60

@@ -1,10 +1,10 @@
 #pragma once
 
-// The window's timers on virtual time, as tests/support/VirtualTimers runs them, but each tick
+// The window's timers on virtual time, on the schedule of support/VirtualTimers.h, but each tick
 // goes through the window (dispatch, then redraw) like a real one.
 
 #include "platform/qt/TickSource.h"
-#include "tests/support/Fakes.h"
+#include "support/VirtualTimers.h"
 
 namespace orv::test {
 

@@ -1,0 +1,67 @@
+#include "VirtualTimers.h"
+
+namespace orv::test {
+
+void VirtualSchedule::track(TTimer& timer, std::function<void()> fire) {
+    timers_.push_back({&timer, std::move(fire), timer.period(), now_, 0});
+}
+
+void VirtualSchedule::sync() {
+    for (auto& t : timers_) {
+        if (t.timer->period() != t.period) {
+            t.period = t.timer->period();
+            t.start = now_;
+            t.ticks = 0;
+        }
+    }
+}
+
+void VirtualSchedule::advance(long long ms) {
+    sync();
+    const long long target = now_ + ms;
+    for (;;) {
+        // The same order as the window's real ticks: see tickGoesFirst.
+        Tracked* next = nullptr;
+        long long due = 0;
+        for (auto& t : timers_) {
+            if (!t.timer->Enabled()) continue;
+            const long long step = t.timer->Interval() < 1 ? 0 : t.timer->Interval();
+            const long long d = t.start + (t.ticks + 1) * step;
+            if (!next || tickGoesFirst(d, t.timer->Interval(), due, next->timer->Interval())) {
+                next = &t;
+                due = d;
+            }
+        }
+        if (!next || due > target) break;
+        move(due);
+        ++next->ticks;
+        next->fire();
+        sync();
+    }
+    move(target);
+}
+
+void VirtualSchedule::fireNow(TTimer& timer) {
+    for (auto& t : timers_)
+        if (t.timer == &timer && timer.Enabled()) {
+            t.fire();
+            sync();
+        }
+}
+
+void VirtualSchedule::move(long long to) {
+    if (clock_) clock_->advanceMs(to - now_);
+    now_ = to;
+}
+
+VirtualTimers::VirtualTimers(TForm1& form, FakeClock* clock) : schedule_(clock) {
+    track(form, form.sizetimer, &TForm1::sizetimerTimer);
+    track(form, form.duratimer, &TForm1::duratimerTimer);
+    track(form, form.Timer1, &TForm1::Timer1Timer);
+}
+
+void VirtualTimers::track(TForm1& form, TTimer& timer, void (TForm1::*handler)()) {
+    schedule_.track(timer, [&form, handler] { form.dispatch([&] { (form.*handler)(); }); });
+}
+
+} // namespace orv::test
