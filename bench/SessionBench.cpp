@@ -2,7 +2,7 @@
 // 1,000 items each answered and confirmed through the three feedback steps, final ratings, and
 // the record saved at close. The journal writes to disk as in a real session.
 #include "support/Fakes.h"
-#include "support/TempDir.h"
+#include "support/Materials.h"
 #include "support/VirtualTimers.h"
 
 #include <benchmark/benchmark.h>
@@ -12,40 +12,18 @@
 namespace orv {
 namespace {
 
-// The pictures are the samples' own, from the source tree (an absolute path, so that the
-// benchmark runs from any directory).
-const std::filesystem::path samples = ORVALEN_SAMPLES;
-
-void writeMaterials(const test::TempDir& dir, int items) {
-    dir.write("configpadrao.txt", "humanismo.txt\r\n50\r\npsicanalise.txt\r\n50\r\n"
-                                  "behaviorismo.txt\r\n50\r\ninstrucoes.txt\r\n10\r\n30\r\n10\r\n");
-    for (const char* name : {"humanismo.txt", "behaviorismo.txt", "psicanalise.txt"}) {
-        std::string text;
-        for (int i = 0; i < items; ++i)
-            text += std::string(name, 3) + " frase de teste numero " + std::to_string(i) + ".\r\n";
-        dir.write(name, text);
-    }
-    dir.write("instrucoes.txt", "Leia cada frase com atencao.\r\n");
-    dir.write("correto.txt", "Muito bem!\r\n");
-    dir.write("errado.txt", "Preste mais atencao.\r\n");
-    for (const char* name : {"fbfeliz.jpg", "fbbravo.jpg"})
-        std::filesystem::copy_file(samples / name, dir.path() / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    dir.mkdir("registro");
-}
-
 void WholeSession3x1000(benchmark::State& state) {
     constexpr int items = 1000;
     test::TempDir dir;
-    writeMaterials(dir, items);
+    test::Materials materials;
+    materials.humanismo = materials.behaviorismo = materials.psicanalise =
+        test::numberedItems(items);
+    materials.writeTo(dir);
     long long lines = 0;
     for (auto _ : state) {
-        test::FakeClock clock;
-        test::ScriptedRandom random;
-        test::RecordingSound sound;
-        test::ScriptedDialogs dialogs;
-        TForm1 form({clock, random, sound, dialogs, dir.folder()});
-        test::VirtualTimers timers(form, &clock);
+        test::FakeServices fakes;
+        TForm1 form(fakes.services(dir.folder()));
+        test::VirtualTimers timers(form, &fakes.clock);
         auto run = [&](void (TForm1::*handler)()) {
             form.dispatch([&] { (form.*handler)(); });
             timers.sync();
@@ -69,7 +47,7 @@ void WholeSession3x1000(benchmark::State& state) {
         }
         timers.advance(3000);
         run(&TForm1::Button14Click);
-        if (!form.closeRequest() || !dialogs.errors.empty()) {
+        if (!form.closeRequest() || !fakes.dialogs.errors.empty()) {
             state.SkipWithError("the record was not saved");
             break;
         }

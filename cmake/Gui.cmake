@@ -35,8 +35,6 @@ if(GUI_TEST_SOURCES)
     target_link_libraries(orvalen_gui_tests PRIVATE orvalen_qt orvalen_testsupport Qt6::Test
         GTest::gtest)
     add_dependencies(orvalen_gui_tests orvalen_wavplayback)
-    target_compile_definitions(orvalen_gui_tests PRIVATE
-        ORVALEN_SAMPLES="${CMAKE_SOURCE_DIR}/samples")
     gtest_discover_tests(orvalen_gui_tests DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
@@ -45,9 +43,9 @@ endif()
 if(ORVALEN_BENCH)
     file(GLOB TIMING_SOURCES CONFIGURE_DEPENDS bench/timing/*.cpp)
     add_executable(orvalen_timing ${TIMING_SOURCES})
-    target_link_libraries(orvalen_timing PRIVATE orvalen_qt Qt6::Widgets Qt6::Test)
+    target_link_libraries(orvalen_timing PRIVATE orvalen_qt orvalen_testsupport Qt6::Widgets
+        Qt6::Test)
     add_dependencies(orvalen_timing orvalen_wavplayback)
-    target_compile_definitions(orvalen_timing PRIVATE ORVALEN_SAMPLES="${CMAKE_SOURCE_DIR}/samples")
     add_executable(orvalen_bare_window bench/bare/BareWindow.cpp)
     target_link_libraries(orvalen_bare_window PRIVATE Qt6::Widgets)
     add_library(orvalen_paint_probe MODULE bench/probe/FirstPaintProbe.cpp)

@@ -1,10 +1,8 @@
 #include "WindowRig.h"
 
-#include "platform/qt/QtText.h"
+#include "support/Materials.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -13,20 +11,12 @@
 namespace orv::bench {
 
 WindowRig::WindowRig(int itemsPerBlock, Wakeup wakeup) {
-    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
-    const QDir samples(ORVALEN_SAMPLES);
-    for (const QString& name : samples.entryList(QDir::Files))
-        QFile::copy(samples.filePath(name), dir_.filePath(name));
-    QDir(dir_.path()).mkdir("registro");
-    write("configpadrao.txt", "humanismo.txt\r\n50\r\npsicanalise.txt\r\n50\r\nbehaviorismo.txt\r\n"
-                              "50\r\ninstrucoes.txt\r\n10\r\n30\r\n10\r\n");
-    for (const char* name : {"humanismo.txt", "behaviorismo.txt", "psicanalise.txt"}) {
-        std::string items;
-        for (int i = 0; i < itemsPerBlock; ++i)
-            items += "Frase de teste numero " + std::to_string(i) + ".\r\n";
-        write(name, items);
-    }
-    const Bytes folder = folderPath(dir_.path());
+    test::Materials materials = test::Materials::samples();
+    materials.humanismo = materials.behaviorismo = materials.psicanalise =
+        test::numberedItems(itemsPerBlock);
+    materials.sounds = true;
+    materials.writeTo(dir_);
+    const Bytes folder = dir_.folder();
     form_ = std::make_unique<TForm1>(TForm1::Services{clock_, random_, sound_, boxes_, folder});
     auto ticks = std::make_unique<ProbedTicks>(wakeup);
     ticks_ = ticks.get();
@@ -40,13 +30,6 @@ WindowRig::~WindowRig() {
     ticks_->periodStarted = nullptr;
     window_.reset();
     form_.reset();
-}
-
-void WindowRig::write(const char* name, const std::string& bytes) {
-    QFile f(dir_.filePath(name));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(std::string("cannot write ") + name);
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
 void WindowRig::start() {

@@ -5,10 +5,10 @@
 #include "platform/core/FastRandom.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtSound.h"
+#include "support/TempDir.h"
 #include "view/Form1Window.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <functional>
@@ -51,9 +51,7 @@ public:
     void checkNoBoxes() const;
 
 private:
-    void write(const char* name, const std::string& bytes);
-
-    QTemporaryDir dir_;
+    test::TempDir dir_;
     QtClock clock_;
     FastRandom random_;
     QtSound sound_{QCoreApplication::applicationDirPath()};

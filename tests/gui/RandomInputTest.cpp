@@ -8,20 +8,23 @@
 #include "VirtualTicks.h"
 
 #include "platform/qt/QtText.h"
+#include "support/Materials.h"
 #include "support/RecordGrammar.h"
 #include "view/Form1Window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <string>
+#include <utility>
 
 namespace orv {
 namespace {
@@ -91,7 +94,7 @@ class RandomRun {
 public:
     explicit RandomRun(Rng& rng) : previousFolder_(QDir::currentPath()) {
         // A path typed into an empty field names a file in the working folder: keep it here.
-        QDir::setCurrent(dir_.path());
+        QDir::setCurrent(QString::fromStdString(dir_.path().string()));
         writeMaterials(rng);
         form_ =
             std::make_unique<TForm1>(TForm1::Services{clock_, random_, sound_, dialogs_, folder()});
@@ -135,7 +138,7 @@ public:
             QTest::keyClick(window_.get(), Qt::Key_F4, Qt::AltModifier);
         } else {
             what = "registro/ made";
-            QDir(dir_.path()).mkpath("registro");
+            dir_.mkdir("registro");
         }
         // A combo box's list is a window of its own: it closes again before the next event.
         while (QWidget* popup = QApplication::activePopupWidget())
@@ -197,12 +200,7 @@ public:
     std::size_t errorBoxes() const { return dialogs_.errors.size(); }
 
 private:
-    Bytes folder() const { return folderPath(dir_.path()); }
-    void write(const QString& name, const Bytes& content) {
-        QFile f(dir_.filePath(name));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(content.data(), static_cast<qint64>(content.size()));
-    }
+    Bytes folder() const { return dir_.folder(); }
 
     static Bytes itemText(Rng& rng) {
         static const char* const words[] = {"O",      "comportamento",
@@ -234,30 +232,41 @@ private:
         static const char* const rates[] = {"50",  "0",  "100", "33", "75",
                                             "150", "5O", "-20", "",   "x1F"};
         static const char* const badTimes[] = {"5O", "", "-3", "0", "dez"};
-        const char* const itemFiles[] = {"humanismo.txt", "psicanalise.txt", "behaviorismo.txt"};
+        using test::Materials;
+        const std::pair<const char*, std::optional<std::string> Materials::*> itemFiles[] = {
+            {"humanismo.txt", &Materials::humanismo},
+            {"psicanalise.txt", &Materials::psicanalise},
+            {"behaviorismo.txt", &Materials::behaviorismo}};
+        Materials m;
         std::vector<Bytes> config;
-        for (const char* file : itemFiles) {
+        for (const auto& [file, text] : itemFiles) {
             config.push_back(chance(rng, 0.08) ? Bytes("sumiu.txt") : Bytes(file));
             config.push_back(W(oneOf(rng, rates)));
             std::vector<Bytes> items;
             for (int n = pick(rng, 13); n > 0; --n)
                 items.push_back(itemText(rng));
-            write(file, lines(items, chance(rng, 0.7)));
+            m.*text = lines(items, chance(rng, 0.7));
         }
         config.push_back(chance(rng, 0.1) ? Bytes("sem-instrucoes.txt") : Bytes("instrucoes.txt"));
         for (int i = 0; i < 3; ++i)
             config.push_back(chance(rng, 0.15) ? Bytes(oneOf(rng, badTimes))
                                                : std::to_string(pick(rng, 41)));
         if (chance(rng, 0.1)) config.resize(static_cast<std::size_t>(pick(rng, 10)));
-        if (!chance(rng, 0.05)) write("configpadrao.txt", lines(config, true));
-        write("instrucoes.txt", W("Leia com atenção.\r\n\r\nBoa sorte!\r\n"));
-        if (!chance(rng, 0.05)) write("correto.txt", W("Muito bem!\r\nExcelente!\r\n"));
-        if (!chance(rng, 0.05))
-            write("errado.txt", chance(rng, 0.2) ? Bytes() : W("Preste atenção.\r\n"));
-        for (const char* name : {"fbfeliz.jpg", "fbbravo.jpg"})
-            if (!chance(rng, 0.04))
-                QFile::copy(QStringLiteral(ORVALEN_SAMPLES "/") + name, dir_.filePath(name));
-        if (chance(rng, 0.7)) QDir(dir_.path()).mkdir("registro");
+        // Now and then a file is missing or empty; the draws keep the order of the seeded runs.
+        m.config = lines(config, true);
+        if (chance(rng, 0.05)) m.config.reset();
+        m.instrucoes = W("Leia com atenção.\r\n\r\nBoa sorte!\r\n");
+        m.correto = W("Muito bem!\r\nExcelente!\r\n");
+        if (chance(rng, 0.05)) m.correto.reset();
+        m.errado = W("Preste atenção.\r\n");
+        if (chance(rng, 0.05))
+            m.errado.reset();
+        else if (chance(rng, 0.2))
+            m.errado = "";
+        m.happyPicture = !chance(rng, 0.04);
+        m.angryPicture = !chance(rng, 0.04);
+        m.registro = chance(rng, 0.7);
+        m.writeTo(dir_);
     }
 
     // File dialogs answer with cancel, a file that exists, a folder, or a name that does not.
@@ -348,7 +357,7 @@ private:
     }
 
     QString previousFolder_;
-    QTemporaryDir dir_;
+    test::TempDir dir_;
     FakeClock clock_;
     ScriptedRandom random_;
     RecordingSound sound_;

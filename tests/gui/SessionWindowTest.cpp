@@ -6,18 +6,17 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/ShutdownRequests.h"
 #include "session/Journal.h"
+#include "support/Materials.h"
 #include "view/Form1Window.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -31,48 +30,27 @@ namespace {
 using test::FakeServices;
 using test::VirtualTicks;
 
-// A program folder with small materials of its own.
-class Materials {
-public:
-    explicit Materials(bool withRecordFolder) {
-        write("configpadrao.txt", "humanismo.txt\r\n50\r\npsicanalise.txt\r\n50\r\n"
-                                  "behaviorismo.txt\r\n50\r\ninstrucoes.txt\r\n10\r\n30\r\n10\r\n");
-        write("humanismo.txt", "H um\r\nH dois\r\n");
-        write("behaviorismo.txt", "B um\r\nB dois\r\n");
-        write("psicanalise.txt", W("P um\r\nP dois é\r\n"));
-        write("instrucoes.txt", W("Leia com atenção.\r\n"));
-        write("correto.txt", "Muito bem!\r\n");
-        write("errado.txt", "Tente de novo.\r\n");
-        picture("fbfeliz.jpg", Qt::yellow);
-        picture("fbbravo.jpg", Qt::red);
-        if (withRecordFolder) QDir(dir_.path()).mkdir("registro");
-    }
-    Bytes folder() const { return folderPath(dir_.path()); }
-    QDir records() const { return QDir(dir_.filePath("registro")); }
-    void makeRecordFolder() { QDir(dir_.path()).mkdir("registro"); }
-
-private:
-    void write(const char* name, const Bytes& content) {
-        QFile f(dir_.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content.data(), static_cast<qint64>(content.size()));
-    }
-    void picture(const char* name, Qt::GlobalColor colour) {
-        QImage img(121, 121, QImage::Format_RGB888);
-        img.fill(colour);
-        ASSERT_TRUE(img.save(dir_.filePath(name), "JPG"));
-    }
-    QTemporaryDir dir_;
-};
+// A feedback picture of one plain colour, so that the screen shows which one is up.
+void writePicture(const std::filesystem::path& path, Qt::GlobalColor colour) {
+    QImage img(121, 121, QImage::Format_RGB888);
+    img.fill(colour);
+    ASSERT_TRUE(img.save(QString::fromStdString(path.string()), "JPG"));
+}
 
 class SessionWindow : public ::testing::Test, protected FakeServices {
 protected:
     // before runs on the program folder before the program starts.
     void start(bool withRecordFolder = true,
                const std::function<void(const Bytes&)>& before = nullptr) {
-        materials = std::make_unique<Materials>(withRecordFolder);
-        if (before) before(materials->folder());
-        form = std::make_unique<TForm1>(services(materials->folder()));
+        dir = std::make_unique<test::TempDir>();
+        test::Materials m;
+        m.happyPicture = m.angryPicture = false;
+        m.registro = withRecordFolder;
+        m.writeTo(*dir);
+        writePicture(dir->path() / "fbfeliz.jpg", Qt::yellow);
+        writePicture(dir->path() / "fbbravo.jpg", Qt::red);
+        if (before) before(dir->folder());
+        form = std::make_unique<TForm1>(services(dir->folder()));
         auto source = std::make_unique<VirtualTicks>(clock);
         ticks = source.get();
         window = std::make_unique<Form1Window>(*form, std::move(source));
@@ -86,6 +64,9 @@ protected:
         ticks->advance(10); // the book is centred
     }
 
+    QDir records() const {
+        return QDir(QString::fromStdString((dir->path() / "registro").string()));
+    }
     QWidget* w(const char* name) const { return window->view().widget(name); }
     TControl* c(const char* name) const { return form->find(name); }
     QPoint centreOf(const char* name) const {
@@ -126,7 +107,7 @@ protected:
     // One item: "SIM", "Confirmar", then the three timed steps.
     void answerItem(bool checkFirstTrial = false);
 
-    std::unique_ptr<Materials> materials;
+    std::unique_ptr<test::TempDir> dir; // the program folder
     std::unique_ptr<TForm1> form;
     std::unique_ptr<Form1Window> window;
     std::unique_ptr<QSignalSpy> finished;
@@ -238,7 +219,7 @@ TEST_F(SessionWindow, RunsAWholeSessionFromSetupToTheSavedRecord) {
 
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
-    const QStringList saved = materials->records().entryList({"Ana*.txt"});
+    const QStringList saved = records().entryList({"Ana*.txt"});
     ASSERT_EQ(saved.size(), 1);
     EXPECT_TRUE(dialogs.errors.empty());
 }
@@ -256,10 +237,10 @@ TEST_F(SessionWindow, AFailedSaveKeepsTheWindowOpenUntilTheRecordCanBeWritten) {
     click("Button16");
     EXPECT_TRUE(w("confirmpanel")->isVisible());
 
-    materials->makeRecordFolder();
+    dir->mkdir("registro");
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(materials->records().entryList({"Bia*.txt"}).size(), 1);
+    EXPECT_EQ(records().entryList({"Bia*.txt"}).size(), 1);
 }
 
 // A covered button that kept the keyboard focus still answers its key; once its panel is gone,
@@ -328,15 +309,15 @@ TEST_F(SessionWindow, AShutdownSignalDuringTheSaveErrorWaitsUntilTheRecordIsSave
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(finished->count(), 0);
     EXPECT_EQ(dialogs.errors.size(), 1u) << "the signal joins the close under way";
-    EXPECT_TRUE(materials->records().entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(records().entryList(QDir::Files).isEmpty());
 
     // Once the folder is back, the next request saves and ends.
-    materials->makeRecordFolder();
+    dir->mkdir("registro");
     sendShutdownSignal();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(finished->count(), 1);
-    EXPECT_EQ(materials->records().entryList({"Bia*.txt"}).size(), 1);
+    EXPECT_EQ(records().entryList({"Bia*.txt"}).size(), 1);
 }
 
 TEST_F(SessionWindow, AShutdownSignalWhileABoxIsOpenIsActedOnAfterIt) {
@@ -354,7 +335,7 @@ TEST_F(SessionWindow, AShutdownSignalWhileABoxIsOpenIsActedOnAfterIt) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(finished->count(), 1);
-    EXPECT_EQ(materials->records().entryList({"Caio*.txt"}).size(), 1);
+    EXPECT_EQ(records().entryList({"Caio*.txt"}).size(), 1);
 }
 
 TEST_F(SessionWindow, AShutdownSignalDuringTheRecoveredBoxEndsTheProgramAfterIt) {
@@ -371,14 +352,14 @@ TEST_F(SessionWindow, AShutdownSignalDuringTheRecoveredBoxEndsTheProgramAfterIt)
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible()) << "the setup page was shown and the program ran on";
     EXPECT_EQ(finished->count(), 1);
-    EXPECT_EQ(materials->records().entryList({"Ana*.txt"}).size(), 1);
+    EXPECT_EQ(records().entryList({"Ana*.txt"}).size(), 1);
 }
 
 TEST_F(SessionWindow, ClosingBeforeTheFirstRatingSavesNothing) {
     start();
     click("BitBtn2");
     EXPECT_TRUE(window->close());
-    EXPECT_TRUE(materials->records().entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(records().entryList(QDir::Files).isEmpty());
 }
 
 // The design wires a hand edit of the item editor to its line count.
@@ -485,7 +466,7 @@ TEST_F(SessionWindow, TypingInAnEditorKeepsEveryOtherByteOfItsFile) {
     start();
     click("CheckBox1");
     auto* editor = static_cast<QPlainTextEdit*>(w("instrumemo1"));
-    const Bytes path = materials->folder() + "bytes.txt";
+    const Bytes path = dir->folder() + "bytes.txt";
     for (int b = 0; b < 256; ++b) {
         const Bytes held = Bytes("a") + static_cast<char>(b) + "z\r\nfim";
         writeWholeFile(path, held);
