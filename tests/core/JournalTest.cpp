@@ -85,9 +85,8 @@ TEST(Journal, AFailedSaveKeepsIt) {
     Session s;
     toFirstBlock(s);
     FileSystem& real = fileSystem();
-    struct NoRename : NativeFileSystem {
-        Result renameNew(const Bytes&, const Bytes&) override { return Result::CannotCreate; }
-    } broken;
+    FailingDisk broken;
+    broken.renameFails = FileSystem::Result::CannotCreate;
     {
         ScopedFileSystem use(broken);
         EXPECT_FALSE(s.form->closeRequest());
@@ -198,19 +197,9 @@ TEST(Journal, AFailedRecoveryKeepsTheJournalUntilANextStartSavesIt) {
     const Bytes linesA = first->form->regmemo->Lines.text();
     first->form.reset();
     const TempDir& dir = first->dir;
-    // A disk that takes journals but no record.
-    struct NoRecords : NativeFileSystem {
-        Result write(const Bytes& path, std::string_view data, bool exclusive,
-                     bool durable) override {
-            if (path.find(".tmp") != Bytes::npos) return Result::CannotCreate;
-            return NativeFileSystem::write(path, data, exclusive, durable);
-        }
-        std::unique_ptr<HeldFile> createHeld(const Bytes& path, Result& result) override {
-            if (path.find(".tmp") == Bytes::npos) return NativeFileSystem::createHeld(path, result);
-            result = Result::CannotCreate;
-            return nullptr;
-        }
-    } disk;
+    // A disk that takes journals but no record: a record is written to a temporary file first.
+    FailingDisk disk;
+    disk.cannotCreate = [](const Bytes& path) { return path.find(".tmp") != Bytes::npos; };
     Bytes linesB;
     {
         ScopedFileSystem use(disk);
@@ -239,13 +228,11 @@ TEST(Journal, AFailedRecoveryKeepsTheJournalUntilANextStartSavesIt) {
 TEST(Journal, ASessionAlreadySavedIsNotRecoveredAgain) {
     Session s;
     toFirstBlock(s);
-    struct KilledAfterSaving : NativeFileSystem {
-        void remove(const Bytes& path) override {
-            if (path.find(".orvalen-") == Bytes::npos ||
-                path.find(".orvalen-saving") != Bytes::npos)
-                NativeFileSystem::remove(path);
-        }
-    } disk;
+    // The journal's files stay; the save's own temporary file goes as usual.
+    FailingDisk disk;
+    disk.removalLost = [](const Bytes& path) {
+        return path.find(".orvalen-") != Bytes::npos && path.find(".orvalen-saving") == Bytes::npos;
+    };
     {
         ScopedFileSystem use(disk);
         ASSERT_TRUE(s.form->closeRequest());

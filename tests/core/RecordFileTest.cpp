@@ -140,7 +140,7 @@ TEST(RecordFile, SavesWhereNoNameCanBeGivenWithoutReplacing) {
     dir.mkdir("registro");
     dir.write("registro/Ana5.txt", "earlier session");
     FailingDisk disk;
-    disk.noNamingWithoutReplace = true;
+    disk.renameFails = FileSystem::Result::Unsupported;
     ScopedFileSystem use(disk);
     Draws d{{5, 0}};
     const Bytes path = recordfile::save(dir.folder(), "Ana", "new\r\n", std::ref(d));
@@ -154,7 +154,7 @@ TEST(RecordFile, AFullDiskWithoutRenameLeavesNoPartialRecord) {
     TempDir dir;
     dir.mkdir("registro");
     FailingDisk disk;
-    disk.noNamingWithoutReplace = true;
+    disk.renameFails = FileSystem::Result::Unsupported;
     disk.room = 150; // the temporary copy fits, the record in place does not
     ScopedFileSystem use(disk);
     Draws d{{3}};
@@ -185,9 +185,8 @@ TEST(RecordFile, ANameTheDiskRefusesIsNotDrawnAgain) {
     dir.mkdir("registro");
     for (const char* taken : {"registro/Ana0.txt", "registro/Ana1.txt", "registro/Ana2.txt"})
         dir.write(taken, "earlier");
-    struct ListsNothing : NativeFileSystem {
-        std::vector<Bytes> list(const Bytes&) override { return {}; }
-    } disk;
+    FailingDisk disk;
+    disk.listsNothing = true;
     ScopedFileSystem use(disk);
     Draws d; // always the first free number
     EXPECT_EQ(recordfile::save(dir.folder(), "Ana", "new\r\n", std::ref(d)),

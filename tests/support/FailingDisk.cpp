@@ -23,14 +23,14 @@ private:
 
 FileSystem::Result FailingDisk::write(const Bytes& path, std::string_view data, bool exclusive,
                                       bool durable) {
-    if (readOnly) return Result::CannotCreate;
+    if (refuses(path)) return Result::CannotCreate;
     const std::size_t fits = take(data.size());
     const Result r = NativeFileSystem::write(path, data.substr(0, fits), exclusive, durable);
     return r == Result::Ok && fits < data.size() ? Result::WriteError : r;
 }
 
 FileSystem::Result FailingDisk::append(const Bytes& path, std::string_view data, bool durable) {
-    if (readOnly) return Result::CannotCreate;
+    if (refuses(path)) return Result::CannotCreate;
     const std::size_t fits = take(data.size());
     const Result r = NativeFileSystem::append(path, data.substr(0, fits), durable);
     return r == Result::Ok && fits < data.size() ? Result::WriteError : r;
@@ -38,12 +38,12 @@ FileSystem::Result FailingDisk::append(const Bytes& path, std::string_view data,
 
 FileSystem::Result FailingDisk::renameNew(const Bytes& from, const Bytes& to) {
     if (readOnly) return Result::CannotCreate;
-    if (noNamingWithoutReplace) return Result::Unsupported;
+    if (renameFails) return *renameFails;
     return NativeFileSystem::renameNew(from, to);
 }
 
 std::unique_ptr<HeldFile> FailingDisk::createHeld(const Bytes& path, Result& result) {
-    if (readOnly) {
+    if (refuses(path)) {
         result = Result::CannotCreate;
         return nullptr;
     }
@@ -54,6 +54,16 @@ std::unique_ptr<HeldFile> FailingDisk::createHeld(const Bytes& path, Result& res
 std::unique_ptr<HeldFile> FailingDisk::takeHeld(const Bytes& path) {
     auto file = NativeFileSystem::takeHeld(path);
     return file ? std::make_unique<Held>(*this, std::move(file)) : nullptr;
+}
+
+std::vector<Bytes> FailingDisk::list(const Bytes& folder) {
+    if (listsNothing) return {};
+    return NativeFileSystem::list(folder);
+}
+
+void FailingDisk::remove(const Bytes& path) {
+    if (removalLost && removalLost(path)) return;
+    NativeFileSystem::remove(path);
 }
 
 std::size_t FailingDisk::take(std::size_t wanted) {
