@@ -1,53 +1,34 @@
 // Schedule building, record saving and block start at sizes far beyond a real session.
-#include "form/TForm1.h"
 #include "platform/core/FastRandom.h"
+#include "support/Fakes.h"
+#include "support/Materials.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <numeric>
-#include <optional>
 #include <random>
-#include <unistd.h>
 
 namespace orv {
 namespace {
 
-class NoClock : public Clock {
-public:
-    DateTime now() override { return {2026, 3, 17, 10, 0, 0, 0}; }
-};
-class NoSound : public SoundPlayer {
-public:
-    void play(const Bytes&) override {}
-};
-class NoDialogs : public Dialogs {
-public:
-    void showError(const Bytes&) override {}
-    void showInfo(const Bytes&) override {}
-    std::optional<Bytes> openFile(FileDialogState&) override { return std::nullopt; }
-    std::optional<Bytes> saveFile(FileDialogState&) override { return std::nullopt; }
-};
-
+// A form in an empty program folder; the program's own generator, since shuffling is measured.
 struct Bench {
-    NoClock clock;
+    test::TempDir dir;
+    test::FakeClock clock;
     FastRandom random;
-    NoSound sound;
-    NoDialogs dialogs;
-    std::filesystem::path dir;
+    test::RecordingSound sound;
+    test::ScriptedDialogs dialogs;
     std::unique_ptr<TForm1> form;
 
     Bench() {
-        dir = std::filesystem::temp_directory_path() /
-              ("orvalen-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "registro");
-        form = std::make_unique<TForm1>(
-            TForm1::Services{clock, random, sound, dialogs, dir.string() + "/"});
-        form->pastaprog = dir.string() + "/";
+        dir.mkdir("registro");
+        form =
+            std::make_unique<TForm1>(TForm1::Services{clock, random, sound, dialogs, dir.folder()});
+        form->pastaprog = dir.folder();
     }
-    ~Bench() { std::filesystem::remove_all(dir); }
 };
 
 void MontaSequencia(benchmark::State& state) {
@@ -95,11 +76,7 @@ BENCHMARK(SaveRecord100k)->Unit(benchmark::kMillisecond);
 // The first "CONFIRMAR": loading a block of 100,000 items and drawing its schedule.
 void BlockStart100k(benchmark::State& state) {
     Bench b;
-    {
-        std::ofstream out(b.dir / "itens.txt", std::ios::binary);
-        for (int i = 0; i < 100000; ++i)
-            out << "Frase de teste numero " << i << ".\r\n";
-    }
+    b.dir.write("itens.txt", test::numberedItems(100000));
     b.form->humanfile->Caption = b.form->pastaprog + "itens.txt";
     for (auto _ : state) {
         state.PauseTiming();

@@ -2,37 +2,29 @@
 // The save must write the ten values of the fields followed by what the file had after them.
 #include "platform/core/Files.h"
 #include "support/Fakes.h"
+#include "support/TempDir.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
-const std::string& folder() {
-    static const std::string dir = [] {
-        auto p =
-            std::filesystem::temp_directory_path() / ("orvalen-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p.string() + "/";
-    }();
-    return dir;
+// One folder for the whole run, removed when the fuzzer ends.
+const orv::test::TempDir& dir() {
+    static const orv::test::TempDir folder;
+    return folder;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     using namespace orv;
-    test::FakeClock clock;
-    test::ScriptedRandom random;
-    test::RecordingSound sound;
-    test::ScriptedDialogs dialogs;
-    TForm1 form(TForm1::Services{clock, random, sound, dialogs, folder()});
-    const Bytes path = folder() + "config.txt";
+    test::FakeServices fakes;
+    TForm1 form(fakes.services(dir().folder()));
+    const Bytes path = dir().folder() + "config.txt";
     writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
-    writeWholeFile(folder() + "instr.txt", "x\r\n");
+    writeWholeFile(dir().folder() + "instr.txt", "x\r\n");
 
-    dialogs.answers = {path};
+    fakes.dialogs.answers = {path};
     form.dispatch([&] { form.Button3Click(); });
     form.CheckBox1->Checked = true;
     form.CheckBox1Click();

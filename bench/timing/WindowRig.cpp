@@ -69,8 +69,9 @@ void WindowRig::goTo(const std::string& page) {
 }
 
 void WindowRig::checkNoBoxes() const {
-    if (!boxes_.shown.empty())
-        throw std::runtime_error("the window showed a box: " + cp1252ToUtf8(boxes_.shown.front()));
+    for (const auto* shown : {&boxes_.errors, &boxes_.infos})
+        if (!shown->empty())
+            throw std::runtime_error("the window showed a box: " + cp1252ToUtf8(shown->front()));
 }
 
 } // namespace orv::bench

@@ -5,6 +5,7 @@
 #include "platform/core/FastRandom.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtSound.h"
+#include "support/Fakes.h"
 #include "support/TempDir.h"
 #include "view/Form1Window.h"
 
@@ -14,22 +15,12 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace orv::bench {
 
-// Boxes that never wait for anybody: a box during a timing run is a failure of the run.
-class NoBoxes : public Dialogs {
-public:
-    std::vector<Bytes> shown;
-    void showError(const Bytes& text) override { shown.push_back(text); }
-    void showInfo(const Bytes& text) override { shown.push_back(text); }
-    std::optional<Bytes> openFile(FileDialogState&) override { return std::nullopt; }
-    std::optional<Bytes> saveFile(FileDialogState&) override { return std::nullopt; }
-};
-
 // The real window on the real precise timers, in a program folder of its own: the sample
-// materials with item files of the given length and feedback times of 10, 30 and 10 ds.
+// materials with item files of the given length and feedback times of 10, 30 and 10 ds. Only
+// the boxes are faked: a box during a timing run is a failure of the run.
 class WindowRig {
 public:
     WindowRig(int itemsPerBlock, Wakeup wakeup);
@@ -55,7 +46,7 @@ private:
     QtClock clock_;
     FastRandom random_;
     QtSound sound_{QCoreApplication::applicationDirPath()};
-    NoBoxes boxes_;
+    test::ScriptedDialogs boxes_;
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<Form1Window> window_;
     ProbedTicks* ticks_ = nullptr;
