@@ -12,11 +12,16 @@ struct DateTime {
     int hour = 0, minute = 0, second = 0, millisecond = 0;
 };
 
-// Local date and time.
+// Local date and time, and a steady count for measuring how long something took.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual DateTime now() = 0;
+    // How far local time is ahead of UTC now, in minutes (-180 in Brasília).
+    virtual int utcOffsetMinutes() = 0;
+    // Microseconds on a clock that never jumps or runs back, as local time may when it is set
+    // or changes to summer time: only the difference between two readings means anything.
+    virtual std::int64_t monotonicMicroseconds() = 0;
 };
 
 // The program's one random generator.

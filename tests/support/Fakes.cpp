@@ -11,6 +11,7 @@ void FakeClock::set(int h, int m, int s) {
 }
 
 void FakeClock::advanceMs(long long ms) {
+    monotonicUs += ms * 1000;
     long long total = ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond + ms;
     t.millisecond = static_cast<int>(total % 1000);
     total /= 1000;

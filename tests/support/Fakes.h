@@ -13,10 +13,16 @@
 
 namespace orv::test {
 
+// Local time moves with advanceMs() and jumps with set(); the monotonic reading moves only with
+// advanceMs(), as a real steady clock ignores the local time being set.
 class FakeClock : public Clock {
 public:
     DateTime t{2026, 3, 17, 10, 32, 47, 0};
+    int utcOffset = -180;
+    std::int64_t monotonicUs = 0;
     DateTime now() override { return t; }
+    int utcOffsetMinutes() override { return utcOffset; }
+    std::int64_t monotonicMicroseconds() override { return monotonicUs; }
     void set(int h, int m, int s);
     // Moves the time of day on; the date stays.
     void advanceMs(long long ms);
