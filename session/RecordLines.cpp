@@ -12,7 +12,7 @@ Bytes separator() {
 
 std::vector<Bytes> header(const Header& h) {
     return {
-        W("Orvalen 1.0"),
+        W("Orvalen ") + kProgramVersion,
         W("Participante: ") + h.participant + ", " + h.age + " anos, " + h.course,
         W("Pesquisador: ") + h.researcher,
         W("Sessão realizada em: ") + h.date + " " + h.time,

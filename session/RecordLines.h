@@ -11,6 +11,9 @@ namespace orv {
 // order the session produces them; this is only what each line says.
 namespace recordline {
 
+// The program's version, as the header's first line and the trial table name it.
+inline constexpr const char* kProgramVersion = "1.0";
+
 // What the header says of the session, each field as its control shows it.
 struct Header {
     Bytes participant, age, course, researcher;
