@@ -119,7 +119,9 @@ const std::vector<Column>& columns() {
         {"recovered", "1/0",
          "1 quando o registro foi recuperado do diário na inicialização "
          "seguinte: o programa foi interrompido (morto, queda de energia, saída do sistema) e o "
-         "registro termina na última linha gravada, sem linha final.",
+         "registro termina na última linha gravada, sem linha final. Também 1 numa tabela que "
+         "não pôde ser gravada ao fechar a janela e foi gravada do diário na inicialização "
+         "seguinte, ao lado do registro já salvo (então complete diz se ele tem a linha final).",
          true, ORV_FLAG(s.recovered)},
         {"block_order", "1 a 3",
          "Ordem do bloco na sessão. Os blocos correm sempre na ordem Humanismo, "
@@ -219,8 +221,15 @@ const std::vector<Column>& columns() {
          ORV_WHOLE(i.confirmDs)},
         {"first_answer_ms", "ms",
          "Tempo da primeira resposta medido pelo programa com o relógio monotônico, "
-         "desde a pintura da tela que mostrou o item até o soltar do botão do mouse "
-         "ou a tecla. Vazio quando não foi medido (registro sem tabela).",
+         "arredondado ao ms, desde que o item apareceu na tela até a resposta. Por enquanto o "
+         "programa não anota o momento das pinturas da tela: os dois momentos são aqueles em "
+         "que ele tratou os eventos, o que mostra o item e o soltar do botão do mouse ou a "
+         "tecla. Um item aparece quando termina o escurecimento que o esconde (o tique do "
+         "pós-feedback do item anterior); o primeiro item do bloco 1 aparece no CONFIRMAR da "
+         "avaliação inicial. O primeiro item dos blocos 2 e 3 conta do fim do escurecimento "
+         "que segue o último item do bloco anterior: o mesmo tique esconde o escurecimento e "
+         "mostra o bloco novo. Ao contrário de first_answer_ds, não inclui o escurecimento. "
+         "Vazio quando não foi medido (registro sem tabela).",
          false, ORV_WHOLE(i.firstAnswerMs)},
         {"final_answer_ms", "ms", "Como first_answer_ms, na resposta confirmada.", false,
          ORV_WHOLE(i.finalAnswerMs)},
@@ -251,24 +260,33 @@ const std::vector<Column>& columns() {
          [](TrialSession&, TrialItem&, std::string_view f) {
              return f.empty() || f == "0" || f == "1";
          }},
-        {"feedback_phrase", "texto", "A frase de feedback sorteada e mostrada.", false,
-         ORV_TEXT(i.feedbackPhrase)},
+        {"feedback_phrase", "texto",
+         "A frase de feedback sorteada e mostrada (a última, quando uma confirmação a mais "
+         "mostrou o feedback de novo).",
+         false, ORV_TEXT(i.feedbackPhrase)},
         {"prefeedback_programmed_ds", "ds",
          "Tempo pré-feedback programado (cabeçalho do registro), de \"Confirmar\" ao feedback.",
          true, ORV_WHOLE(s.prefeedbackDs)},
         {"prefeedback_ms", "ms",
-         "Duração medida do pré-feedback na tela, de uma pintura à "
-         "seguinte. Vazio quando não foi medida.",
+         "Duração medida do pré-feedback, de \"Confirmar\" ao tique que mostra o feedback "
+         "(uma confirmação a mais recomeça a contagem). Por enquanto o programa não anota o "
+         "momento das pinturas: as durações medidas contam entre os momentos em que ele tratou "
+         "o clique e os tiques que começam e terminam cada passo. Vazio quando não foi medida.",
          false, ORV_WHOLE(i.prefeedbackMs)},
         {"feedback_programmed_ds", "ds", "Tempo de feedback programado.", true,
          ORV_WHOLE(s.feedbackDs)},
-        {"feedback_ms", "ms", "Duração medida do feedback na tela.", false,
-         ORV_WHOLE(i.feedbackMs)},
+        {"feedback_ms", "ms",
+         "Duração medida do feedback, do tique que o mostra ao que começa o escurecimento "
+         "(momentos em que o programa tratou os tiques, como em prefeedback_ms).",
+         false, ORV_WHOLE(i.feedbackMs)},
         {"blackout_programmed_ds", "ds",
          "Tempo pós-feedback programado: a tela escura antes do item seguinte.", true,
          ORV_WHOLE(s.blackoutDs)},
-        {"blackout_ms", "ms", "Duração medida do escurecimento na tela.", false,
-         ORV_WHOLE(i.blackoutMs)},
+        {"blackout_ms", "ms",
+         "Duração medida do escurecimento depois do feedback deste item, do tique que o "
+         "começa ao que o termina (momentos em que o programa tratou os tiques, como em "
+         "prefeedback_ms).",
+         false, ORV_WHOLE(i.blackoutMs)},
         {"rating_before_humanismo", "0 a 100", "Avaliação inicial do Humanismo.", true,
          ORV_WHOLE(s.before.value[0])},
         {"rating_before_behaviorismo", "0 a 100", "Avaliação inicial do Behaviorismo.", true,
@@ -278,8 +296,9 @@ const std::vector<Column>& columns() {
         {"rating_before_ds", "ds", "Tempo gasto na avaliação inicial, de \"Começar!\" a CONFIRMAR.",
          true, ORV_WHOLE(s.before.ds)},
         {"rating_before_ms", "ms",
-         "O mesmo tempo medido pelo programa; vazio quando não foi medido.", true,
-         ORV_WHOLE(s.before.ms)},
+         "O mesmo tempo medido pelo programa com o relógio monotônico, de \"Começar!\" a "
+         "CONFIRMAR (momentos em que ele tratou os cliques); vazio quando não foi medido.",
+         true, ORV_WHOLE(s.before.ms)},
         {"rating_after_humanismo", "0 a 100",
          "Avaliação final do Humanismo; vazio quando a sessão não "
          "chegou a ela.",
@@ -291,8 +310,10 @@ const std::vector<Column>& columns() {
         {"rating_after_ds", "ds",
          "Tempo gasto na avaliação final, desde que a página aparece até CONFIRMAR.", true,
          ORV_WHOLE(s.after.ds)},
-        {"rating_after_ms", "ms", "O mesmo tempo medido pelo programa.", true,
-         ORV_WHOLE(s.after.ms)},
+        {"rating_after_ms", "ms",
+         "O mesmo tempo medido pelo programa, do tique que termina o último escurecimento e "
+         "mostra a página até CONFIRMAR.",
+         true, ORV_WHOLE(s.after.ms)},
     };
     return list;
 }
