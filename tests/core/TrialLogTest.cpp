@@ -1,0 +1,221 @@
+// The trial log: how the events of an item make its row, the times it measures on the
+// monotonic clock, and the table rebuilt from its journal lines.
+#include "session/TrialLog.h"
+#include "support/Fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace orv::test {
+namespace {
+
+TEST(TrialLog, StartIsLocalTimeWithItsDistanceFromUtc) {
+    const DateTime t{2026, 3, 7, 9, 5, 4, 999};
+    const struct {
+        int offset;
+        const char* iso;
+    } cases[] = {
+        {-180, "2026-03-07T09:05:04-03:00"}, {0, "2026-03-07T09:05:04+00:00"},
+        {330, "2026-03-07T09:05:04+05:30"},  {-570, "2026-03-07T09:05:04-09:30"},
+        {-30, "2026-03-07T09:05:04-00:30"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isoLocalTime(t, c.offset), c.iso) << c.offset;
+}
+
+TEST(TrialLog, SessionIdsAreRandomUuids) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 100; ++i) {
+        const std::string id = newSessionId();
+        ASSERT_EQ(id.size(), 36u) << id;
+        for (std::size_t k : {8u, 13u, 18u, 23u})
+            EXPECT_EQ(id[k], '-') << id;
+        EXPECT_EQ(id[14], '4') << id;
+        EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos) << id;
+        EXPECT_EQ(id.find_first_not_of("0123456789abcdef-"), std::string::npos) << id;
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 100u);
+}
+
+TrialSession fields() {
+    TrialSession s;
+    s.sessionId = "id-1";
+    s.participant = "Ana; \"Nina\"\r\n%41"; // the separator, a line break, an escape's look
+    s.age = "21";
+    s.course = "Psicologia";
+    s.researcher = "João";
+    s.start = "2026-03-17T10:32:47-03:00";
+    s.programVersion = "1.0";
+    s.itemFile = {"h.txt", "b.txt", "p.txt"};
+    s.programmedPct = {50, std::nullopt, 75};
+    s.prefeedbackDs = 10;
+    s.feedbackDs = 30;
+    s.blackoutDs = 10;
+    return s;
+}
+
+// A short session on the fake clock: one block of two items, then the final rating. Returns
+// the rows it should give.
+std::vector<TrialItem> runSession(TrialLog& log, FakeClock& clock) {
+    log.begin(fields());
+    log.ratingsShown(false);
+    clock.advanceMs(3456);
+    log.ratingsConfirmed(false, {70, 45, 20}, 34);
+    log.blockStarted(1);
+    log.item(1, "Primeira; frase", true);
+    clock.advanceMs(1200);
+    log.press(Press::Sim, 12);
+    clock.advanceMs(800);
+    log.press(Press::Corrigir, 20);
+    clock.advanceMs(300);
+    log.press(Press::Nao, 23);
+    clock.advanceMs(400);
+    log.press(Press::Confirmar, 27);
+    clock.advanceMs(500);
+    log.press(Press::Sim, 32);       // after the confirmation: counted, the answer stays
+    log.press(Press::Confirmar, 32); // the pre-feedback starts again here
+    clock.advanceMs(1000);
+    log.feedback(true, "Muito bem!");
+    clock.advanceMs(3000);
+    log.blackoutStarted();
+    log.item(2, "Segunda", false);
+    clock.advanceMs(1000);
+    log.itemOnScreen();
+    clock.advanceMs(650);
+    log.press(Press::Sim, 16);
+    clock.advanceMs(350);
+    log.press(Press::Confirmar, 20);
+    clock.advanceMs(1000);
+    log.feedback(false, "Preste mais atenção.");
+    clock.advanceMs(3000);
+    log.blackoutStarted();
+    clock.advanceMs(1000);
+    log.itemOnScreen();
+    log.ratingsShown(true);
+    clock.advanceMs(2291);
+    log.ratingsConfirmed(true, {65, 50, 30}, 22);
+    log.ended();
+
+    TrialItem a;
+    a.itemNumber = 1;
+    a.itemText = "Primeira; frase";
+    a.firstAnswer = Answer::Sim;
+    a.finalAnswer = Answer::Nao;
+    a.corrections = 1;
+    a.pressesAfterConfirm = 2;
+    a.firstAnswerDs = 12;
+    a.finalAnswerDs = 23;
+    a.confirmDs = 27;
+    a.firstAnswerMs = 1200;
+    a.finalAnswerMs = 2300;
+    a.confirmMs = 2700;
+    a.feedback = Feedback::Correto;
+    a.feedbackPhrase = "Muito bem!";
+    a.prefeedbackMs = 1000;
+    a.feedbackMs = 3000;
+    a.blackoutMs = 1000;
+    TrialItem b;
+    b.itemNumber = 2;
+    b.itemText = "Segunda";
+    b.firstAnswer = b.finalAnswer = Answer::Sim;
+    b.corrections = 0;
+    b.pressesAfterConfirm = 0;
+    b.firstAnswerDs = b.finalAnswerDs = 16;
+    b.confirmDs = 20;
+    b.firstAnswerMs = b.finalAnswerMs = 650; // from the end of the blackout
+    b.confirmMs = 1000;
+    b.feedback = Feedback::Errado;
+    b.feedbackPhrase = "Preste mais atenção.";
+    b.prefeedbackMs = 1000;
+    b.feedbackMs = 3000;
+    b.blackoutMs = 1000;
+    return {a, b};
+}
+
+TEST(TrialLog, EachItemsEventsMakeItsRow) {
+    FakeClock clock;
+    clock.monotonicUs = 987'654'321; // any start: only differences count
+    TrialLog log(clock);
+    const auto expected = runSession(log, clock);
+    const TrialTable& t = log.table();
+    EXPECT_EQ(t.items, expected);
+    TrialSession s = fields();
+    s.complete = true;
+    s.before = {{70, 45, 20}, 34, 3456};
+    s.after = {{65, 50, 30}, 22, 2291};
+    EXPECT_EQ(t.session, s);
+}
+
+TEST(TrialLog, AnItemLeftBeforeItsConfirmationHasNoFinalAnswer) {
+    FakeClock clock;
+    TrialLog log(clock);
+    log.begin(fields());
+    log.blockStarted(2);
+    log.item(1, "x", true);
+    clock.advanceMs(900);
+    log.press(Press::Nao, 9);
+    ASSERT_EQ(log.table().items.size(), 1u);
+    const TrialItem& row = log.table().items[0];
+    EXPECT_EQ(row.approach, Approach::Behaviorismo);
+    EXPECT_EQ(row.blockOrder, 2);
+    EXPECT_EQ(row.firstAnswer, Answer::Nao);
+    EXPECT_EQ(row.firstAnswerMs, 900);
+    EXPECT_EQ(row.finalAnswer, Answer::None);
+    EXPECT_EQ(row.finalAnswerDs, std::nullopt);
+    EXPECT_EQ(row.confirmDs, std::nullopt);
+    EXPECT_EQ(row.feedback, Feedback::None);
+    EXPECT_FALSE(log.table().session.complete);
+}
+
+TEST(TrialLog, TheJournalGivesTheSameTable) {
+    FakeClock clock;
+    TrialLog log(clock);
+    runSession(log, clock);
+    const std::string lines = log.takeJournalLines();
+    EXPECT_TRUE(log.takeJournalLines().empty());
+    EXPECT_EQ(lines.find('\r'), std::string::npos);
+    EXPECT_EQ(TrialLog::fromJournal(lines), log.table());
+}
+
+// A kill cuts the journal anywhere: every complete line counts, the rest is left out.
+TEST(TrialLog, AJournalCutShortGivesTheRowsOfItsCompleteLines) {
+    FakeClock clock;
+    TrialLog log(clock);
+    runSession(log, clock);
+    const std::string lines = log.takeJournalLines();
+    // Where the second item's line ends: the journal up to there has both rows.
+    const std::size_t second = lines.find("Segunda");
+    ASSERT_NE(second, std::string::npos);
+    const std::size_t secondEnd = lines.find('\n', second) + 1;
+    const struct {
+        const char* what;
+        std::string journal;
+        std::optional<std::size_t> rows; // nullopt: no table
+    } cases[] = {
+        {"empty", "", std::nullopt},
+        {"cut in the first line", lines.substr(0, 10), std::nullopt},
+        {"cut in the second item's line", lines.substr(0, secondEnd - 3), 1u},
+        {"up to the second item's line", lines.substr(0, secondEnd), 2u},
+        {"a stray line in the middle",
+         lines.substr(0, secondEnd) + "Z;1;?\nP;x;SIM;1\n%%\n" + lines.substr(secondEnd), 2u},
+        {"no session line", lines.substr(lines.find('\n') + 1), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto table = TrialLog::fromJournal(c.journal);
+        ASSERT_EQ(table.has_value(), c.rows.has_value());
+        if (!table) continue;
+        EXPECT_EQ(table->session.sessionId, "id-1");
+        EXPECT_EQ(table->session.participant, fields().participant);
+        ASSERT_EQ(table->items.size(), *c.rows);
+        for (std::size_t i = 0; i < table->items.size(); ++i)
+            EXPECT_EQ(table->items[i].itemText, log.table().items[i].itemText);
+    }
+    // The stray lines change nothing.
+    EXPECT_EQ(TrialLog::fromJournal(cases[4].journal), log.table());
+}
+
+} // namespace
+} // namespace orv::test
