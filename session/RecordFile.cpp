@@ -24,26 +24,78 @@ bool replaced(unsigned char c) {
     return false;
 }
 
-// The numbers of the records of a name among a folder's entries, with those already known.
+// The numbers of the records of a name among a folder's entries, with those already known. With
+// tables, a number whose table name is taken counts as taken too.
 std::set<long long> takenNumbers(const std::vector<Bytes>& entries, const Bytes& name,
-                                 std::set<long long> taken) {
-    const Bytes suffix = ".txt";
+                                 std::set<long long> taken, bool tables) {
     for (const Bytes& entry : entries) {
-        if (entry.size() <= name.size() + suffix.size() ||
-            entry.compare(0, name.size(), name) != 0 ||
-            entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
-            continue;
-        const Bytes digits = entry.substr(name.size(), entry.size() - name.size() - suffix.size());
-        if (digits.size() > 18 || (digits.size() > 1 && digits[0] == '0') ||
-            digits.find_first_not_of("0123456789") != Bytes::npos)
-            continue;
-        taken.insert(std::stoll(digits));
+        for (const char* suffixText : {".txt", ".csv"}) {
+            const Bytes suffix = suffixText;
+            if (suffix == ".csv" && !tables) continue;
+            if (entry.size() <= name.size() + suffix.size() ||
+                entry.compare(0, name.size(), name) != 0 ||
+                entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const Bytes digits =
+                entry.substr(name.size(), entry.size() - name.size() - suffix.size());
+            if (digits.size() > 18 || (digits.size() > 1 && digits[0] == '0') ||
+                digits.find_first_not_of("0123456789") != Bytes::npos)
+                continue;
+            taken.insert(std::stoll(digits));
+        }
     }
     return taken;
 }
 
 const Bytes kTempPrefix = ".orvalen-saving-";
 const Bytes kTempSuffix = ".tmp";
+
+// The data written whole and flushed under a name of this save alone, so that two programs
+// saving at once never meet. The file is held while the save runs, so that a start can tell one
+// left behind by a killed save (removeLeftovers) from one in use. Raises "Cannot create file" with
+// the path the data is meant for, or "Stream write error".
+struct TempFile {
+    Bytes path;
+    std::unique_ptr<HeldFile> held;
+};
+TempFile writeTemp(FileSystem& fs, const Bytes& dir, std::string_view data, const Bytes& target) {
+    TempFile temp;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 100) throw EError::cannotCreate(pathText(target));
+        temp.path = dir + kTempPrefix + uniqueTag() + kTempSuffix;
+        FileSystem::Result created = FileSystem::Result::CannotCreate;
+        temp.held = fs.createHeld(temp.path, created);
+        if (temp.held) break;
+        if (created == FileSystem::Result::Exists) continue;
+        throw EError::cannotCreate(pathText(target));
+    }
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const std::size_t n = temp.held->writeAt(done, data.substr(done));
+        if (n == 0) break;
+        done += n;
+    }
+    if (done < data.size() || !temp.held->sync()) {
+        temp.held.reset();
+        fs.remove(temp.path);
+        throw EError::streamWrite();
+    }
+    return temp;
+}
+
+// The whole table file, with the record's file name in every row.
+std::string tableBytes(const TrialTable& table, const Bytes& recordName) {
+    TrialSession session = table.session;
+    session.recordFile = recordName;
+    std::string out(kUtf8Bom);
+    out += trialHeaderRow();
+    appendTrialRows(out, session, table.items);
+    return out;
+}
+
+Bytes saveRecord(const Bytes& folder, const Bytes& participant, std::string_view data,
+                 const std::function<std::int32_t(std::int32_t)>& draw,
+                 const std::function<void(const Bytes&)>& claiming, bool withTable);
 
 } // namespace
 
@@ -84,9 +136,11 @@ FolderState recordsFolderState(const Bytes& programFolder) {
     return canCreateFileIn(dir) ? FolderState::Ready : FolderState::NotWritable;
 }
 
-Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
-           const std::function<std::int32_t(std::int32_t)>& draw,
-           const std::function<void(const Bytes&)>& claiming) {
+namespace {
+
+Bytes saveRecord(const Bytes& folder, const Bytes& participant, std::string_view data,
+                 const std::function<std::int32_t(std::int32_t)>& draw,
+                 const std::function<void(const Bytes&)>& claiming, bool withTable) {
     FileSystem& fs = fileSystem();
     const Bytes dir = folderOf(folder);
     const Bytes name = safeName(participant);
@@ -97,31 +151,7 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
     const Bytes firstPath = pathOf(n);
     if (!fs.isDirectory(dir)) throw EError::cannotCreate(pathText(firstPath));
 
-    // Written whole and flushed before it takes a record's name, under a name of this save
-    // alone, so that two programs saving at once never meet. It is held while the save runs, so
-    // that a start can tell one left behind by a killed save (removeLeftovers) from one in use.
-    Bytes temp;
-    std::unique_ptr<HeldFile> held;
-    for (int attempt = 0;; ++attempt) {
-        if (attempt == 100) throw EError::cannotCreate(pathText(firstPath));
-        temp = dir + kTempPrefix + uniqueTag() + kTempSuffix;
-        FileSystem::Result created = FileSystem::Result::CannotCreate;
-        held = fs.createHeld(temp, created);
-        if (held) break;
-        if (created == FileSystem::Result::Exists) continue;
-        throw EError::cannotCreate(pathText(firstPath));
-    }
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const std::size_t n = held->writeAt(done, data.substr(done));
-        if (n == 0) break;
-        done += n;
-    }
-    if (done < data.size() || !held->sync()) {
-        held.reset();
-        fs.remove(temp);
-        throw EError::streamWrite();
-    }
+    TempFile temp = writeTemp(fs, dir, data, firstPath);
 
     // Where no name can be given without replacing, the record is written straight under a
     // name that is created for it alone; the journal stays until that is done.
@@ -129,21 +159,25 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
     std::set<long long> refused;
     for (int attempt = 0; attempt < 100000; ++attempt) {
         const Bytes path = pathOf(n);
-        if (claiming) claiming(path);
-        FileSystem::Result r;
-        if (!inPlace) {
-            r = fs.renameNew(temp, path);
-            if (r == FileSystem::Result::Unsupported) {
-                held.reset();
-                fs.remove(temp);
-                inPlace = true;
+        FileSystem::Result r = FileSystem::Result::Exists;
+        // A number whose table name is taken (a table left without its record) is not taken
+        // for the record either: the two always share their number.
+        if (!withTable || !fs.exists(tablePathOf(path))) {
+            if (claiming) claiming(path);
+            if (!inPlace) {
+                r = fs.renameNew(temp.path, path);
+                if (r == FileSystem::Result::Unsupported) {
+                    temp.held.reset();
+                    fs.remove(temp.path);
+                    inPlace = true;
+                }
             }
-        }
-        if (inPlace) {
-            r = fs.write(path, data, true, true);
-            if (r == FileSystem::Result::WriteError) {
-                fs.remove(path); // never half a record under a record's name
-                throw EError::streamWrite();
+            if (inPlace) {
+                r = fs.write(path, data, true, true);
+                if (r == FileSystem::Result::WriteError) {
+                    fs.remove(path); // never half a record under a record's name
+                    throw EError::streamWrite();
+                }
             }
         }
         switch (r) {
@@ -152,14 +186,14 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
         case FileSystem::Result::Exists:
             break;
         default:
-            if (!inPlace) fs.remove(temp);
+            if (!inPlace) fs.remove(temp.path);
             throw EError::cannotCreate(pathText(path));
         }
         // Taken: draw again among the free numbers, or go past 999 when none is left. One
         // listing of the folder tells which are taken (a lookup per name is slow on FAT and on
         // network shares); a name the disk refused counts as taken whatever the listing says.
         refused.insert(n);
-        const std::set<long long> taken = takenNumbers(fs.list(dir), fileName, refused);
+        const std::set<long long> taken = takenNumbers(fs.list(dir), fileName, refused, withTable);
         std::vector<int> free;
         for (int k = 0; k < 1000; ++k)
             if (!taken.count(k)) free.push_back(k);
@@ -171,8 +205,64 @@ Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
                 ++n;
         }
     }
-    if (!inPlace) fs.remove(temp);
+    if (!inPlace) fs.remove(temp.path);
     throw EError::cannotCreate(pathText(pathOf(n)));
+}
+
+} // namespace
+
+Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
+           const std::function<std::int32_t(std::int32_t)>& draw,
+           const std::function<void(const Bytes&)>& claiming) {
+    return saveRecord(folder, participant, data, draw, claiming, false);
+}
+
+Saved save(const Bytes& folder, const Bytes& participant, std::string_view data,
+           const std::function<std::int32_t(std::int32_t)>& draw,
+           const std::function<void(const Bytes&)>& claiming, const TrialTable* table) {
+    Saved out;
+    out.record = saveRecord(folder, participant, data, draw, claiming, table != nullptr);
+    if (!table) return out;
+    try {
+        out.table = saveTableBeside(out.record, *table);
+    } catch (const EError& e) {
+        out.tableFailure = e.message();
+    }
+    return out;
+}
+
+Bytes tablePathOf(const Bytes& recordPath) {
+    const Bytes suffix = ".txt";
+    const bool named =
+        recordPath.size() >= suffix.size() &&
+        recordPath.compare(recordPath.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return (named ? recordPath.substr(0, recordPath.size() - suffix.size()) : recordPath) + ".csv";
+}
+
+Bytes saveTableBeside(const Bytes& recordPath, const TrialTable& table) {
+    FileSystem& fs = fileSystem();
+    const Bytes path = tablePathOf(recordPath);
+    const std::size_t slash = recordPath.rfind(nativeSeparator());
+    const Bytes dir = slash == Bytes::npos ? Bytes() : recordPath.substr(0, slash + 1);
+    const std::string data = tableBytes(table, recordPath.substr(dir.size()));
+
+    TempFile temp = writeTemp(fs, dir, data, path);
+    FileSystem::Result r = fs.renameNew(temp.path, path);
+    if (r == FileSystem::Result::Unsupported) {
+        temp.held.reset();
+        fs.remove(temp.path);
+        r = fs.write(path, data, true, true);
+        if (r == FileSystem::Result::WriteError) {
+            fs.remove(path); // never half a table under a table's name
+            throw EError::streamWrite();
+        }
+        if (r == FileSystem::Result::Ok) return path;
+        throw EError::cannotCreate(pathText(path));
+    }
+    if (r == FileSystem::Result::Ok) return path;
+    temp.held.reset();
+    fs.remove(temp.path);
+    throw EError::cannotCreate(pathText(path));
 }
 
 } // namespace orv::recordfile

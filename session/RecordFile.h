@@ -2,8 +2,11 @@
 
 #include "platform/core/Services.h"
 #include "platform/core/Text.h"
+#include "session/TrialTable.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace orv {
@@ -38,6 +41,33 @@ void removeLeftovers(const Bytes& programFolder);
 Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
            const std::function<std::int32_t(std::int32_t)>& draw,
            const std::function<void(const Bytes&)>& claiming = {});
+
+// A record saved with its trial table.
+struct Saved {
+    Bytes record; // the record's path
+    Bytes table;  // the table's path; empty when it could not be written
+    // Why the table is not beside the record (the text of the EError it met), while the record
+    // itself is saved.
+    std::optional<std::string> tableFailure;
+};
+
+// Saves the record as above and then, when a table is given, the table beside it as
+// registro/<name><n>.csv, with the same n: a number is only taken when both names are free. The
+// table is written the same way (temporary file, on the disk, then named, never replacing), with
+// the record's file name in its record_file column. The record comes first: a table that cannot
+// be written leaves the record saved and says why in tableFailure; a record that cannot be
+// written raises as above, and no table is written.
+Saved save(const Bytes& folder, const Bytes& participant, std::string_view data,
+           const std::function<std::int32_t(std::int32_t)>& draw,
+           const std::function<void(const Bytes&)>& claiming, const TrialTable* table);
+
+// The table's path beside a record: the record's path with ".csv" in place of ".txt".
+Bytes tablePathOf(const Bytes& recordPath);
+
+// Writes the table beside a record already saved (its record_file column is the record's file
+// name), never replacing a file; raises "Cannot create file %s" with the table's path, or
+// "Stream write error". Returns the table's path.
+Bytes saveTableBeside(const Bytes& recordPath, const TrialTable& table);
 
 } // namespace recordfile
 
