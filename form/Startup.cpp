@@ -37,6 +37,10 @@ void TForm1::FormCreate() {
         for (const Bytes& recovered : recovery.saved)
             services_.dialogs.showInfo(W("Uma sessão interrompida foi recuperada e salva em:\n") +
                                        pathText(recovered));
+        for (const Bytes& table : recovery.tables)
+            services_.dialogs.showInfo(
+                W("A tabela de itens de uma sessão foi salva ao lado do seu registro:\n") +
+                pathText(table));
         if (recovery.failure)
             throw EError(W("Uma sessão interrompida não pôde ser salva agora (") +
                          *recovery.failure +

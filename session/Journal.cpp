@@ -4,6 +4,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Files.h"
 #include "session/RecordFile.h"
+#include "session/TrialLog.h"
 
 namespace orv {
 
@@ -27,6 +28,25 @@ bool startsWith(const Bytes& text, const Bytes& head) {
     return text.size() >= head.size() && text.compare(0, head.size(), head) == 0;
 }
 
+// Whether the table beside a record saved earlier still has to be written. A table of this
+// session with all its rows is done. One that does not read, or has fewer rows, was cut short
+// where the disk writes in place: it gives way to the whole one. Another session's table under
+// the name is left alone, and the session stays without one.
+bool tableMissing(const Bytes& path, const TrialTable& table) {
+    FileSystem& fs = fileSystem();
+    if (!fs.exists(path)) return true;
+    Bytes bytes;
+    if (fs.read(path, bytes, TMemo::kMaxFileBytes) != FileSystem::ReadResult::Ok) return false;
+    const auto read = readTrialTables(bytes);
+    const bool ours =
+        !read || read->empty() ||
+        (read->size() == 1 && read->front().session.sessionId == table.session.sessionId);
+    if (!ours) return false;
+    if (read && read->front().items.size() >= table.items.size()) return false;
+    fs.remove(path);
+    return true;
+}
+
 } // namespace
 
 Journal::Journal() = default;
@@ -44,13 +64,19 @@ Bytes Journal::savingPath(const Bytes& folder, const Bytes& tag) {
     return folder + kPrefix + tag + ".saving";
 }
 
-void Journal::start(const Bytes& programFolder, const Bytes& participant, const MemoLines& record) {
+Bytes Journal::trialsPath(const Bytes& folder, const Bytes& tag) {
+    return folder + kPrefix + tag + ".trials";
+}
+
+void Journal::start(const Bytes& programFolder, const Bytes& participant, const MemoLines& record,
+                    std::string_view trialLines) {
     programFolder_ = programFolder;
     participant_ = participant;
     started_ = true;
     const int n = record.count();
     for (int i = 0; i < n; ++i)
         pending_ += record.pieces()[static_cast<std::size_t>(i)] + "\r\n";
+    trialsPending_ += trialLines;
     flush();
 }
 
@@ -99,12 +125,25 @@ void Journal::flush() {
         written_ += done;
         pending_.erase(0, done);
     }
+    // The trial table's lines, the same way, in their own file of the same session.
+    if (!trialFile_ && !trialsPending_.empty()) {
+        FileSystem::Result result = FileSystem::Result::CannotCreate;
+        trialFile_ = fs.createHeld(trialsPath(folder_, tag_), result);
+        trialsWritten_ = 0;
+    }
+    while (trialFile_ && !trialsPending_.empty()) {
+        const std::size_t done = trialFile_->writeAt(trialsWritten_, trialsPending_);
+        if (done == 0) break;
+        trialsWritten_ += done;
+        trialsPending_.erase(0, done);
+    }
 }
 
-void Journal::append(const Bytes& line) {
+void Journal::append(const Bytes& line, std::string_view trialLines) {
     if (!active()) return;
     pending_ += line;
     pending_ += "\r\n";
+    trialsPending_ += trialLines;
     flush();
     dirty_ = true;
 }
@@ -113,6 +152,7 @@ void Journal::sync() {
     if (!active() || !dirty_) return;
     flush();
     if (file_) file_->sync();
+    if (trialFile_) trialFile_->sync();
     dirty_ = false;
 }
 
@@ -127,6 +167,8 @@ void Journal::noteSaving(const Bytes& recordPath) {
 void Journal::discard() {
     if (file_) {
         FileSystem& fs = fileSystem();
+        trialFile_.reset();
+        fs.remove(trialsPath(folder_, tag_));
         fs.remove(path_);
         fs.remove(namePath(folder_, tag_));
         fs.remove(savingPath(folder_, tag_));
@@ -136,6 +178,9 @@ void Journal::discard() {
     path_.clear();
     pending_.clear();
     written_ = 0;
+    trialFile_.reset();
+    trialsPending_.clear();
+    trialsWritten_ = 0;
     nameWritten_ = false;
     dirty_ = false;
     syncWanted_ = false;
@@ -158,6 +203,7 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
             const auto held = fs.takeHeld(journal);
             if (!held) continue;
             auto forget = [&] {
+                fs.remove(trialsPath(folder, tag));
                 fs.remove(journal);
                 fs.remove(namePath(folder, tag));
                 fs.remove(savingPath(folder, tag));
@@ -181,12 +227,28 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
                 forget();
                 continue;
             }
+            constexpr auto kOk = FileSystem::ReadResult::Ok;
+            // The trial table, when the session journaled one: every complete event line.
+            std::optional<TrialTable> table;
+            Bytes trialLines;
+            if (fs.read(trialsPath(folder, tag), trialLines, TMemo::kMaxFileBytes) == kOk) {
+                table = TrialLog::fromJournal(trialLines);
+                if (table) table->session.recovered = true;
+            }
             // Killed in the middle of its save: the record may already be on disk.
             Bytes claimed, onDisk;
-            constexpr auto kOk = FileSystem::ReadResult::Ok;
             if (fs.read(savingPath(folder, tag), claimed, MemoLines::kMaxReadLength) == kOk &&
                 !claimed.empty() && fs.read(claimed, onDisk, TMemo::kMaxFileBytes) == kOk) {
                 if (startsWith(onDisk, text)) {
+                    // Its table follows it, unless it is there already.
+                    if (table && tableMissing(recordfile::tablePathOf(claimed), *table)) {
+                        try {
+                            out.tables.push_back(recordfile::saveTableBeside(claimed, *table));
+                        } catch (const EError& e) {
+                            if (!out.failure) out.failure = e.message();
+                            continue;
+                        }
+                    }
                     forget();
                     continue;
                 }
@@ -199,11 +261,20 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
                 participant = participantFromHeader("\r\n" + text);
             const Bytes note = savingPath(folder, tag);
             try {
-                out.saved.push_back(recordfile::save(programFolder, participant, text, draw,
-                                                     [&](const Bytes& path) {
-                                                         fs.remove(note);
-                                                         fs.write(note, path, true, false);
-                                                     }));
+                const recordfile::Saved saved = recordfile::save(
+                    programFolder, participant, text, draw,
+                    [&](const Bytes& path) {
+                        fs.remove(note);
+                        fs.write(note, path, true, false);
+                    },
+                    table ? &*table : nullptr);
+                out.saved.push_back(saved.record);
+                // The record is saved; the journal stays for its table, which the next start
+                // writes beside it.
+                if (saved.tableFailure) {
+                    if (!out.failure) out.failure = *saved.tableFailure;
+                    continue;
+                }
             } catch (const EError& e) {
                 if (!out.failure) out.failure = e.message();
                 continue;

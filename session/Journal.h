@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace orv {
@@ -14,7 +15,9 @@ namespace orv {
 class HeldFile;
 
 // A copy of the session record on disk while the session runs, so that a killed program, a lost
-// display or a shutdown does not lose the participant's data. Each session has a journal of its
+// display or a shutdown does not lose the participant's data. Beside it, in a second file, go the
+// trial table's events (TrialLog's journal lines), written with the record line they belong to;
+// the recovery rebuilds the table from them. Each session has a journal of its
 // own, held by its program while it runs, so that another program started on the same folder
 // leaves it alone. Each line reaches the file whole or is finished before the next one; sync()
 // puts them on the disk, at moments that cost the participant nothing. Write failures never
@@ -29,8 +32,10 @@ public:
 
     // Starts the journal with the lines the record already has. It lies in the records folder,
     // or beside the program while that folder is missing or cannot be written.
-    void start(const Bytes& programFolder, const Bytes& participant, const MemoLines& record);
-    void append(const Bytes& line);
+    void start(const Bytes& programFolder, const Bytes& participant, const MemoLines& record,
+               std::string_view trialLines = {});
+    // A record line, and the trial table's journal lines that go with it.
+    void append(const Bytes& line, std::string_view trialLines = {});
     // Asks for the lines written so far to be put on the disk; the window does it once the
     // screen of the moment is drawn, so the wait for the disk never shows.
     void requestSync() { syncWanted_ = active() && dirty_; }
@@ -54,14 +59,19 @@ public:
     static Bytes journalPath(const Bytes& folder, const Bytes& tag);
     static Bytes namePath(const Bytes& folder, const Bytes& tag);
     static Bytes savingPath(const Bytes& folder, const Bytes& tag);
+    static Bytes trialsPath(const Bytes& folder, const Bytes& tag);
 
     struct Recovery {
         std::vector<Bytes> saved;     // the records made from journals left behind
+        std::vector<Bytes> tables;    // trial tables written beside records saved earlier
         std::optional<Bytes> failure; // what kept a journal from being saved (it stays)
     };
     // Turns every journal left behind by an earlier run, and held by no running program, into a
-    // record under the normal naming rule. An empty journal, or one whose record is already on
-    // disk, is removed without a record.
+    // record under the normal naming rule, with its trial table (marked recovered) when the
+    // journal has one. An empty journal is removed without a record; one whose record is already
+    // on disk gets its table written beside that record when the table is missing or cut short,
+    // and is removed. A journal stays, and failure says why, while its record or table cannot be
+    // written.
     static Recovery recover(const Bytes& programFolder,
                             const std::function<std::int32_t(std::int32_t)>& draw);
 
@@ -78,6 +88,10 @@ private:
     std::unique_ptr<HeldFile> file_;
     std::uint64_t written_ = 0; // bytes of the file that hold journal lines or part of one
     Bytes pending_;             // what the disk has not taken yet, in order
+    // The same for the trial table's lines.
+    std::unique_ptr<HeldFile> trialFile_;
+    std::uint64_t trialsWritten_ = 0;
+    std::string trialsPending_;
     bool nameWritten_ = false;
     bool dirty_ = false;
     bool syncWanted_ = false;
