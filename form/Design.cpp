@@ -4,6 +4,7 @@
 #include "Designer.h"
 
 #include "session/Journal.h"
+#include "session/TrialLog.h"
 
 #include <functional>
 
@@ -11,6 +12,7 @@ namespace orv {
 
 TForm1::TForm1(Services services) : services_(std::move(services)) {
     journal_ = std::make_unique<Journal>();
+    trials_ = std::make_unique<TrialLog>(services_.clock);
     buildDesign();
 }
 

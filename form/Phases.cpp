@@ -8,6 +8,7 @@
 #include "session/Phase.h"
 #include "session/RecordFile.h"
 #include "session/RecordLines.h"
+#include "session/TrialLog.h"
 #include <array>
 
 namespace orv {
@@ -38,6 +39,7 @@ void TForm1::BitBtn2Click() {
 
 void TForm1::Button13Click() {
     select("orvalens");
+    trials_->ratingsShown(false);
     fase = phase::FirstRating;
     tempogasto = 0;
     duratimer.setEnabled(true);
@@ -55,10 +57,11 @@ void TForm1::Button14Click() {
         duratimer.setEnabled(false);
         appendRatingBlock(false);
         // From here on the record is worth keeping: it also goes to the journal as it grows.
-        journal().start(pastaprog, partnome->Caption, regmemo->Lines);
+        journal().start(pastaprog, partnome->Caption, regmemo->Lines, trials_->takeJournalLines());
         startBlock(phase::Humanismo);
         confirmpanel->setVisible(false);
         fbpanel1->setVisible(false);
+        trials_->blockStarted(1);
         appendRecord(W(blockSettings(phase::Humanismo).heading));
         appendItemLine();
         temporesp = 0;
@@ -92,11 +95,13 @@ void TForm1::blockSwitch() {
         psicabar->setPosition(0);
         tempogasto = 0;
         select("orvalens");
+        trials_->ratingsShown(true);
     }
     for (std::int32_t from : {phase::Behaviorismo, phase::Humanismo}) {
         if (fase != from) continue;
         startBlock(from + 1);
         appendSeparator();
+        trials_->blockStarted(from + 1 - phase::Humanismo + 1);
         appendRecord(W(blockSettings(from + 1).heading));
         appendItemLine();
         fase = from + 1;
@@ -113,6 +118,7 @@ void TForm1::FormClose() {
         journal().discard();
         return;
     }
+    trials_->ended();
     appendRecord(recordline::end(timeStamp()));
     saveRecord();
 }

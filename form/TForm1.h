@@ -15,6 +15,8 @@
 namespace orv {
 
 class Journal;
+class TrialLog;
+enum class Press;
 
 // The session's window: its controls as a plain model, the session state, and every handler.
 // The Qt layer draws this model after each event and forwards input and timer ticks to it.
@@ -171,6 +173,8 @@ public:
 
     // The record file the last successful save wrote (empty until then).
     const Bytes& savedRecordPath() const { return savedRecordPath_; }
+    // The trial table written beside it (empty until then, or when it could not be written).
+    const Bytes& savedTablePath() const { return savedTablePath_; }
     Journal& journal() { return *journal_; }
 
 private:
@@ -192,7 +196,7 @@ private:
     void blockSwitch();
     void appendRecord(const Bytes& line);
     void appendRecord(const std::vector<Bytes>& lines);
-    void appendAnswerLine(const Bytes& word);
+    void appendAnswerLine(Press what);
     void appendItemLine();
     void appendSeparator();
     Bytes timeStamp();
@@ -211,7 +215,10 @@ private:
     Services services_;
     bool terminated_ = false;
     Bytes savedRecordPath_;
+    Bytes savedTablePath_;
     std::unique_ptr<Journal> journal_;
+    // The trial table, fed where the record's lines are appended.
+    std::unique_ptr<TrialLog> trials_;
 };
 
 } // namespace orv

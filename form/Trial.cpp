@@ -6,6 +6,7 @@
 #include "session/Journal.h"
 #include "session/Phase.h"
 #include "session/RecordLines.h"
+#include "session/TrialLog.h"
 
 #include <algorithm>
 #include <limits>
@@ -35,18 +36,18 @@ void setStepTime(TTimer& timer, const Bytes& deciseconds) {
 void TForm1::Button16Click() {
     respostacap->Caption = "SIM";
     confirmpanel->setVisible(true);
-    appendAnswerLine(recordline::kSim);
+    appendAnswerLine(Press::Sim);
 }
 
 void TForm1::Button17Click() {
     respostacap->Caption = W("NÃO");
     confirmpanel->setVisible(true);
-    appendAnswerLine(recordline::kNao);
+    appendAnswerLine(Press::Nao);
 }
 
 void TForm1::corrigirClick() {
     confirmpanel->setVisible(false);
-    appendAnswerLine(recordline::kCorrigir);
+    appendAnswerLine(Press::Corrigir);
 }
 
 void TForm1::confirmarClick() {
@@ -56,12 +57,13 @@ void TForm1::confirmarClick() {
     fbpanel1->setVisible(true);
     fbpanel2->setVisible(false);
     fbfase = step::PreFeedback;
-    appendAnswerLine(recordline::kConfirmar);
+    appendAnswerLine(Press::Confirmar);
 }
 
 void TForm1::Timer1Timer() {
     if (fbfase == step::Blackout) {
         blackout->setVisible(false);
+        trials_->itemOnScreen();
         fbfase = step::Answering;
         Timer1.setEnabled(false);
         if (itematual > memo2count->Lines.count() - 1) blockSwitch();
@@ -75,6 +77,7 @@ void TForm1::Timer1Timer() {
         blackout->BringToFront();
         blackout->setVisible(true);
         blackout->AlignClient = true;
+        trials_->blackoutStarted();
         setStepTime(Timer1, tfb3->Caption);
         fbfase = step::Blackout;
         duratimer.setEnabled(true);
@@ -97,6 +100,7 @@ void TForm1::Timer1Timer() {
         CORRETOERRADO->setFontColor(correct ? clGreen : clRed);
         const MemoLines& phrases = (correct ? corretofblist : erradofblist)->Lines;
         fbcaption->Caption = phrases.get(services_.random.next(phrases.count()));
+        trials_->feedback(correct, cp1252ToUtf8(fbcaption->Caption));
         appendRecord(recordline::feedback(timeStamp(), CORRETOERRADO->Caption, fbcaption->Caption));
     }
 }

@@ -315,7 +315,7 @@ TEST(Journal, LinesReachTheJournalWholeOnAFailingDisk) {
         s.run(&TForm1::Button17Click);
         EXPECT_EQ(readWholeFile(journalOf(s)), s.form->regmemo->Lines.text());
         const auto files = journalFiles(s.dir.path() / "registro");
-        EXPECT_EQ(files.size(), 2u); // the journal and its name
+        EXPECT_EQ(files.size(), 3u); // the journal, its name and its trial lines
     }
 }
 
