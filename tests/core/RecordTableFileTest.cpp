@@ -64,7 +64,7 @@ TEST(RecordTable, TheTableTakesTheRecordsNumber) {
         TempDir dir;
         dir.mkdir("registro");
         FailingDisk disk;
-        disk.noNamingWithoutReplace = c.noNamingWithoutReplace;
+        if (c.noNamingWithoutReplace) disk.renameFails = FileSystem::Result::Unsupported;
         ScopedFileSystem use(disk);
         Draws d{{417}};
         const TrialTable table = smallTable();
