@@ -2,6 +2,7 @@
 #include "session/RecordFile.h"
 #include "platform/core/Error.h"
 #include "support/FailingDisk.h"
+#include "support/Fakes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +14,6 @@ namespace orv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::set<std::string> names(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.insert(e.path().filename().string());
-    return out;
-}
-
-struct Draws {
-    std::vector<std::int32_t> values;
-    std::size_t next = 0;
-    std::int32_t operator()(std::int32_t bound) {
-        const std::int32_t v = next < values.size() ? values[next] : 0;
-        ++next;
-        return v % bound;
-    }
-};
 
 TEST(RecordFile, NameIsTheParticipantFollowedByTheNumber) {
     struct Case {

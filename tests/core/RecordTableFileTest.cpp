@@ -3,6 +3,7 @@
 #include "platform/core/Error.h"
 #include "session/RecordFile.h"
 #include "support/FailingDisk.h"
+#include "support/Fakes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +15,6 @@ namespace orv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::set<std::string> names(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.insert(e.path().filename().string());
-    return out;
-}
-
-// Hands out the values in order (each within its bound), then zeros.
-struct Draws {
-    std::vector<std::int32_t> values;
-    std::size_t next = 0;
-    std::int32_t operator()(std::int32_t bound) {
-        const std::int32_t v = next < values.size() ? values[next] : 0;
-        ++next;
-        return v % bound;
-    }
-};
 
 TrialTable smallTable() {
     TrialTable t;
@@ -117,18 +100,6 @@ TEST(RecordTable, ANumberIsFreeOnlyWhenBothNamesAre) {
     }
 }
 
-// A disk that takes the record and then fails: the table's name is refused (another program made
-// it in the meantime, say), or the disk is full once the record is named.
-struct FailsAfterTheRecord : FailingDisk {
-    bool refuseTableName = false;
-    Result renameNew(const Bytes& from, const Bytes& to) override {
-        if (refuseTableName && to.ends_with(".csv")) return Result::CannotCreate;
-        const Result r = FailingDisk::renameNew(from, to);
-        if (r == Result::Ok && to.ends_with(".txt") && !refuseTableName) room = 0;
-        return r;
-    }
-};
-
 TEST(RecordTable, ATableThatCannotBeWrittenLeavesTheRecordSaved) {
     const struct {
         const char* what;
@@ -142,8 +113,11 @@ TEST(RecordTable, ATableThatCannotBeWrittenLeavesTheRecordSaved) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         dir.mkdir("registro");
-        FailsAfterTheRecord disk;
-        disk.refuseTableName = c.refuseTableName;
+        FailingDisk disk;
+        if (c.refuseTableName)
+            disk.refusesName = [](const Bytes& to) { return to.ends_with(".csv"); };
+        else
+            disk.fullOnceNamed = [](const Bytes& to) { return to.ends_with(".txt"); };
         ScopedFileSystem use(disk);
         Draws d{{7}};
         const TrialTable table = smallTable();

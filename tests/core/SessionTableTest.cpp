@@ -261,15 +261,6 @@ TEST(SessionTable, AKilledSessionIsRecoveredWithItsTable) {
 // would make a second record), the error box says so, and the next start writes the table
 // beside the record from the journal.
 TEST(SessionTable, ATableThatCannotBeWrittenAtCloseFollowsAtTheNextStart) {
-    struct FailsAfterTheRecord : FailingDisk {
-        bool refuseTableName = false;
-        Result renameNew(const Bytes& from, const Bytes& to) override {
-            if (refuseTableName && to.ends_with(".csv")) return Result::CannotCreate;
-            const Result r = FailingDisk::renameNew(from, to);
-            if (r == Result::Ok && to.ends_with(".txt") && !refuseTableName) room = 0;
-            return r;
-        }
-    };
     for (const bool refuse : {true, false}) {
         SCOPED_TRACE(refuse ? "table name refused" : "disk full after the record");
         auto s = std::make_unique<Session>();
@@ -278,8 +269,11 @@ TEST(SessionTable, ATableThatCannotBeWrittenAtCloseFollowsAtTheNextStart) {
         answer(*s, kPlan[0]);
         s->timers->advance(5000);
         {
-            FailsAfterTheRecord disk;
-            disk.refuseTableName = refuse;
+            FailingDisk disk;
+            if (refuse)
+                disk.refusesName = [](const Bytes& to) { return to.ends_with(".csv"); };
+            else
+                disk.fullOnceNamed = [](const Bytes& to) { return to.ends_with(".txt"); };
             ScopedFileSystem use(disk);
             EXPECT_TRUE(s->form->closeRequest());
         }

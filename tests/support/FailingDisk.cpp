@@ -39,7 +39,10 @@ FileSystem::Result FailingDisk::append(const Bytes& path, std::string_view data,
 FileSystem::Result FailingDisk::renameNew(const Bytes& from, const Bytes& to) {
     if (readOnly) return Result::CannotCreate;
     if (renameFails) return *renameFails;
-    return NativeFileSystem::renameNew(from, to);
+    if (refusesName && refusesName(to)) return Result::CannotCreate;
+    const Result r = NativeFileSystem::renameNew(from, to);
+    if (r == Result::Ok && fullOnceNamed && fullOnceNamed(to)) room = 0;
+    return r;
 }
 
 std::unique_ptr<HeldFile> FailingDisk::createHeld(const Bytes& path, Result& result) {

@@ -30,6 +30,10 @@ public:
     // The paths whose removal never happens, as when the program is killed just before it.
     std::function<bool(const Bytes& path)> removalLost;
     bool listsNothing = false; // every folder lists empty, as a share that lists late
+    // Names a rename refuses (another program took them first, say); names after which the disk
+    // is full (the record fits, what follows does not).
+    std::function<bool(const Bytes& to)> refusesName;
+    std::function<bool(const Bytes& to)> fullOnceNamed;
 
     using NativeFileSystem::read;
 

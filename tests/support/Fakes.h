@@ -79,4 +79,15 @@ struct FakeServices {
     }
 };
 
+// A draw function that hands out the values in order (each within its bound), then zeros.
+struct Draws {
+    std::vector<std::int32_t> values;
+    std::size_t next = 0;
+    std::int32_t operator()(std::int32_t bound) {
+        const std::int32_t v = next < values.size() ? values[next] : 0;
+        ++next;
+        return v % bound;
+    }
+};
+
 } // namespace orv::test

@@ -42,4 +42,11 @@ std::string crlf(std::initializer_list<const char*> lines) {
     return out;
 }
 
+std::set<std::string> names(const std::filesystem::path& dir) {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        out.insert(e.path().filename().string());
+    return out;
+}
+
 } // namespace orv::test

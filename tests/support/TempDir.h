@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <set>
 #include <string>
 
 namespace orv::test {
@@ -35,5 +36,8 @@ private:
 // Lines joined by CR LF, each one ended by it; the text is given in UTF-8 and stored as
 // Windows-1252, as the program's files are.
 std::string crlf(std::initializer_list<const char*> lines);
+
+// The names in a folder.
+std::set<std::string> names(const std::filesystem::path& dir);
 
 } // namespace orv::test
