@@ -429,9 +429,10 @@ std::string RecordGrammar::describe(const std::vector<State>& states) const {
         out += stages[static_cast<int>(s.stage)];
         if (s.stage == Stage::Header || s.stage == Stage::Initial || s.stage == Stage::Switch ||
             s.stage == Stage::Final)
-            out += " line " + std::to_string(s.line + 1);
+            out.append(" line ").append(std::to_string(s.line + 1));
+        // Appended piece by piece: "literal" + string trips a false -Wrestrict of GCC 12 at -O3.
         if (s.stage == Stage::Trial || s.stage == Stage::Switch)
-            out += " " + cp1252ToUtf8(heading(s.block));
+            out.append(" ").append(cp1252ToUtf8(heading(s.block)));
         if (s.stage == Stage::Trial)
             out += " (step " + std::to_string(s.fb) + (s.timer ? ", timer" : "") +
                    (s.panel ? ", panel" : "") + (s.pastItems ? ", past items" : "") +
