@@ -15,13 +15,10 @@ namespace {
 constexpr std::size_t kMaxFileNameBytes = 255;
 constexpr std::size_t kSuffixReserve = 20 + 4; // the number and ".txt"
 
+// Separators of either system are replaced everywhere, so that a record's name is the same on
+// both; the characters only one system refuses are replaced there.
 bool replaced(unsigned char c) {
-    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return true;
-#ifdef _WIN32
-    if (c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|')
-        return true;
-#endif
-    return false;
+    return c < 0x20 || c == 0x7F || c == '/' || c == '\\' || !fileNameCanHold(c);
 }
 
 // The numbers of the records of a name among a folder's entries, with those already known. With

@@ -19,8 +19,8 @@ namespace recordfile {
 Bytes folderOf(const Bytes& programFolder);
 
 // The participant's name as a file name inside the records folder: path separators, control
-// characters and a leading "." become "_", and the name is cut so that name, number and ".txt" fit
-// a file name.
+// characters, what the platform's file names cannot hold and a leading "." become "_", and the
+// name is cut so that name, number and ".txt" fit a file name.
 Bytes safeName(const Bytes& participant);
 
 // Whether records can be saved now: the records folder is there and a file can be made in it.

@@ -26,14 +26,6 @@ FileSystem*& current() {
 
 } // namespace
 
-Bytes nativeSeparator() {
-#ifdef _WIN32
-    return "\\";
-#else
-    return "/";
-#endif
-}
-
 FileSystem& fileSystem() {
     return *current();
 }

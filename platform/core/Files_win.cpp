@@ -79,6 +79,28 @@ unsigned long processId() {
     return static_cast<unsigned long>(GetCurrentProcessId());
 }
 
+Bytes nativeSeparator() {
+    return "\\";
+}
+
+bool fileNameCanHold(unsigned char c) {
+    if (c < 0x20) return false;
+    switch (c) {
+    case '<':
+    case '>':
+    case ':':
+    case '"':
+    case '/':
+    case '\\':
+    case '|':
+    case '?':
+    case '*':
+        return false;
+    default:
+        return true;
+    }
+}
+
 FileSystem::ReadResult NativeFileSystem::read(const Bytes& path, Bytes& out, std::uint64_t limit) {
     std::error_code ec;
     const auto p = toNative(path);

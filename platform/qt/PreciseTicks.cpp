@@ -1,82 +1,21 @@
 #include "PreciseTicks.h"
 
-#include <QSocketNotifier>
+#include "PreciseTicksAlarm.h"
+
 #include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <system_error>
-
-#ifdef __linux__
-#include <ctime>
-#include <sys/timerfd.h>
-#include <unistd.h>
-#endif
 
 namespace orv {
 
 using std::chrono::nanoseconds;
-
-// Wakes the event loop at an absolute moment of the steady clock, then calls rang.
-class PreciseTicks::Alarm {
-public:
-    explicit Alarm(std::function<void()> rang) : rang_(std::move(rang)) {}
-    virtual ~Alarm() = default;
-    virtual void set(nanoseconds at) = 0;
-    virtual void cancel() = 0;
-    // How long before a deadline the alarm is set, the rest being waited out: waking from sleep
-    // takes a tenth of a millisecond and more, which would make every step that much longer.
-    virtual nanoseconds lead() const = 0;
-
-protected:
-    std::function<void()> rang_;
-};
 
 namespace {
 
 nanoseconds steadyNow() {
     return std::chrono::steady_clock::now().time_since_epoch();
 }
-
-#ifdef __linux__
-// The steady clock is the monotonic clock that timer descriptors count on.
-class DescriptorAlarm : public PreciseTicks::Alarm {
-public:
-    explicit DescriptorAlarm(std::function<void()> rang) : Alarm(std::move(rang)) {
-        fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-        if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
-        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-            // A descriptor that the loop saw ready before it was cancelled or set again has
-            // nothing to read: the alarm did not ring.
-            std::uint64_t expirations = 0;
-            if (::read(fd_, &expirations, sizeof expirations) == sizeof expirations) rang_();
-        });
-    }
-    ~DescriptorAlarm() override {
-        notifier_.reset();
-        ::close(fd_);
-    }
-    void set(nanoseconds at) override {
-        itimerspec when{};
-        // An absolute deadline already past expires at once; zero would disarm instead.
-        const auto ns = std::max<std::int64_t>(at.count(), 1);
-        when.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-        when.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-        ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &when, nullptr);
-    }
-    void cancel() override {
-        const itimerspec off{};
-        ::timerfd_settime(fd_, 0, &off, nullptr);
-    }
-    nanoseconds lead() const override { return std::chrono::microseconds(500); }
-
-private:
-    int fd_ = -1;
-    std::unique_ptr<QSocketNotifier> notifier_;
-};
-#endif
 
 class LoopTimerAlarm : public PreciseTicks::Alarm {
 public:
@@ -114,14 +53,6 @@ private:
 
 } // namespace
 
-Wakeup bestWakeup() {
-#ifdef __linux__
-    return Wakeup::TimerDescriptor;
-#else
-    return Wakeup::LoopTimer;
-#endif
-}
-
 nanoseconds nextTickDeadline(nanoseconds start, long long& ticks, int intervalMs, nanoseconds now) {
     if (intervalMs < 1) return now;
     const nanoseconds step = std::chrono::milliseconds(intervalMs);
@@ -145,9 +76,7 @@ void PreciseTicks::attach(std::vector<Timer> timers) {
         r->timer = std::move(t);
         Running* raw = r.get();
         auto rang = [this, raw] { fire(*raw); };
-#ifdef __linux__
-        if (wakeup_ == Wakeup::TimerDescriptor) r->alarm = std::make_unique<DescriptorAlarm>(rang);
-#endif
+        if (wakeup_ == Wakeup::TimerDescriptor) r->alarm = descriptorAlarm(rang);
         if (!r->alarm) r->alarm = std::make_unique<LoopTimerAlarm>(rang);
         timers_.push_back(std::move(r));
     }

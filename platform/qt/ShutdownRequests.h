@@ -4,8 +4,6 @@
 
 #include <functional>
 
-class QSocketNotifier;
-
 namespace orv {
 
 // Turns the requests to end the program that do not come through the window (SIGTERM, SIGINT,
@@ -20,10 +18,10 @@ public:
     ~ShutdownRequests() override;
 
 private:
-    void onSignal();
+    // Turns the system's signals to end the program into close requests, where it sends them.
+    void watchSignals();
 
     std::function<bool()> close_;
-    QSocketNotifier* notifier_ = nullptr;
 };
 
 } // namespace orv

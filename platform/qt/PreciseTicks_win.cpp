@@ -1,0 +1,14 @@
+// Windows has no timer descriptors: the loop's precise timer wakes it.
+#include "PreciseTicksAlarm.h"
+
+namespace orv {
+
+Wakeup bestWakeup() {
+    return Wakeup::LoopTimer;
+}
+
+std::unique_ptr<PreciseTicks::Alarm> descriptorAlarm(std::function<void()>) {
+    return nullptr;
+}
+
+} // namespace orv
