@@ -37,7 +37,6 @@ public:
     // dialog it opened, the request waits for that event to end; a close whose save fails keeps
     // the window, as on Alt+F4. Returns whether the window has closed by now.
     bool requestShutdown();
-    bool shutdownPending() const { return shutdownPending_; }
 
     FormView& view() { return view_; }
     TForm1& form() { return form_; }

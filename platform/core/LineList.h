@@ -41,7 +41,6 @@ public:
     Bytes text() const;
     // Replaces the text; CR LF, LF and CR each end a line, and the text ends at a NUL byte.
     void setText(const Bytes& raw);
-    bool endsWithLineBreak() const { return pieces_.size() > 1 && pieces_.back().empty(); }
     std::size_t textSize() const;
 
     // Loads a file whole ("Cannot open file %s" when it cannot be read). A file of more than
