@@ -13,11 +13,11 @@ packages=(
     python3
 )
 # The sanitizer and fuzzing runs build with clang and its libFuzzer runtime; the package check
-# runs lintian; the format check runs clang-format.
+# runs lintian; the format and tidy checks run clang-format and clang-tidy.
 case "${1:-}" in
 --fuzz) packages+=(clang libclang-rt-14-dev) ;;
 --package) packages+=(lintian) ;;
---format) packages+=(clang-format git) ;;
+--format) packages+=(clang-format clang-tidy git) ;;
 esac
 
 missing=()

@@ -155,7 +155,7 @@ Bytes saveRecord(const Bytes& folder, const Bytes& participant, std::string_view
     bool inPlace = false;
     std::set<long long> refused;
     for (int attempt = 0; attempt < 100000; ++attempt) {
-        const Bytes path = pathOf(n);
+        Bytes path = pathOf(n);
         FileSystem::Result r = FileSystem::Result::Exists;
         // A number whose table name is taken (a table left without its record) is not taken
         // for the record either: the two always share their number.

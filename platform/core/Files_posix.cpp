@@ -39,8 +39,11 @@ FileSystem::Result writeFd(int fd, std::string_view data, bool durable) {
 // The error of a way of naming that this file system does not offer at all, as opposed to one
 // that failed for this file (a full disk, no right to write).
 bool notOffered(int error) {
+    // EOPNOTSUPP and ENOTSUP are one number on Linux, not on every system.
+    // NOLINTBEGIN(misc-redundant-expression)
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP ||
            error == EPERM || error == ENOTTY;
+    // NOLINTEND(misc-redundant-expression)
 }
 
 // Still the file that the path names: not removed or replaced meanwhile.

@@ -80,6 +80,7 @@ void MemoLines::setText(const Bytes& raw) {
     std::vector<Bytes> pieces;
     const char* data = raw.data();
     std::size_t n = raw.size();
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): it looks for the NUL, copies nothing
     if (const void* nul = std::memchr(data, '\0', n)) n = static_cast<const char*>(nul) - data;
     std::size_t start = 0;
     for (std::size_t i = 0; i < n; ++i) {

@@ -16,17 +16,17 @@ struct Token {
 
 std::vector<Token> tokenize(const QString& f) {
     std::vector<Token> out;
-    int i = 0;
+    qsizetype i = 0;
     while (i < f.size()) {
         const QChar c = f[i];
         if (c == u'\'') {
-            int end = f.indexOf(u'\'', i + 1);
+            qsizetype end = f.indexOf(u'\'', i + 1);
             if (end < 0) end = f.size();
             out.push_back({f.mid(i + 1, end - i - 1), true});
             i = end + 1;
             continue;
         }
-        int run = 1;
+        qsizetype run = 1;
         if (c.isLetter())
             while (i + run < f.size() && f[i + run] == c)
                 ++run;

@@ -50,7 +50,7 @@ void showBox(QMessageBox::Icon icon, const QString& text) {
 } // namespace
 
 QString boxCaption(const QString& applicationFilePath) {
-    const QString name = QFileInfo(applicationFilePath).completeBaseName();
+    QString name = QFileInfo(applicationFilePath).completeBaseName();
     if (name.isEmpty()) return name;
     return name.left(1) + name.mid(1).toLower();
 }
@@ -60,10 +60,10 @@ QString errorBoxMessage(const Bytes& message) {
 }
 
 QString nameFilterOf(const Bytes& filter) {
-    const QString f = fromCp1252(filter);
+    QString f = fromCp1252(filter);
     const qsizetype bar = f.indexOf(u'|');
     if (bar < 0) return f;
-    const QString description = f.left(bar);
+    QString description = f.left(bar);
     const QString pattern = f.mid(bar + 1);
     if (description.contains(u'(' + pattern + u')')) return description;
     return description + QStringLiteral(" (") + pattern + QLatin1Char(')');

@@ -73,7 +73,7 @@ bool folderCanBeWritten(const QString& folder) {
 }
 
 QString sampleFolderOf(const QString& programFolder) {
-    const QString shared = QDir::cleanPath(
+    QString shared = QDir::cleanPath(
         QDir(programFolder).filePath(QStringLiteral("../../share/orvalen/amostras")));
     if (QFileInfo(shared).isDir()) return shared;
     return programFolder;

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs clang-tidy with the project's .clang-tidy over the program's sources (platform/, session/,
+# form/, view/, app/) and fails on any finding. It reads the compile commands of build/, and
+# configures build/ as ./test does when there are none yet.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --format
+if [ ! -f build/compile_commands.json ]; then
+    cmake -S . -B build -G Ninja -DORVALEN_WERROR=ON -DORVALEN_GUI=ON -DORVALEN_BENCH=OFF >/dev/null
+fi
+
+# Every source this platform compiles (not the *_win.cpp files) must have its compile command: a
+# build configured without the window would leave view/ and app/ unchecked.
+mapfile -t sources < <(git ls-files 'platform/*.cpp' 'session/*.cpp' 'form/*.cpp' 'view/*.cpp' \
+    'app/*.cpp' | grep -v '_win\.cpp$')
+missing=()
+for s in "${sources[@]}"; do
+    grep -qF "\"file\": \"$PWD/$s\"" build/compile_commands.json || missing+=("$s")
+done
+if ((${#missing[@]})); then
+    echo "tidy: no compile command in build/ for: ${missing[*]}" >&2
+    echo "tidy: configure build/ with -DORVALEN_GUI=ON" >&2
+    exit 1
+fi
+
+# One clang-tidy per file, as many at once as there are cores; each file's findings are printed
+# together, without clang-tidy's counts of what it generated and suppressed.
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+tidy='clang-tidy -p build --quiet --warnings-as-errors="*" "$1" >"$2/$(echo "$1" | tr / _)" 2>&1'
+status=0
+printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -I{} sh -c "$tidy" sh {} "$out" || status=1
+counts='^[0-9]+ (warnings?|errors?) generated\.$|^Suppressed [0-9]+ warnings|^Use -(header|system)'
+for log in "$out"/*; do
+    grep -v -E "$counts" "$log" || true
+done
+if ((status)); then
+    echo "tidy: findings above" >&2
+    exit 1
+fi
+echo "tidy: no findings in ${#sources[@]} files"
