@@ -16,9 +16,9 @@ ctest --test-dir build-asan --output-on-failure -j2
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORVALEN_FUZZ=ON -DORVALEN_GUI=OFF -DORVALEN_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target linelistfuzz strtointfuzz jpegfuzz wavfuzz configfuzz \
-    trialjournalfuzz
+    trialjournalfuzz recordreaderfuzz
 seconds="${FUZZ_SECONDS:-20}"
-for target in linelist strtoint jpeg wav config trialjournal; do
+for target in linelist strtoint jpeg wav config trialjournal recordreader; do
     work="$(mktemp -d)"
     echo "fuzzing $target for ${seconds}s"
     build-fuzz/${target}fuzz "$work" "fuzz/corpus/$target" -max_total_time="$seconds" \
