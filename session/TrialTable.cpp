@@ -42,34 +42,39 @@ struct Column {
     std::string_view unit;
     std::string_view note;
     bool perSession; // the same in every row of a session
+    ColumnKind kind;
+    // Appends the value itself, unquoted.
     void (*put)(std::string& out, const TrialSession& s, const TrialItem& i);
     bool (*take)(TrialSession& s, TrialItem& i, std::string_view field);
 };
 
 #define ORV_TEXT(expr)                                                                             \
-    [](std::string& out, const TrialSession& s, const TrialItem& i) {                              \
-        (void)s, (void)i;                                                                          \
-        csv::appendField(out, expr);                                                               \
-    },                                                                                             \
+    ColumnKind::Text,                                                                              \
+        [](std::string& out, const TrialSession& s, const TrialItem& i) {                          \
+            (void)s, (void)i;                                                                      \
+            out += expr;                                                                           \
+        },                                                                                         \
         [](TrialSession& s, TrialItem& i, std::string_view f) {                                    \
             (void)s, (void)i;                                                                      \
             (expr) = std::string(f);                                                               \
             return true;                                                                           \
         }
 #define ORV_WHOLE(expr)                                                                            \
-    [](std::string& out, const TrialSession& s, const TrialItem& i) {                              \
-        (void)s, (void)i;                                                                          \
-        csv::appendWhole(out, expr);                                                               \
-    },                                                                                             \
+    ColumnKind::Whole,                                                                             \
+        [](std::string& out, const TrialSession& s, const TrialItem& i) {                          \
+            (void)s, (void)i;                                                                      \
+            csv::appendWhole(out, expr);                                                           \
+        },                                                                                         \
         [](TrialSession& s, TrialItem& i, std::string_view f) {                                    \
             (void)s, (void)i;                                                                      \
             return parseWhole(f, expr);                                                            \
         }
 #define ORV_FLAG(expr)                                                                             \
-    [](std::string& out, const TrialSession& s, const TrialItem& i) {                              \
-        (void)i;                                                                                   \
-        out += (expr) ? '1' : '0';                                                                 \
-    },                                                                                             \
+    ColumnKind::Whole,                                                                             \
+        [](std::string& out, const TrialSession& s, const TrialItem& i) {                          \
+            (void)i;                                                                               \
+            out += (expr) ? '1' : '0';                                                             \
+        },                                                                                         \
         [](TrialSession& s, TrialItem& i, std::string_view f) {                                    \
             (void)i;                                                                               \
             return parseFlag(f, expr);                                                             \
@@ -126,7 +131,7 @@ const std::vector<Column>& columns() {
         {"block_order", "1 a 3",
          "Ordem do bloco na sessão. Os blocos correm sempre na ordem Humanismo, "
          "Behaviorismo, Psicanálise.",
-         false,
+         false, ColumnKind::Whole,
          [](std::string& out, const TrialSession&, const TrialItem& i) {
              csv::appendWhole(out, i.blockOrder);
          },
@@ -137,9 +142,9 @@ const std::vector<Column>& columns() {
              return true;
          }},
         {"approach_code", "código", "Abordagem do bloco: humanismo, behaviorismo ou psicanalise.",
-         false,
+         false, ColumnKind::Text,
          [](std::string& out, const TrialSession&, const TrialItem& i) {
-             csv::appendField(out, approachCode(i.approach));
+             out += (approachCode(i.approach));
          },
          [](TrialSession&, TrialItem& i, std::string_view f) {
              const auto a = approachFromCode(f);
@@ -148,14 +153,15 @@ const std::vector<Column>& columns() {
          }},
         {"approach_label", "texto",
          "A abordagem como a tela a mostra: Humanismo, Behaviorismo, Psicanálise.", false,
+         ColumnKind::Text,
          [](std::string& out, const TrialSession&, const TrialItem& i) {
-             csv::appendField(out, approachLabel(i.approach));
+             out += (approachLabel(i.approach));
          },
          [](TrialSession&, TrialItem&, std::string_view) { return true; }},
         {"item_file", "texto", "Arquivo de itens do bloco, como o cabeçalho do registro o nomeia.",
-         true,
+         true, ColumnKind::Text,
          [](std::string& out, const TrialSession& s, const TrialItem& i) {
-             csv::appendField(out, s.itemFile[at(i.approach)]);
+             out += (s.itemFile[at(i.approach)]);
          },
          [](TrialSession& s, TrialItem& i, std::string_view f) {
              s.itemFile[at(i.approach)] = std::string(f);
@@ -165,7 +171,7 @@ const std::vector<Column>& columns() {
          "% acerto programado do bloco. A sequência de CORRETO e ERRADO é sorteada "
          "antes do bloco com itens × % ÷ 100 (arredondado para baixo) CORRETO, "
          "e não depende das respostas.",
-         true,
+         true, ColumnKind::Whole,
          [](std::string& out, const TrialSession& s, const TrialItem& i) {
              csv::appendWhole(out, s.programmedPct[at(i.approach)]);
          },
@@ -173,6 +179,7 @@ const std::vector<Column>& columns() {
              return parseWhole(f, s.programmedPct[at(i.approach)]);
          }},
         {"item_number", "contagem", "Posição do item no seu bloco (1 = o primeiro).", false,
+         ColumnKind::Whole,
          [](std::string& out, const TrialSession&, const TrialItem& i) {
              csv::appendWhole(out, i.itemNumber);
          },
@@ -186,8 +193,9 @@ const std::vector<Column>& columns() {
         {"item_text", "texto", "A frase mostrada.", false, ORV_TEXT(i.itemText)},
         {"first_answer", "SIM/NAO",
          "A primeira resposta dada ao item; vazio quando não houve resposta.", false,
+         ColumnKind::Text,
          [](std::string& out, const TrialSession&, const TrialItem& i) {
-             csv::appendField(out, answerCode(i.firstAnswer));
+             out += (answerCode(i.firstAnswer));
          },
          [](TrialSession&, TrialItem& i, std::string_view f) {
              return takeAnswer(i.firstAnswer, f);
@@ -195,9 +203,9 @@ const std::vector<Column>& columns() {
         {"final_answer", "SIM/NAO",
          "A resposta confirmada: a última antes de \"Confirmar\"; vazio quando o item "
          "não foi confirmado.",
-         false,
+         false, ColumnKind::Text,
          [](std::string& out, const TrialSession&, const TrialItem& i) {
-             csv::appendField(out, answerCode(i.finalAnswer));
+             out += (answerCode(i.finalAnswer));
          },
          [](TrialSession&, TrialItem& i, std::string_view f) {
              return takeAnswer(i.finalAnswer, f);
@@ -238,9 +246,9 @@ const std::vector<Column>& columns() {
         {"feedback_code", "CORRETO/ERRADO",
          "O feedback mostrado (sorteado de antemão, não pela resposta); vazio "
          "quando o item não chegou ao feedback.",
-         false,
+         false, ColumnKind::Text,
          [](std::string& out, const TrialSession&, const TrialItem& i) {
-             csv::appendField(out, feedbackCode(i.feedback));
+             out += (feedbackCode(i.feedback));
          },
          [](TrialSession&, TrialItem& i, std::string_view f) {
              if (f.empty())
@@ -254,6 +262,7 @@ const std::vector<Column>& columns() {
              return true;
          }},
         {"feedback_correct", "1/0", "1 para CORRETO, 0 para ERRADO, vazio sem feedback.", false,
+         ColumnKind::Whole,
          [](std::string& out, const TrialSession&, const TrialItem& i) {
              if (i.feedback != Feedback::None) out += i.feedback == Feedback::Correto ? '1' : '0';
          },
@@ -360,7 +369,7 @@ const std::vector<ColumnNote>& trialColumnNotes() {
     static const std::vector<ColumnNote> notes = [] {
         std::vector<ColumnNote> out;
         for (const Column& c : columns())
-            out.push_back({c.name, c.unit, c.note});
+            out.push_back({c.name, c.unit, c.note, c.kind});
         return out;
     }();
     return notes;
@@ -461,13 +470,25 @@ std::string trialHeaderRow() {
     return out;
 }
 
+void appendTrialValue(std::string& out, std::size_t column, const TrialSession& session,
+                      const TrialItem& item) {
+    columns()[column].put(out, session, item);
+}
+
 void appendTrialRows(std::string& out, const TrialSession& session,
                      const std::vector<TrialItem>& items) {
     const auto& list = columns();
+    std::string value;
     for (const TrialItem& item : items) {
         for (std::size_t k = 0; k < list.size(); ++k) {
             if (k) out += csv::kDelimiter;
-            list[k].put(out, session, item);
+            if (list[k].kind == ColumnKind::Whole) {
+                list[k].put(out, session, item); // digits and a sign: never quoted
+                continue;
+            }
+            value.clear();
+            list[k].put(value, session, item);
+            csv::appendField(out, value);
         }
         out += csv::kRowEnd;
     }

@@ -93,13 +93,21 @@ struct TrialTable {
 // the codebook.
 const std::vector<std::string_view>& trialColumnNames();
 
-// What one column holds, for the codebook: its unit and how it is counted (Portuguese, UTF-8).
+// What one column holds, for the codebook: its unit and how it is counted (Portuguese, UTF-8),
+// and whether a spreadsheet should take it as a number.
+enum class ColumnKind { Text, Whole };
 struct ColumnNote {
     std::string_view name;
     std::string_view unit;
     std::string_view text;
+    ColumnKind kind = ColumnKind::Text;
 };
 const std::vector<ColumnNote>& trialColumnNotes();
+
+// The value of one column of an item's row, as it is, unquoted (empty when unknown); column is
+// an index into trialColumnNames().
+void appendTrialValue(std::string& out, std::size_t column, const TrialSession& session,
+                      const TrialItem& item);
 
 // The whole file: byte-order mark, the header row and one row per item.
 std::string trialTableBytes(const TrialTable& table);
