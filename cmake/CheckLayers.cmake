@@ -10,7 +10,8 @@ set(layers
     "platform/qt=platform/core,session,platform/qt"
     "platform/qt/sound=platform/qt"
     "view=platform/core,session,form,platform/qt,view"
-    "app=platform/core,session,form,platform/qt,view,app")
+    "study=platform/core,session,study"
+    "app=platform/core,session,form,platform/qt,view,study,app")
 
 set(faults "")
 foreach(entry ${layers})

@@ -1,10 +1,11 @@
 # Installation and packages. Two layouts from the same build:
 #  - "system" (cpack -G DEB): the program and its sound module in libexec/orvalen/, which the
-#    program loads the module from, a link in bin/, the samples in share/orvalen/amostras/ for
-#    the study folder each user gets, a menu entry, an icon and the manual pages;
-#  - "portable" (cpack -G TGZ): one folder with the program, its module, the samples and an empty
+#    program loads the module from, orvalen-dados beside them, links in bin/, the samples in
+#    share/orvalen/amostras/ for the study folder each user gets, a menu entry, an icon and the
+#    manual pages;
+#  - "portable" (cpack -G TGZ): one folder with the programs, the module, the samples and an empty
 #    registro/, used as it is wherever it is copied.
-set(ORVALEN_PROGRAMS orvalen)
+set(ORVALEN_PROGRAMS orvalen orvalen-dados)
 
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(PKG_DIR ${CMAKE_BINARY_DIR}/package)
@@ -53,7 +54,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Orvalen runs one participant through one session of a rating-and-feedback\n"
     "experiment, full screen, and writes a session record for analysis. An\n"
     "installed program keeps each user's materials and records in a study folder,\n"
-    "~/Orvalen/ unless another is chosen.")
+    "~/Orvalen/ unless another is chosen. orvalen-dados merges a study's records\n"
+    "into tables for Excel, R and Python, a workbook, a codebook and a report.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)

@@ -7,7 +7,8 @@ packages=(
     qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins
     qt6-translations-l10n
     libjpeg62-turbo-dev
-    libgtest-dev libbenchmark-dev
+    libxlsxwriter-dev
+    libgtest-dev libbenchmark-dev poppler-utils
     fonts-dejavu-core
     xvfb xauth
     python3

@@ -7,7 +7,7 @@ scripts/install-deps.sh --package
 if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -G Ninja -DORVALEN_WERROR=ON -DORVALEN_GUI=ON -DORVALEN_BENCH=OFF >/dev/null
 fi
-cmake --build build --target orvalen orvalen_wavplayback orvalen_package_files
+cmake --build build --target orvalen orvalen-dados orvalen_wavplayback orvalen_package_files
 out=build/packages
 rm -rf "$out"
 mkdir -p "$out"
@@ -22,9 +22,11 @@ samples=$(cd samples && ls | sort)
 expected_deb=$(
     {
         printf '%s\n' ./usr/bin/orvalen ./usr/libexec/orvalen/orvalen \
+            ./usr/bin/orvalen-dados ./usr/libexec/orvalen/orvalen-dados \
             ./usr/libexec/orvalen/liborvalen_wavplayback.so ./usr/share/applications/orvalen.desktop \
             ./usr/share/doc/orvalen/changelog.gz ./usr/share/doc/orvalen/copyright \
-            ./usr/share/icons/hicolor/scalable/apps/orvalen.svg ./usr/share/man/man1/orvalen.1.gz
+            ./usr/share/icons/hicolor/scalable/apps/orvalen.svg ./usr/share/man/man1/orvalen.1.gz \
+            ./usr/share/man/man1/orvalen-dados.1.gz
         for f in $samples; do echo "./usr/share/orvalen/amostras/$f"; done
     } | sort
 )
@@ -34,16 +36,19 @@ if [ "$actual_deb" != "$expected_deb" ]; then
     diff <(echo "$expected_deb") <(echo "$actual_deb") || true
     status=1
 fi
-link=$(dpkg-deb -c "$deb" | awk '$6 == "./usr/bin/orvalen" {print $8}')
-if [ "$link" != "../libexec/orvalen/orvalen" ]; then
-    echo "/usr/bin/orvalen should link to ../libexec/orvalen/orvalen, not '$link'"
-    status=1
-fi
+for program in orvalen orvalen-dados; do
+    link=$(dpkg-deb -c "$deb" | awk -v p="./usr/bin/$program" '$6 == p {print $8}')
+    if [ "$link" != "../libexec/orvalen/$program" ]; then
+        echo "/usr/bin/$program should link to ../libexec/orvalen/$program, not '$link'"
+        status=1
+    fi
+done
 if [ "$(dpkg-deb -f "$deb" Version)" != "$version" ]; then
     echo "The package's version is not the project's ($version)"
     status=1
 fi
-if ! dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6'; then
+if ! dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' ||
+    ! dpkg-deb -f "$deb" Depends | grep -q 'libxlsxwriter'; then
     echo "The package's dependencies were not computed from its libraries"
     status=1
 fi
@@ -51,7 +56,8 @@ fi
 top=orvalen-$version-portatil
 expected_tgz=$(
     {
-        printf '%s\n' "$top/orvalen" "$top/liborvalen_wavplayback.so" "$top/registro/"
+        printf '%s\n' "$top/orvalen" "$top/orvalen-dados" "$top/liborvalen_wavplayback.so" \
+            "$top/registro/"
         for f in $samples; do echo "$top/$f"; done
     } | sort
 )

@@ -1,0 +1,29 @@
+# The study layer and the command orvalen-dados: merges a study's records and trial tables into
+# tables, a workbook (libxlsxwriter) and a report drawn with Qt's own PDF writer. No window.
+find_package(Qt6 REQUIRED COMPONENTS Core Gui)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+
+orvalen_layer(orvalen_study study)
+target_link_libraries(orvalen_study PUBLIC orvalen_session Qt6::Gui PkgConfig::XLSXWRITER)
+orvalen_layer_alone(orvalen_study)
+
+add_executable(orvalen-dados app/dados.cpp)
+target_link_libraries(orvalen-dados PRIVATE orvalen_study)
+target_compile_definitions(orvalen-dados PRIVATE ORVALEN_VERSION="${PROJECT_VERSION}")
+
+# The tests run the command itself, read its tables back with Python and its report with
+# pdftotext (poppler-utils).
+find_program(ORVALEN_PDFTOTEXT pdftotext REQUIRED)
+file(GLOB STUDY_TEST_SOURCES CONFIGURE_DEPENDS tests/study/*.cpp)
+add_executable(orvalen_study_tests ${STUDY_TEST_SOURCES})
+target_link_libraries(orvalen_study_tests PRIVATE orvalen_study GTest::gtest)
+target_include_directories(orvalen_study_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(orvalen_study_tests PRIVATE
+    ORVALEN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+    ORVALEN_PYTHON="${ORVALEN_PYTHON3}"
+    ORVALEN_PDFTOTEXT="${ORVALEN_PDFTOTEXT}"
+    ORVALEN_DADOS="$<TARGET_FILE:orvalen-dados>")
+add_dependencies(orvalen_study_tests orvalen-dados)
+gtest_discover_tests(orvalen_study_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -1,0 +1,300 @@
+#include "Command.h"
+
+#include "Outputs.h"
+#include "Study.h"
+
+#include "platform/core/Files.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+namespace orv::study {
+
+namespace fs = std::filesystem;
+
+Arguments parseArguments(const std::vector<std::string>& args) {
+    Arguments a;
+    auto fail = [&](const std::string& why) {
+        a.action = Arguments::Action::Error;
+        a.error = why;
+        return a;
+    };
+    bool options = true;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && (arg == "-h" || arg == "--help" || arg == "--ajuda")) {
+            a.action = Arguments::Action::Help;
+            return a;
+        } else if (options && arg == "--version") {
+            a.action = Arguments::Action::Version;
+            return a;
+        } else if (options && (arg == "-o" || arg == "--saida" || arg == "--ordem-data")) {
+            if (i + 1 >= args.size()) return fail(arg + " precisa de um valor");
+            const std::string& value = args[++i];
+            if (arg == "--ordem-data") {
+                a.dateOrder = dateOrderFromText(value);
+                if (!a.dateOrder)
+                    return fail("--ordem-data aceita dmy, mdy ou ymd, não \"" + value + "\"");
+            } else {
+                if (!a.output.empty()) return fail("-o dado duas vezes");
+                if (value.empty()) return fail("-o precisa do nome de uma pasta");
+                a.output = value;
+            }
+        } else if (options && arg.rfind("--ordem-data=", 0) == 0) {
+            return parseArguments([&] {
+                std::vector<std::string> v(args.begin(), args.begin() + static_cast<long>(i));
+                v.push_back("--ordem-data");
+                v.push_back(arg.substr(13));
+                v.insert(v.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+                return v;
+            }());
+        } else if (options && arg.size() > 1 && arg[0] == '-') {
+            return fail("opção desconhecida: " + arg);
+        } else {
+            a.inputs.push_back(arg);
+        }
+    }
+    return a;
+}
+
+std::string helpText() {
+    return "Uso: orvalen-dados [PASTA ou ARQUIVOS...] [-o SAÍDA] [--ordem-data dmy|mdy|ymd]\n"
+           "\n"
+           "Lê os registros de sessão (.txt) e as tabelas de itens (.csv) das pastas (com as\n"
+           "subpastas) e dos arquivos dados, e grava numa pasta nova:\n"
+           "  itens.csv       um item por linha, de todas as sessões\n"
+           "  sessoes.csv     uma sessão por linha\n"
+           "  avaliacoes.csv  as avaliações em formato longo\n"
+           "  dados.xlsx      as três tabelas, uma por planilha\n"
+           "  dicionario.txt  o que cada coluna quer dizer\n"
+           "  log.txt         cada arquivo lido, ignorado ou mesclado, e por quê\n"
+           "\n"
+           "Sem PASTA, lê a pasta registro/ do estudo. Uma sessão encontrada duas vezes entra\n"
+           "uma vez só. Nenhuma pasta existente é substituída.\n"
+           "\n"
+           "  -o SAÍDA              a pasta a criar (não pode existir); sem -o, "
+           "dados-<data>-<hora>\n"
+           "                        na pasta atual\n"
+           "  --ordem-data ORDEM    a ordem de dia (d), mês (m) e ano (y) nas datas dos\n"
+           "                        registros: dmy, mdy ou ymd; sem ela, a do idioma deste\n"
+           "                        computador, e uma data que outra ordem leria diferente é\n"
+           "                        apontada no log\n"
+           "  --help                esta ajuda\n"
+           "  --version             a versão\n";
+}
+
+namespace {
+
+// Progress on the terminal for a merge that takes more than a second, redrawn ten times a second
+// at most; the problems found meanwhile are printed above it.
+class Progress {
+public:
+    explicit Progress(const Environment& env) : env_(env), start_(Clock::now()) {}
+
+    void show(const std::string& text) {
+        if (!env_.terminal || !env_.err) return;
+        const auto now = Clock::now();
+        if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(100))
+            return;
+        last_ = now;
+        env_.err("\r\x1b[K" + text);
+        shown_ = true;
+    }
+    void problem(const std::string& line) {
+        if (!env_.err) return;
+        if (++problems_ > kShown) return;
+        clear();
+        env_.err(problems_ == kShown ? "(mais problemas em log.txt)\n" : line + "\n");
+    }
+    void clear() {
+        if (shown_) env_.err("\r\x1b[K");
+        shown_ = false;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::size_t kShown = 30;
+    const Environment& env_;
+    Clock::time_point start_, last_{};
+    bool shown_ = false;
+    std::size_t problems_ = 0;
+};
+
+bool writeText(const fs::path& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    return ok;
+}
+
+std::string logText(const Log& log, const MergeInfo& info, std::size_t sessions) {
+    std::string out(kUtf8Bom);
+    auto line = [&](const std::string& s) { out += s + "\r\n"; };
+    line("orvalen-dados " + info.version + ", " + info.generated);
+    for (const std::string& in : info.inputs)
+        line("Entrada: " + displayText(in));
+    line("Ordem das datas: " + std::string(dateOrderText(info.dateOrder)) + " (" +
+         info.orderSource + ")");
+    line("");
+    for (const std::string& l : log.lines())
+        line(l);
+    line("");
+    line(std::to_string(sessions) + (sessions == 1 ? " sessão" : " sessões") + ", " +
+         std::to_string(log.problems()) + (log.problems() == 1 ? " problema" : " problemas"));
+    return out;
+}
+
+// Gives the finished folder its name; never replaces anything.
+fs::path nameFolder(const fs::path& temp, const Arguments& args, const Environment& env,
+                    std::string& error) {
+    const fs::path base = args.output.empty() ? fs::path(env.workingFolder) / ("dados-" + env.stamp)
+                                              : fs::path(args.output);
+    for (int n = 1; n < 1000; ++n) {
+        fs::path target = base;
+        if (n > 1) target += "-" + std::to_string(n);
+        const auto r = fileSystem().renameNew(temp.string(), target.string());
+        if (r == FileSystem::Result::Ok) return target;
+        if (r == FileSystem::Result::Exists && args.output.empty()) continue;
+        if (r == FileSystem::Result::Exists) {
+            error = "a pasta de saída " + displayText(target.string()) +
+                    " já existe: nada é substituído, escolha outro nome com -o";
+            return {};
+        }
+        if (r == FileSystem::Result::Unsupported) {
+            // A disk that cannot rename without replacing: the folder is made under its own
+            // name, which fails when it exists, and the files are moved into it.
+            std::error_code ec;
+            if (!fs::create_directory(target, ec)) {
+                if (!ec && args.output.empty()) continue;
+                error = "a pasta de saída " + displayText(target.string()) + " não pode ser criada";
+                return {};
+            }
+            for (const auto& e : fs::directory_iterator(temp, ec)) {
+                fs::rename(e.path(), target / e.path().filename(), ec);
+                if (ec) {
+                    fs::remove_all(target, ec);
+                    error = "os arquivos não puderam ser postos em " + displayText(target.string());
+                    return {};
+                }
+            }
+            fs::remove(temp, ec);
+            return target;
+        }
+        error = "a pasta " + displayText(temp.string()) + " não pôde receber o nome " +
+                displayText(target.string());
+        return {};
+    }
+    error = "nenhum nome livre para a pasta de saída";
+    return {};
+}
+
+} // namespace
+
+int runMerge(const Arguments& args, const Environment& env) {
+    auto err = [&](const std::string& s) {
+        if (env.err) env.err(s);
+    };
+    switch (args.action) {
+    case Arguments::Action::Help:
+        if (env.out) env.out(helpText());
+        return 0;
+    case Arguments::Action::Version:
+        if (env.out) env.out("orvalen-dados " + env.version + "\n");
+        return 0;
+    case Arguments::Action::Error:
+        err("orvalen-dados: " + args.error + "\nUse --help para ver as opções.\n");
+        return 2;
+    case Arguments::Action::Run:
+        break;
+    }
+
+    MergeInfo info;
+    info.version = env.version;
+    info.generated = env.now;
+    info.inputs = args.inputs.empty() ? std::vector<std::string>{env.defaultInput} : args.inputs;
+    if (args.dateOrder) {
+        info.dateOrder = *args.dateOrder;
+        info.orderChosen = true;
+        info.orderSource = "escolhida com --ordem-data";
+    } else if (env.localeOrder) {
+        info.dateOrder = *env.localeOrder;
+        info.orderSource = "a do idioma deste computador, " + env.localeName;
+    } else {
+        info.orderSource = "o idioma deste computador (" + env.localeName +
+                           ") não diz a ordem; escolha-a com --ordem-data";
+    }
+
+    Progress progress(env);
+    Log log;
+    log.problem = [&](const std::string& line) { progress.problem(line); };
+    const std::vector<std::string> files = findInputFiles(info.inputs, log);
+    ReadOptions options;
+    options.dateOrder = info.dateOrder;
+    options.orderChosen = info.orderChosen;
+    const std::vector<Session> sessions =
+        readStudy(files, options, log, [&](std::size_t done, std::size_t total) {
+            progress.show("Lendo " + std::to_string(done) + " de " + std::to_string(total) +
+                          " arquivos");
+        });
+    progress.clear();
+    if (sessions.empty()) {
+        err("orvalen-dados: nenhuma sessão encontrada em " + displayText(info.inputs.front()) +
+            (info.inputs.size() > 1 ? " e nas outras entradas" : "") + "; nada foi gravado.\n");
+        return 1;
+    }
+
+    // Everything goes into a hidden folder beside the target, named only once it is whole.
+    const fs::path parent =
+        args.output.empty() ? fs::path(env.workingFolder) : fs::path(args.output).parent_path();
+    const fs::path where = parent.empty() ? fs::path(".") : parent;
+    if (!args.output.empty()) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(args.output, ec))) {
+            err("orvalen-dados: a pasta de saída " + displayText(args.output) +
+                " já existe: nada é substituído, escolha outro nome com -o\n");
+            return 1;
+        }
+    }
+    const fs::path temp = where / (".dados-" + uniqueTag() + ".parcial");
+    std::error_code ec;
+    if (!fs::create_directory(temp, ec)) {
+        err("orvalen-dados: não é possível criar a pasta de saída em " +
+            displayText(where.string()) + (ec ? " (" + ec.message() + ")" : "") + "\n");
+        return 1;
+    }
+    auto abandon = [&](const std::string& why) {
+        std::error_code ignored;
+        fs::remove_all(temp, ignored);
+        err("orvalen-dados: " + why + "; nenhuma pasta de saída foi deixada.\n");
+        return 1;
+    };
+
+    progress.show("Gravando as tabelas");
+    std::string error;
+    if (!writeTables(temp.string(), sessions, info, log, error)) return abandon(error);
+    progress.clear();
+    if (!writeText(temp / "log.txt", logText(log, info, sessions.size())))
+        return abandon("log.txt não pôde ser gravado");
+
+    const fs::path target = nameFolder(temp, args, env, error);
+    if (target.empty()) return abandon(error);
+
+    std::size_t complete = 0, recovered = 0;
+    for (const Session& s : sessions) {
+        complete += s.table.session.complete;
+        recovered += s.table.session.recovered;
+    }
+    if (env.out)
+        env.out(
+            std::to_string(sessions.size()) + (sessions.size() == 1 ? " sessão" : " sessões") +
+            " (" + std::to_string(complete) + " com a linha final, " + std::to_string(recovered) +
+            (recovered == 1 ? " recuperada), " : " recuperadas), ") +
+            std::to_string(log.problems()) + (log.problems() == 1 ? " problema" : " problemas") +
+            " (veja log.txt).\nDados em " + displayText(target.string()) + "\n");
+    return 0;
+}
+
+} // namespace orv::study

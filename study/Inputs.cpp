@@ -1,0 +1,364 @@
+// Finding a study's files, reading each, pairing tables with their records and keeping every
+// session once.
+#include "Study.h"
+
+#include "platform/core/Files.h"
+#include "platform/core/Text.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+namespace orv::study {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool validUtf8(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t len = c < 0x80         ? 1
+                                : (c >> 5) == 6  ? 2
+                                : (c >> 4) == 14 ? 3
+                                : (c >> 3) == 30 ? 4
+                                                 : 0;
+        if (len == 0 || i + len > s.size()) return false;
+        for (std::size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// A folder that an earlier merge wrote.
+bool isOutputFolder(const fs::path& dir) {
+    std::error_code ec;
+    return fs::exists(dir / "dicionario.txt", ec) && fs::exists(dir / "itens.csv", ec) &&
+           fs::exists(dir / "sessoes.csv", ec);
+}
+
+std::string hashHex(std::string_view bytes) {
+    const QByteArray h =
+        QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                 QCryptographicHash::Sha256);
+    return h.toHex().toStdString();
+}
+
+std::string itemsText(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " item" : " itens");
+}
+
+} // namespace
+
+void Log::add(const char* kind, const std::string& path, const std::string& text, bool bad) {
+    std::string line = kind;
+    line.resize(10, ' ');
+    line += displayText(path) + ": " + text;
+    lines_.push_back(line);
+    if (bad) {
+        ++problems_;
+        if (problem) problem(line);
+    }
+}
+
+std::string displayText(const std::string& bytes) {
+    return validUtf8(bytes) ? bytes : cp1252ToUtf8(bytes);
+}
+
+std::vector<std::string> findInputFiles(const std::vector<std::string>& inputs, Log& log) {
+    std::set<std::string> found;
+    for (const std::string& input : inputs) {
+        std::error_code ec;
+        const fs::path root(input);
+        const auto status = fs::status(root, ec);
+        if (ec || !fs::exists(status)) {
+            log.skipped(input, "não existe");
+            continue;
+        }
+        if (!fs::is_directory(status)) {
+            found.insert(input);
+            continue;
+        }
+        if (isOutputFolder(root)) {
+            log.skipped(input, "é uma pasta de saída de uma mesclagem anterior");
+            continue;
+        }
+        fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied,
+                                            ec);
+        if (ec) {
+            log.skipped(input, "a pasta não pode ser lida (" + ec.message() + ")");
+            continue;
+        }
+        for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (ec) {
+                log.skipped(it->path().string(), "não pode ser lido (" + ec.message() + ")");
+                ec.clear();
+                continue;
+            }
+            const fs::path& p = it->path();
+            const std::string name = p.filename().string();
+            const bool dir = it->is_directory(ec);
+            if (!name.empty() && name[0] == '.') {
+                if (name.size() > 8 && name.compare(name.size() - 8, 8, ".journal") == 0)
+                    log.skipped(p.string(), "diário de uma sessão que não terminou: abra o Orvalen "
+                                            "nesta pasta para recuperá-la como registro");
+                if (dir) it.disable_recursion_pending();
+                continue;
+            }
+            if (dir) {
+                if (isOutputFolder(p)) {
+                    log.skipped(p.string(), "é uma pasta de saída de uma mesclagem anterior");
+                    it.disable_recursion_pending();
+                }
+                continue;
+            }
+            found.insert(p.string());
+        }
+    }
+    return {found.begin(), found.end()};
+}
+
+namespace {
+
+struct Reading {
+    const ReadOptions& options;
+    Log& log;
+
+    // The bytes of a file, or nothing (logged).
+    std::optional<std::string> bytesOf(const std::string& path) {
+        Bytes data;
+        switch (fileSystem().read(path, data, options.maxFileBytes)) {
+        case FileSystem::ReadResult::Ok:
+            return data;
+        case FileSystem::ReadResult::TooLarge:
+            log.skipped(path, "maior que " + std::to_string(options.maxFileBytes >> 20) +
+                                  " MB: não é um registro nem uma tabela de itens");
+            return std::nullopt;
+        case FileSystem::ReadResult::CannotOpen:
+            break;
+        }
+        log.skipped(path, "não pode ser lido (não é um arquivo comum, ou falta permissão)");
+        return std::nullopt;
+    }
+};
+
+// Every field a record tells, compared with the table's: the ms columns, the id and the UTC
+// offset of the start are the table's own.
+std::optional<std::string> disagreement(const TrialTable& record, const TrialTable& table) {
+    TrialSession a = record.session, b = table.session;
+    a.sessionId = b.sessionId;
+    a.before.ms = b.before.ms;
+    a.after.ms = b.after.ms;
+    if (!a.start.empty() && b.start.compare(0, a.start.size(), a.start) == 0) a.start = b.start;
+    // Block columns of blocks the table has no row for are not in the table.
+    for (std::size_t k = 0; k < 3; ++k) {
+        const bool rows =
+            std::any_of(table.items.begin(), table.items.end(), [&](const TrialItem& i) {
+                return static_cast<std::size_t>(i.approach) == k;
+            });
+        if (!rows) {
+            a.itemFile[k] = b.itemFile[k];
+            a.programmedPct[k] = b.programmedPct[k];
+        }
+    }
+    if (!(a == b)) return std::string("os campos da sessão diferem");
+    if (record.items.size() != table.items.size())
+        return "o registro tem " + itemsText(record.items.size()) + ", a tabela " +
+               itemsText(table.items.size());
+    for (std::size_t k = 0; k < record.items.size(); ++k) {
+        TrialItem t = table.items[k];
+        t.firstAnswerMs = t.finalAnswerMs = t.confirmMs = std::nullopt;
+        t.prefeedbackMs = t.feedbackMs = t.blackoutMs = std::nullopt;
+        if (!(t == record.items[k])) return "o item " + std::to_string(k + 1) + " difere";
+    }
+    return std::nullopt;
+}
+
+std::string extensionOf(const std::string& path) {
+    return lower(fs::path(path).extension().string());
+}
+
+// The folder and name without extension: a record and its table share it.
+std::string stemKey(const std::string& path) {
+    fs::path p(path);
+    return (p.parent_path() / p.stem()).string();
+}
+
+} // namespace
+
+std::vector<Session> readStudy(const std::vector<std::string>& files, const ReadOptions& options,
+                               Log& log,
+                               const std::function<void(std::size_t, std::size_t)>& progress) {
+    Reading reading{options, log};
+    std::size_t done = 0;
+    auto step = [&] {
+        ++done;
+        if (progress) progress(done, files.size());
+    };
+
+    // Tables first, so that each record finds its own.
+    struct Table {
+        std::string path;
+        std::vector<TrialTable> sessions;
+        bool paired = false;
+    };
+    std::vector<Table> tables;
+    std::unordered_map<std::string, std::size_t> tableByStem;
+    for (const std::string& path : files) {
+        if (extensionOf(path) != ".csv") continue;
+        step();
+        const auto bytes = reading.bytesOf(path);
+        if (!bytes) continue;
+        std::string why;
+        auto read = readTrialTables(*bytes, &why);
+        if (!read) {
+            log.skipped(path, "não é uma tabela de itens do Orvalen: " + why);
+            continue;
+        }
+        if (read->empty()) {
+            log.skipped(path, "tabela de itens sem linhas");
+            continue;
+        }
+        tableByStem.emplace(stemKey(path), tables.size());
+        tables.push_back({path, std::move(*read), false});
+    }
+
+    std::vector<Session> sessions;
+    for (const std::string& path : files) {
+        const std::string ext = extensionOf(path);
+        if (ext == ".csv") continue;
+        step();
+        if (ext != ".txt") {
+            log.skipped(path, "não é um registro (.txt) nem uma tabela de itens (.csv)");
+            continue;
+        }
+        const auto bytes = reading.bytesOf(path);
+        if (!bytes) continue;
+        RecordReadOptions ro;
+        ro.dateOrder = options.dateOrder;
+        ro.orderChosen = options.orderChosen;
+        RecordRead r = readRecord(*bytes, displayText(fs::path(path).filename().string()), ro);
+        if (!r.accepted) {
+            log.skipped(path, r.rejection);
+            continue;
+        }
+        for (const std::string& n : r.notes)
+            log.warning(path, n);
+        Session s;
+        s.recordHash = hashHex(*bytes);
+        s.table = std::move(r.table);
+        s.table.session.sessionId = "r" + s.recordHash.substr(0, 16);
+        s.configFile = std::move(r.configFile);
+        s.instructionsFile = std::move(r.instructionsFile);
+        s.recordPath = path;
+        s.date = r.date;
+        std::string what = "registro, " + itemsText(s.table.items.size());
+        if (s.table.session.recovered) what += ", recuperado do diário";
+        if (!s.table.session.complete && !s.table.session.recovered) what += ", incompleto";
+
+        // Its own table, written beside it by the program.
+        const auto t = tableByStem.find(stemKey(path));
+        if (t != tableByStem.end()) {
+            Table& table = tables[t->second];
+            table.paired = true;
+            const auto why = table.sessions.size() == 1
+                                 ? disagreement(s.table, table.sessions.front())
+                                 : std::optional<std::string>("a tabela tem mais de uma sessão");
+            if (why) {
+                log.warning(table.path, "não confere com o registro ao lado (" + *why +
+                                            "): usados só os dados do registro, sem os tempos "
+                                            "em ms");
+            } else {
+                const std::string start = s.table.session.start;
+                s.table = std::move(table.sessions.front());
+                if (s.table.session.start.empty()) s.table.session.start = start;
+                s.tablePath = table.path;
+                s.measured = true;
+                what += ", com a tabela " + displayText(fs::path(table.path).filename().string());
+            }
+        }
+        log.read(path, what);
+        sessions.push_back(std::move(s));
+    }
+
+    // Tables without a record: their rows are all there is of those sessions.
+    for (Table& table : tables) {
+        if (table.paired) continue;
+        for (TrialTable& t : table.sessions) {
+            Session s;
+            s.table = std::move(t);
+            s.tablePath = table.path;
+            s.measured = true;
+            s.date = s.table.session.start.empty() ? RecordRead::DateState::Unreadable
+                                                   : RecordRead::DateState::Read;
+            log.read(table.path, "tabela de itens sem registro ao lado, sessão " +
+                                     s.table.session.sessionId + ", " +
+                                     itemsText(s.table.items.size()));
+            sessions.push_back(std::move(s));
+        }
+    }
+
+    // Each session once: by id, and by the bytes of its record. A copy with the program's
+    // measurements wins over one without.
+    std::vector<Session> kept;
+    std::unordered_map<std::string, std::size_t> byId, byHash;
+    for (Session& s : sessions) {
+        std::optional<std::size_t> same;
+        std::string how;
+        if (const auto it = byId.find(s.table.session.sessionId); it != byId.end()) {
+            same = it->second;
+            how = "mesmo id de sessão";
+        } else if (!s.recordHash.empty()) {
+            if (const auto h = byHash.find(s.recordHash); h != byHash.end()) {
+                same = h->second;
+                how = "mesmos bytes de registro";
+            }
+        }
+        const std::string where = s.recordPath.empty() ? s.tablePath : s.recordPath;
+        if (!same) {
+            byId.emplace(s.table.session.sessionId, kept.size());
+            if (!s.recordHash.empty()) byHash.emplace(s.recordHash, kept.size());
+            kept.push_back(std::move(s));
+            continue;
+        }
+        Session& first = kept[*same];
+        const std::string firstWhere =
+            first.recordPath.empty() ? first.tablePath : first.recordPath;
+        if (s.measured && !first.measured) {
+            log.merged(firstWhere, "a mesma sessão que " + displayText(where) + " (" + how +
+                                       "), que tem os tempos em ms: mesclada uma vez, de lá");
+            byId.emplace(s.table.session.sessionId, *same);
+            if (!s.recordHash.empty()) byHash.emplace(s.recordHash, *same);
+            if (s.recordHash.empty()) s.recordHash = first.recordHash;
+            first = std::move(s);
+        } else {
+            log.merged(where, "a mesma sessão que " + displayText(firstWhere) + " (" + how +
+                                  "): mesclada uma vez");
+            if (!s.recordHash.empty()) byHash.emplace(s.recordHash, *same);
+        }
+    }
+
+    std::stable_sort(kept.begin(), kept.end(), [](const Session& a, const Session& b) {
+        const TrialSession &x = a.table.session, &y = b.table.session;
+        // Sessions without a start go last.
+        if (x.start.empty() != y.start.empty()) return y.start.empty();
+        return std::tie(x.start, x.participant, x.recordFile, x.sessionId) <
+               std::tie(y.start, y.participant, y.recordFile, y.sessionId);
+    });
+    return kept;
+}
+
+} // namespace orv::study

@@ -1,0 +1,600 @@
+// The merge's tables, written to CSV files and to the sheets of one workbook in the same pass.
+#include "Outputs.h"
+
+#include "Stats.h"
+
+#include <xlsxwriter.h>
+
+#include <charconv>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace orv::study {
+
+namespace {
+
+// ---- Per-session figures ------------------------------------------------------------------
+
+std::string_view code(std::size_t a) {
+    return approachCode(kApproaches[a]);
+}
+
+} // namespace
+
+SessionSummary summarize(const Session& session) {
+    SessionSummary out;
+    std::array<std::vector<std::int64_t>, 3> ds, ms;
+    std::int64_t confirmed = 0, sim = 0;
+    for (const TrialItem& i : session.table.items) {
+        const auto a = static_cast<std::size_t>(i.approach);
+        BlockSummary& b = out.blocks[a];
+        ++b.items;
+        if (i.feedback != Feedback::None) ++b.feedbacks;
+        if (i.feedback == Feedback::Correto) ++b.correto;
+        if (i.finalAnswer != Answer::None) {
+            ++b.confirmed;
+            if (i.finalAnswer == Answer::Sim) ++b.sim;
+        }
+        if (i.firstAnswerDs) ds[a].push_back(*i.firstAnswerDs);
+        if (i.firstAnswerMs) ms[a].push_back(*i.firstAnswerMs);
+    }
+    for (std::size_t a = 0; a < 3; ++a) {
+        BlockSummary& b = out.blocks[a];
+        b.medianFirstAnswerDs = median(ds[a]);
+        b.medianFirstAnswerMs = median(ms[a]);
+        out.items += b.items;
+        confirmed += b.confirmed;
+        sim += b.sim;
+    }
+    out.simPct = percent(sim, confirmed);
+    return out;
+}
+
+namespace {
+
+// ---- The columns of sessoes.csv and avaliacoes.csv ------------------------------------------
+
+struct Context {
+    const Session& s;
+    const SessionSummary& sum;
+};
+
+// One column: its codebook entry and how a session gives its raw value.
+struct Column {
+    ColumnNote note;
+    std::function<void(std::string& out, const Context&)> value;
+};
+
+void whole(std::string& out, const Whole& w) {
+    csv::appendWhole(out, w);
+}
+
+// The texts of the built column names and notes live as long as the program.
+std::string_view kept(std::string text) {
+    static std::deque<std::string> store; // never moves an element: the views stay valid
+    store.push_back(std::move(text));
+    return store.back();
+}
+
+const std::vector<Column>& sessionColumns() {
+    static const std::vector<Column> list = [] {
+        using K = ColumnKind;
+        std::vector<Column> c;
+        auto text = [&](std::string_view name, std::string_view note,
+                        std::function<std::string(const Context&)> f) {
+            c.push_back({{name, "texto", note, K::Text},
+                         [f](std::string& out, const Context& x) { out += f(x); }});
+        };
+        auto number = [&](std::string_view name, std::string_view unit, std::string_view note,
+                          std::function<Whole(const Context&)> f) {
+            c.push_back({{name, unit, note, K::Whole},
+                         [f](std::string& out, const Context& x) { whole(out, f(x)); }});
+        };
+        text("session_id", "Como em itens.csv.",
+             [](auto& x) { return x.s.table.session.sessionId; });
+        text("record_file", "Nome do arquivo do registro; vazio para uma tabela sem registro.",
+             [](auto& x) {
+                 return x.s.recordPath.empty() ? std::string() : x.s.table.session.recordFile;
+             });
+        text("table_file",
+             "Nome da tabela de itens gravada pelo programa, de onde vêm os tempos em ms; vazio "
+             "quando a sessão foi lida só do registro.",
+             [](auto& x) {
+                 const std::string& p = x.s.tablePath;
+                 const auto slash = p.find_last_of('/');
+                 return displayText(slash == std::string::npos ? p : p.substr(slash + 1));
+             });
+        text("participant", "Como em itens.csv.",
+             [](auto& x) { return x.s.table.session.participant; });
+        text("age", "Como em itens.csv.", [](auto& x) { return x.s.table.session.age; });
+        text("course", "Como em itens.csv.", [](auto& x) { return x.s.table.session.course; });
+        text("researcher", "Como em itens.csv.",
+             [](auto& x) { return x.s.table.session.researcher; });
+        text("start", "Como em itens.csv.", [](auto& x) { return x.s.table.session.start; });
+        c.push_back({{"start_status", "código",
+                      "Como a data de início foi lida: lida; ambigua (outra ordem de dia, mês e "
+                      "ano a leria como outro dia: foi lida na ordem do computador que mesclou, "
+                      "veja log.txt e --ordem-data); ilegivel (start fica vazio).",
+                      K::Text},
+                     [](std::string& out, const Context& x) {
+                         out += x.s.date == RecordRead::DateState::Read        ? "lida"
+                                : x.s.date == RecordRead::DateState::Ambiguous ? "ambigua"
+                                                                               : "ilegivel";
+                     }});
+        text("program_version", "Como em itens.csv.",
+             [](auto& x) { return x.s.table.session.programVersion; });
+        number("complete", "1/0", "Como em itens.csv.",
+               [](auto& x) { return Whole(x.s.table.session.complete ? 1 : 0); });
+        number("recovered", "1/0", "Como em itens.csv.",
+               [](auto& x) { return Whole(x.s.table.session.recovered ? 1 : 0); });
+        number("measured", "1/0",
+               "1 quando a sessão veio com a tabela de itens do programa, que traz os tempos "
+               "medidos em ms; 0 quando foi lida só do registro (registros antigos, de outros "
+               "computadores), sem ms.",
+               [](auto& x) { return Whole(x.s.measured ? 1 : 0); });
+        text("config_file", "Arquivo de configuração, como o cabeçalho do registro o nomeia.",
+             [](auto& x) { return x.s.configFile; });
+        text("instructions_file", "Arquivo de instruções, como o cabeçalho do registro o nomeia.",
+             [](auto& x) { return x.s.instructionsFile; });
+        number("prefeedback_programmed_ds", "ds", "Como em itens.csv.",
+               [](auto& x) { return x.s.table.session.prefeedbackDs; });
+        number("feedback_programmed_ds", "ds", "Como em itens.csv.",
+               [](auto& x) { return x.s.table.session.feedbackDs; });
+        number("blackout_programmed_ds", "ds", "Como em itens.csv.",
+               [](auto& x) { return x.s.table.session.blackoutDs; });
+        for (std::size_t a = 0; a < 3; ++a) {
+            const std::string k(code(a));
+            const std::string label(approachLabel(kApproaches[a]));
+            text(kept("item_file_" + k), kept("Arquivo de itens do bloco " + label + "."),
+                 [a](auto& x) { return x.s.table.session.itemFile[a]; });
+            number(kept("programmed_pct_correct_" + k), "%",
+                   kept("% acerto programado do bloco " + label + "."),
+                   [a](auto& x) { return x.s.table.session.programmedPct[a]; });
+            number(kept("items_" + k), "contagem",
+                   kept("Itens do bloco " + label + " na sessão (linhas de itens.csv)."),
+                   [a](auto& x) { return Whole(x.sum.blocks[a].items); });
+            number(kept("correto_" + k), "contagem",
+                   kept("Feedbacks CORRETO dados no bloco " + label + "."),
+                   [a](auto& x) { return Whole(x.sum.blocks[a].correto); });
+            number(kept("feedbacks_" + k), "contagem",
+                   kept("Itens do bloco " + label + " que chegaram ao feedback."),
+                   [a](auto& x) { return Whole(x.sum.blocks[a].feedbacks); });
+            number(kept("sim_" + k), "contagem",
+                   kept("Respostas confirmadas SIM no bloco " + label + "."),
+                   [a](auto& x) { return Whole(x.sum.blocks[a].sim); });
+            number(kept("median_first_answer_ds_" + k), "ds",
+                   kept("Mediana de first_answer_ds no bloco " + label +
+                        " (a média dos dois valores do meio, arredondada, quando são pares)."),
+                   [a](auto& x) { return x.sum.blocks[a].medianFirstAnswerDs; });
+            number(kept("median_first_answer_ms_" + k), "ms",
+                   kept("Mediana de first_answer_ms no bloco " + label +
+                        "; vazio quando não foi medido."),
+                   [a](auto& x) { return x.sum.blocks[a].medianFirstAnswerMs; });
+        }
+        number("items_total", "contagem", "Itens da sessão.",
+               [](auto& x) { return Whole(x.sum.items); });
+        number("sim_pct", "%",
+               "Parte das respostas confirmadas que foram SIM, em % inteiro (arredondado); vazio "
+               "sem respostas confirmadas.",
+               [](auto& x) { return x.sum.simPct; });
+        for (int moment = 0; moment < 2; ++moment) {
+            const std::string m = moment == 0 ? "before" : "after";
+            for (std::size_t a = 0; a < 3; ++a)
+                number(kept("rating_" + m + "_" + std::string(code(a))), "0 a 100",
+                       "Como em itens.csv.", [a, moment](auto& x) {
+                           const auto& r =
+                               moment == 0 ? x.s.table.session.before : x.s.table.session.after;
+                           return r.value[a];
+                       });
+            number(kept("rating_" + m + "_ds"), "ds", "Como em itens.csv.", [moment](auto& x) {
+                return (moment == 0 ? x.s.table.session.before : x.s.table.session.after).ds;
+            });
+            number(kept("rating_" + m + "_ms"), "ms", "Como em itens.csv.", [moment](auto& x) {
+                return (moment == 0 ? x.s.table.session.before : x.s.table.session.after).ms;
+            });
+        }
+        return c;
+    }();
+    return list;
+}
+
+// avaliacoes.csv: one row per rating given.
+struct RatingRow {
+    const Session& s;
+    bool after;
+    std::size_t approach;
+};
+
+const std::vector<ColumnNote>& ratingNotes() {
+    using K = ColumnKind;
+    static const std::vector<ColumnNote> notes = {
+        {"session_id", "texto", "Como em itens.csv.", K::Text},
+        {"participant", "texto", "Como em itens.csv.", K::Text},
+        {"moment", "código",
+         "before: a avaliação inicial, antes dos blocos; after: a final, depois deles.", K::Text},
+        {"approach_code", "código", "humanismo, behaviorismo ou psicanalise.", K::Text},
+        {"approach_label", "texto", "Humanismo, Behaviorismo ou Psicanálise.", K::Text},
+        {"value", "0 a 100", "Posição da barra.", K::Whole},
+        {"duration_ds", "ds", "Tempo gasto na página da avaliação (as três barras juntas).",
+         K::Whole},
+        {"duration_ms", "ms", "O mesmo, medido pelo programa; vazio quando não foi medido.",
+         K::Whole},
+    };
+    return notes;
+}
+
+void ratingValue(std::string& out, std::size_t column, const RatingRow& r) {
+    const TrialSession& t = r.s.table.session;
+    const Ratings& g = r.after ? t.after : t.before;
+    switch (column) {
+    case 0:
+        out += t.sessionId;
+        break;
+    case 1:
+        out += t.participant;
+        break;
+    case 2:
+        out += r.after ? "after" : "before";
+        break;
+    case 3:
+        out += code(r.approach);
+        break;
+    case 4:
+        out += approachLabel(kApproaches[r.approach]);
+        break;
+    case 5:
+        whole(out, g.value[r.approach]);
+        break;
+    case 6:
+        whole(out, g.ds);
+        break;
+    default:
+        whole(out, g.ms);
+        break;
+    }
+}
+
+// ---- Writers ------------------------------------------------------------------------------
+
+// A CSV file written in pieces, with the byte-order mark and the header row.
+class CsvFile {
+public:
+    bool open(const std::string& path, const std::vector<ColumnNote>& columns) {
+        path_ = path;
+        file_ = std::fopen(path.c_str(), "wb");
+        if (!file_) return false;
+        buffer_ = kUtf8Bom;
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            if (k) buffer_ += csv::kDelimiter;
+            buffer_ += columns[k].name;
+        }
+        buffer_ += csv::kRowEnd;
+        return true;
+    }
+    void field(std::string_view value) {
+        if (!first_) buffer_ += csv::kDelimiter;
+        first_ = false;
+        csv::appendField(buffer_, value);
+    }
+    void endRow() {
+        buffer_ += csv::kRowEnd;
+        first_ = true;
+        if (buffer_.size() >= (1u << 20)) flush();
+    }
+    // False when any write failed.
+    bool close() {
+        flush();
+        bool ok = !failed_ && file_ && std::fflush(file_) == 0;
+        if (file_ && std::fclose(file_) != 0) ok = false;
+        file_ = nullptr;
+        return ok;
+    }
+    ~CsvFile() {
+        if (file_) std::fclose(file_);
+    }
+
+private:
+    void flush() {
+        if (file_ && !buffer_.empty() &&
+            std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+            failed_ = true;
+        buffer_.clear();
+    }
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::string buffer_;
+    bool first_ = true;
+    bool failed_ = false;
+};
+
+// A sheet of the workbook, written row by row.
+class Sheet {
+public:
+    static constexpr lxw_row_t kMaxRows = LXW_ROW_MAX;
+    static constexpr std::size_t kMaxText = 32767;
+
+    Sheet(lxw_workbook* book, const char* name, const std::vector<ColumnNote>& columns,
+          lxw_format* bold)
+        : sheet_(workbook_add_worksheet(book, name)), columns_(columns) {
+        if (!sheet_) return;
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            worksheet_write_string(sheet_, 0, static_cast<lxw_col_t>(k),
+                                   std::string(columns[k].name).c_str(), bold);
+        worksheet_freeze_panes(sheet_, 1, 0);
+    }
+    bool ok() const { return sheet_ != nullptr && error_ == LXW_NO_ERROR; }
+    // Rows past the sheet's last one are left out: the CSV file has them all.
+    std::size_t leftOut() const { return leftOut_; }
+
+    void field(std::string_view value) {
+        const std::size_t k = column_++;
+        if (!sheet_ || row_ >= kMaxRows || value.empty()) return;
+        lxw_error e;
+        if (columns_[k].kind == ColumnKind::Whole) {
+            std::int64_t v = 0;
+            std::from_chars(value.data(), value.data() + value.size(), v);
+            e = worksheet_write_number(sheet_, row_, static_cast<lxw_col_t>(k),
+                                       static_cast<double>(v), nullptr);
+        } else {
+            e = worksheet_write_string(sheet_, row_, static_cast<lxw_col_t>(k),
+                                       cellText(value).c_str(), nullptr);
+        }
+        if (e != LXW_NO_ERROR && error_ == LXW_NO_ERROR) error_ = e;
+    }
+    void endRow() {
+        column_ = 0;
+        if (row_ >= kMaxRows)
+            ++leftOut_;
+        else
+            ++row_;
+    }
+    lxw_error error() const { return error_; }
+
+private:
+    // Text a cell can hold: valid UTF-8, no control characters (XML has none), at most the
+    // 32,767 characters of a cell.
+    static std::string cellText(std::string_view value) {
+        std::string s = displayText(std::string(value));
+        std::size_t chars = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            auto& c = reinterpret_cast<unsigned char&>(s[i]);
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') c = '?';
+            if ((c & 0xC0) != 0x80 && ++chars > kMaxText) {
+                s.resize(i);
+                break;
+            }
+        }
+        return s;
+    }
+
+    lxw_worksheet* sheet_;
+    const std::vector<ColumnNote>& columns_;
+    lxw_row_t row_ = 1;
+    std::size_t column_ = 0;
+    std::size_t leftOut_ = 0;
+    lxw_error error_ = LXW_NO_ERROR;
+};
+
+std::string join(const std::string& folder, const char* name) {
+    return folder + "/" + name;
+}
+
+} // namespace
+
+const std::vector<ColumnNote>& sessionColumnNotes() {
+    static const std::vector<ColumnNote> notes = [] {
+        std::vector<ColumnNote> out;
+        for (const Column& c : sessionColumns())
+            out.push_back(c.note);
+        return out;
+    }();
+    return notes;
+}
+
+const std::vector<ColumnNote>& ratingColumnNotes() {
+    return ratingNotes();
+}
+
+bool writeTables(const std::string& folder, const std::vector<Session>& sessions,
+                 const MergeInfo& info, Log& log, std::string& error) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    std::string tmp = folder; // libxlsxwriter's own temporary files stay in the output folder
+    options.tmpdir = tmp.data();
+    const std::string bookPath = join(folder, "dados.xlsx");
+    std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> book(
+        workbook_new_opt(bookPath.c_str(), &options), [](lxw_workbook* b) {
+            if (b) workbook_close(b);
+        });
+    if (!book) {
+        error = "dados.xlsx não pode ser criado";
+        return false;
+    }
+    lxw_format* bold = workbook_add_format(book.get());
+    format_set_bold(bold);
+    lxw_doc_properties properties{};
+    std::string title = "Dados do estudo";
+    properties.title = title.data();
+    std::string author = "orvalen-dados " + info.version;
+    properties.comments = author.data();
+    workbook_set_properties(book.get(), &properties);
+
+    // itens: every row of every session.
+    {
+        std::vector<ColumnNote> notes = trialColumnNotes();
+        CsvFile csvFile;
+        if (!csvFile.open(join(folder, "itens.csv"), notes)) {
+            error = "itens.csv não pode ser criado";
+            return false;
+        }
+        Sheet sheet(book.get(), "itens", notes, bold);
+        std::string value;
+        std::size_t rows = 0;
+        for (const Session& s : sessions) {
+            for (const TrialItem& item : s.table.items) {
+                for (std::size_t k = 0; k < notes.size(); ++k) {
+                    value.clear();
+                    appendTrialValue(value, k, s.table.session, item);
+                    csvFile.field(value);
+                    sheet.field(value);
+                }
+                csvFile.endRow();
+                sheet.endRow();
+                ++rows;
+            }
+        }
+        if (!csvFile.close()) {
+            error = "itens.csv não pôde ser gravado por inteiro (disco cheio?)";
+            return false;
+        }
+        if (!sheet.ok()) {
+            error = std::string("a planilha itens não pôde ser gravada: ") +
+                    lxw_strerror(sheet.error());
+            return false;
+        }
+        log.info("itens.csv: " + std::to_string(rows) + " linhas");
+        if (sheet.leftOut())
+            log.info("dados.xlsx: a planilha itens tem só as primeiras " +
+                     std::to_string(Sheet::kMaxRows - 1) +
+                     " linhas, o máximo do Excel; itens.csv tem todas");
+    }
+
+    // sessoes: one row per session.
+    {
+        const auto& columns = sessionColumns();
+        const auto& notes = sessionColumnNotes();
+        CsvFile csvFile;
+        if (!csvFile.open(join(folder, "sessoes.csv"), notes)) {
+            error = "sessoes.csv não pode ser criado";
+            return false;
+        }
+        Sheet sheet(book.get(), "sessoes", notes, bold);
+        std::string value;
+        for (const Session& s : sessions) {
+            const SessionSummary sum = summarize(s);
+            const Context x{s, sum};
+            for (const Column& c : columns) {
+                value.clear();
+                c.value(value, x);
+                csvFile.field(value);
+                sheet.field(value);
+            }
+            csvFile.endRow();
+            sheet.endRow();
+        }
+        if (!csvFile.close() || !sheet.ok()) {
+            error = "sessoes.csv ou a planilha sessoes não pôde ser gravada";
+            return false;
+        }
+        log.info("sessoes.csv: " + std::to_string(sessions.size()) + " linhas");
+    }
+
+    // avaliacoes: the ratings in long form.
+    {
+        const auto& notes = ratingNotes();
+        CsvFile csvFile;
+        if (!csvFile.open(join(folder, "avaliacoes.csv"), notes)) {
+            error = "avaliacoes.csv não pode ser criado";
+            return false;
+        }
+        Sheet sheet(book.get(), "avaliacoes", notes, bold);
+        std::string value;
+        std::size_t rows = 0;
+        for (const Session& s : sessions) {
+            for (bool after : {false, true}) {
+                for (std::size_t a = 0; a < 3; ++a) {
+                    const Ratings& g = after ? s.table.session.after : s.table.session.before;
+                    if (!g.value[a]) continue;
+                    const RatingRow r{s, after, a};
+                    for (std::size_t k = 0; k < notes.size(); ++k) {
+                        value.clear();
+                        ratingValue(value, k, r);
+                        csvFile.field(value);
+                        sheet.field(value);
+                    }
+                    csvFile.endRow();
+                    sheet.endRow();
+                    ++rows;
+                }
+            }
+        }
+        if (!csvFile.close() || !sheet.ok()) {
+            error = "avaliacoes.csv ou a planilha avaliacoes não pôde ser gravada";
+            return false;
+        }
+        log.info("avaliacoes.csv: " + std::to_string(rows) + " linhas");
+    }
+
+    lxw_workbook* b = book.release();
+    const lxw_error closed = workbook_close(b);
+    if (closed != LXW_NO_ERROR) {
+        error = std::string("dados.xlsx não pôde ser gravado: ") + lxw_strerror(closed);
+        return false;
+    }
+    log.info("dados.xlsx: as planilhas itens, sessoes e avaliacoes");
+
+    const std::string text = codebook(info);
+    std::FILE* f = std::fopen(join(folder, "dicionario.txt").c_str(), "wb");
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok) {
+        error = "dicionario.txt não pôde ser gravado";
+        return false;
+    }
+    return true;
+}
+
+std::string codebook(const MergeInfo& info) {
+    std::string out(kUtf8Bom);
+    auto line = [&](const std::string& s = "") { out += s + "\r\n"; };
+    auto columns = [&](const std::vector<ColumnNote>& notes) {
+        for (const ColumnNote& n : notes) {
+            line(std::string(n.name) + " (" + std::string(n.unit) + ")");
+            line("    " + std::string(n.text));
+        }
+    };
+    line("DICIONÁRIO DOS DADOS");
+    line();
+    line("Gerado por orvalen-dados " + info.version + " em " + info.generated + ".");
+    line("Datas dos registros lidas na ordem " + std::string(dateOrderText(info.dateOrder)) + " (" +
+         info.orderSource + ").");
+    line();
+    line("Os arquivos .csv estão em UTF-8 com BOM, com \";\" entre os campos, CR LF no fim de "
+         "cada linha e aspas em volta de um campo que tem \";\", aspas ou quebra de linha (uma "
+         "aspa dentro do campo é dobrada). Os números são todos inteiros: não há separador "
+         "decimal. Um campo vazio é um valor desconhecido ou que não se aplica. dados.xlsx tem "
+         "as mesmas três tabelas, uma por planilha, com os números como números.");
+    line();
+    line("Unidades: ds = décimos de segundo, contados pelo relógio do programa (o registro "
+         "escreve cada contagem como o número de períodos inteiros de 100 ms); ms = "
+         "milissegundos, medidos pelo programa com o relógio monotônico e gravados na tabela de "
+         "itens ao lado do registro. Sessões lidas só do registro (measured = 0 em sessoes.csv) "
+         "não têm ms.");
+    line();
+    line("== itens.csv: um item por linha, de todas as sessões ==");
+    line("Os mesmos campos da tabela que o programa grava ao lado de cada registro "
+         "(<nome><n>.csv). Cada linha repete os campos da sessão.");
+    line();
+    columns(trialColumnNotes());
+    line();
+    line("== sessoes.csv: uma sessão por linha ==");
+    line();
+    columns(sessionColumnNotes());
+    line();
+    line("== avaliacoes.csv: as avaliações em formato longo ==");
+    line("Uma linha por avaliação dada: sessão, momento (antes/depois), abordagem. Uma "
+         "avaliação que a sessão não chegou a fazer (a final de uma sessão interrompida) não "
+         "tem linha.");
+    line();
+    columns(ratingColumnNotes());
+    line();
+    line("== log.txt ==");
+    line("Cada arquivo lido (LIDO), ignorado e por quê (IGNORADO), cada sessão encontrada mais "
+         "de uma vez e mesclada uma vez só (DUPLICADO), e cada aviso sobre um registro (AVISO): "
+         "uma data ambígua ou ilegível, uma linha cortada, linhas que não são de um registro.");
+    return out;
+}
+
+} // namespace orv::study

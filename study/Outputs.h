@@ -1,0 +1,54 @@
+#pragma once
+
+// What a merge writes: the three tables (itens.csv, sessoes.csv, avaliacoes.csv), the same three
+// as sheets of dados.xlsx, and the codebook that explains every column.
+
+#include "Study.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv::study {
+
+// A session's figures per block, for sessoes.csv and the report.
+struct BlockSummary {
+    std::int64_t items = 0;     // rows of the block
+    std::int64_t feedbacks = 0; // items that reached their feedback
+    std::int64_t correto = 0;
+    std::int64_t confirmed = 0; // items with a confirmed answer
+    std::int64_t sim = 0;       // confirmed answers SIM
+    Whole medianFirstAnswerDs, medianFirstAnswerMs;
+};
+struct SessionSummary {
+    std::array<BlockSummary, 3> blocks; // by Approach
+    std::int64_t items = 0;
+    Whole simPct; // SIM among the confirmed answers of the session, whole %
+};
+SessionSummary summarize(const Session& session);
+
+// The columns of sessoes.csv and avaliacoes.csv, for the writers and the codebook.
+const std::vector<ColumnNote>& sessionColumnNotes();
+const std::vector<ColumnNote>& ratingColumnNotes();
+
+// What the codebook and the report say about the merge itself.
+struct MergeInfo {
+    std::string generated; // ISO 8601 with the offset
+    std::string version;   // of this program
+    DateOrder dateOrder = DateOrder::Dmy;
+    bool orderChosen = false;
+    std::string orderSource; // how the order was found, in Portuguese
+    std::vector<std::string> inputs;
+};
+
+// Writes itens.csv, sessoes.csv, avaliacoes.csv, dados.xlsx and dicionario.txt into folder
+// (which exists and is empty). False with the reason in error when a file cannot be written;
+// what was written is then the caller's to remove.
+bool writeTables(const std::string& folder, const std::vector<Session>& sessions,
+                 const MergeInfo& info, Log& log, std::string& error);
+
+// The codebook's text (UTF-8 with a byte-order mark, CR LF).
+std::string codebook(const MergeInfo& info);
+
+} // namespace orv::study

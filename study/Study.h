@@ -1,0 +1,74 @@
+#pragma once
+
+// A study as the merge finds it on disk: every session once, read from its record, its trial
+// table or both, and a log of every file read, skipped or merged once.
+
+#include "session/RecordReader.h"
+#include "session/TrialTable.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orv::study {
+
+struct Session {
+    TrialTable table;
+    std::string configFile, instructionsFile; // from the record's header; empty without one
+    std::string recordPath, tablePath;        // where it was read (UTF-8); empty when not
+    std::string recordHash;                   // SHA-256 of the record's bytes, in hex
+    bool measured = false; // its rows come from a trial table, with the program's ms columns
+    RecordRead::DateState date = RecordRead::DateState::Read;
+};
+
+// One line per file and per decision, in the order they were taken; the problems are also
+// handed to problem() as they come (the command prints them on stderr).
+class Log {
+public:
+    std::function<void(const std::string&)> problem;
+
+    void read(const std::string& path, const std::string& what) { add("LIDO", path, what, false); }
+    void skipped(const std::string& path, const std::string& why) {
+        add("IGNORADO", path, why, true);
+    }
+    void merged(const std::string& path, const std::string& why) {
+        add("DUPLICADO", path, why, false);
+    }
+    void warning(const std::string& path, const std::string& what) {
+        add("AVISO", path, what, true);
+    }
+    void info(const std::string& text) { lines_.push_back(text); }
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    std::size_t problems() const { return problems_; }
+
+private:
+    void add(const char* kind, const std::string& path, const std::string& text, bool bad);
+    std::vector<std::string> lines_;
+    std::size_t problems_ = 0;
+};
+
+struct ReadOptions {
+    DateOrder dateOrder = DateOrder::Dmy;
+    bool orderChosen = false;
+    // No record or table is this large: a larger file is not read at all.
+    std::uint64_t maxFileBytes = std::uint64_t{256} << 20;
+};
+
+// The files that the inputs name: a folder is searched with its sub-folders, leaving out hidden
+// entries (the journals of running sessions among them) and the output folders of earlier
+// merges; each is logged. Paths as given, sorted, each once.
+std::vector<std::string> findInputFiles(const std::vector<std::string>& inputs, Log& log);
+
+// Reads every file: records (.txt) and trial tables (.csv); a table beside its record (the same
+// name) gives that session its ms columns and id. A session found twice (the same id or the
+// same record bytes) is kept once. progress hears (files done, files in all).
+std::vector<Session> readStudy(const std::vector<std::string>& files, const ReadOptions& options,
+                               Log& log,
+                               const std::function<void(std::size_t, std::size_t)>& progress = {});
+
+// A path or a name as valid UTF-8: bytes that are no UTF-8 are taken as Windows-1252.
+std::string displayText(const std::string& bytes);
+
+} // namespace orv::study

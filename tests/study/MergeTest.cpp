@@ -1,0 +1,410 @@
+// orvalen-dados on a study folder: what it reads, skips and merges once, the tables it writes,
+// and the output folder it never replaces or leaves half-written.
+#include "StudyFixture.h"
+
+#include "study/Outputs.h"
+#include "study/Study.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace orv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool has(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+// A study's registro/ as a lab's disk has it after a few sessions, and a few things that are no
+// sessions.
+struct StudyFolder {
+    TempDir dir{"estudo com acentuação"};
+    fs::path registro = dir.path() / "registro";
+    std::string ana = exampleRecord("Ana", "17/03/2026 10:32:47");
+
+    StudyFolder() {
+        fs::create_directories(registro / "cópias");
+        put("Ana417.txt", ana);
+        put("Ana417.csv", tableFor(ana, "Ana417.txt", "s-ana"));
+        // Killed during block 2: recovered from its journal, no end line.
+        put("Bruno12.txt", exampleRecord("Bruno", "18/03/2026 14:05:09", 38));
+        put("João da Silva3.txt", exampleRecord("João da Silva", "19/03/2026 08:00:00"));
+        // A copy of Ana's record under another name, and her table copied elsewhere.
+        put("cópias/Ana417 (1).txt", ana);
+        // A table whose record is not here.
+        const std::string carla = exampleRecord("Carla", "16/03/2026 16:45:00");
+        put("Carla5.csv", tableFor(carla, "Carla5.txt", "s-carla"));
+        put("vazio.txt", "");
+        put("foto.txt", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11));
+        put("anotações.txt", "Sessão de terça: a Ana chegou atrasada.\r\n");
+        const std::string cut = exampleRecord("Davi", "18/03/2026 09:10:11");
+        put("Davi8.txt", cut.substr(0, cut.find("10:34:19 49") + 7));
+        put("planilha.csv", "nome;idade\r\nAna;21\r\n");
+        put("leia-me.md", "# estudo\n");
+        put(".orvalen-1a2b.journal", ana.substr(0, 900));
+        // A file far larger than any record: never read.
+        std::ofstream(registro / "grande.txt").close();
+        fs::resize_file(registro / "grande.txt", std::uintmax_t{1} << 30);
+    }
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(registro / name, std::ios::binary) << bytes;
+    }
+    std::string read(const fs::path& p) const { return TempDir::readPath(p); }
+};
+
+TEST(Merge, WritesEveryOutputIntoANewFolder) {
+    StudyFolder study;
+    const fs::path out = study.dir.path() / "saída 1";
+    const DadosRun run =
+        runDados({study.registro.string(), "-o", out.string()}, study.dir.folder());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(entries(out),
+              (std::vector<std::string>{"avaliacoes.csv", "dados.xlsx", "dicionario.txt",
+                                        "itens.csv", "log.txt", "sessoes.csv"}));
+    EXPECT_TRUE(has(run.out, "5 sessões")) << run.out;
+    EXPECT_TRUE(has(run.out, out.string())) << run.out;
+    // No hidden partial folder is left beside it.
+    for (const std::string& name : entries(study.dir.path()))
+        EXPECT_NE(name[0], '.') << name;
+}
+
+TEST(Merge, ReadsEverySessionOnceWithItsRowsAndMeasuredTimes) {
+    StudyFolder study;
+    const fs::path out = study.dir.path() / "saída";
+    ASSERT_EQ(runDados({study.registro.string(), "-o", out.string()}, study.dir.folder()).code, 0);
+
+    std::string why;
+    const auto tables = readTrialTables(study.read(out / "itens.csv"), &why);
+    ASSERT_TRUE(tables) << why;
+    // By start: Carla (16/03), Ana (17/03), Davi (18/03 09:10), Bruno (18/03 14:05), João.
+    std::vector<std::string> who;
+    for (const TrialTable& t : *tables)
+        who.push_back(t.session.participant);
+    EXPECT_EQ(who, (std::vector<std::string>{"Carla", "Ana", "Davi", "Bruno", "João da Silva"}));
+
+    const TrialTable& carla = (*tables)[0];
+    const TrialTable& ana = (*tables)[1];
+    const TrialTable& davi = (*tables)[2];
+    const TrialTable& bruno = (*tables)[3];
+    const TrialTable& joao = (*tables)[4];
+    // Ana's table beside her record gave her id, her start's offset and the measured times.
+    EXPECT_EQ(ana.session.sessionId, "s-ana");
+    EXPECT_EQ(ana.session.start, "2026-03-17T10:32:47-03:00");
+    EXPECT_EQ(ana.items.size(), 6u);
+    EXPECT_EQ(ana.items[0].firstAnswerMs, 59 * 100 - 1000 + 11);
+    EXPECT_EQ(ana.session.before.ms, 376 * 100 + 42);
+    EXPECT_EQ(carla.session.sessionId, "s-carla");
+    EXPECT_EQ(carla.session.recordFile, "Carla5.txt");
+    EXPECT_EQ(carla.items.size(), 6u);
+    // Records without a table: ids from their bytes, no ms.
+    EXPECT_EQ(bruno.session.sessionId.size(), 17u);
+    EXPECT_EQ(bruno.session.sessionId[0], 'r');
+    EXPECT_TRUE(bruno.session.recovered);
+    EXPECT_FALSE(bruno.session.complete);
+    EXPECT_EQ(bruno.items.size(), 3u);
+    EXPECT_FALSE(bruno.items[0].firstAnswerMs);
+    EXPECT_EQ(joao.session.recordFile, "João da Silva3.txt");
+    EXPECT_TRUE(joao.session.complete);
+    EXPECT_FALSE(davi.session.complete);
+    EXPECT_FALSE(davi.session.recovered);
+    EXPECT_EQ(davi.items.size(), 2u);
+}
+
+TEST(Merge, LogsEveryFileReadSkippedOrMergedOnceWithWhy) {
+    StudyFolder study;
+    const fs::path out = study.dir.path() / "saída";
+    const DadosRun run =
+        runDados({study.registro.string(), "-o", out.string()}, study.dir.folder());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string log = study.read(out / "log.txt");
+    const std::string r = study.registro.string() + "/";
+    const struct {
+        std::string line; // the start of the file's line
+        const char* why;  // a piece of it
+    } expected[] = {
+        {"LIDO      " + r + "Ana417.txt", "com a tabela Ana417.csv"},
+        {"LIDO      " + r + "Bruno12.txt", "recuperado do diário"},
+        {"LIDO      " + r + "João da Silva3.txt", "6 itens"},
+        {"LIDO      " + r + "Carla5.csv", "sem registro ao lado"},
+        {"DUPLICADO " + r + "cópias/Ana417 (1).txt", "mesmos bytes de registro"},
+        {"IGNORADO  " + r + "vazio.txt", "arquivo vazio"},
+        {"IGNORADO  " + r + "foto.txt", "binário"},
+        {"IGNORADO  " + r + "anotações.txt", "primeira linha"},
+        {"IGNORADO  " + r + "planilha.csv", "falta a coluna session_id"},
+        {"IGNORADO  " + r + "leia-me.md", "não é um registro"},
+        {"IGNORADO  " + r + ".orvalen-1a2b.journal", "recuperá-la"},
+        {"IGNORADO  " + r + "grande.txt", "maior que 256 MB"},
+        {"AVISO     " + r + "Davi8.txt", "meio de uma linha"},
+        {"LIDO      " + r + "Davi8.txt", "incompleto"},
+    };
+    for (const auto& e : expected) {
+        const auto at = log.find(e.line + ": ");
+        ASSERT_NE(at, std::string::npos) << e.line << "\n" << log;
+        const std::string line = log.substr(at, log.find("\r\n", at) - at);
+        EXPECT_TRUE(has(line, e.why)) << line;
+    }
+    // Every problem is also on stderr; what was read is not.
+    for (const char* name : {"vazio.txt", "foto.txt", "grande.txt", "Davi8.txt"})
+        EXPECT_TRUE(has(run.err, name)) << name;
+    EXPECT_FALSE(has(run.err, "Ana417.txt"));
+    EXPECT_EQ(log.substr(0, 3), "\xEF\xBB\xBF");
+}
+
+TEST(Merge, SessionsTableSumsUpEachBlock) {
+    StudyFolder study;
+    const fs::path out = study.dir.path() / "saída";
+    ASSERT_EQ(runDados({study.registro.string(), "-o", out.string()}, study.dir.folder()).code, 0);
+    const auto rows = csvRecords(study.read(out / "sessoes.csv"));
+    ASSERT_EQ(rows.size(), 5u);
+    const auto& ana = rows[1];
+    const std::map<std::string, std::string> expected = {
+        {"session_id", "s-ana"},
+        {"record_file", "Ana417.txt"},
+        {"table_file", "Ana417.csv"},
+        {"start_status", "lida"},
+        {"measured", "1"},
+        {"config_file", "C:\\Experimento\\configpadrao.txt"},
+        {"items_humanismo", "2"},
+        {"correto_humanismo", "1"},
+        {"feedbacks_humanismo", "2"},
+        {"sim_humanismo", "1"},
+        // First answers 59 and 49 ds: the median of two is their mean.
+        {"median_first_answer_ds_humanismo", "54"},
+        {"median_first_answer_ms_humanismo", "4417"},  // (4911 + 3922) / 2, half up
+        {"median_first_answer_ds_behaviorismo", "50"}, // (59 + 40) / 2 = 49.5 rounds up
+        {"items_total", "6"},
+        {"sim_pct", "50"}, // NAO, SIM, NAO, NAO, SIM, SIM
+        {"rating_before_psicanalise", "20"},
+        {"rating_after_ds", "229"},
+        {"rating_after_ms", "22917"},
+    };
+    for (const auto& [column, value] : expected)
+        EXPECT_EQ(ana.at(column), value) << column;
+    const auto& bruno = rows[3];
+    EXPECT_EQ(bruno.at("measured"), "0");
+    EXPECT_EQ(bruno.at("table_file"), "");
+    EXPECT_EQ(bruno.at("items_psicanalise"), "0");
+    EXPECT_EQ(bruno.at("median_first_answer_ds_psicanalise"), "");
+    EXPECT_EQ(bruno.at("rating_after_humanismo"), "");
+    EXPECT_EQ(rows[0].at("record_file"), ""); // Carla: a table without its record
+
+    // Ratings in long form: a row per rating given, none for the final one Bruno never made.
+    const auto ratings = csvRecords(study.read(out / "avaliacoes.csv"));
+    ASSERT_EQ(ratings.size(), 3u * 6 + 2 * 3); // Davi and Bruno: only the first rating
+    const auto& first = ratings[6];            // Ana's first
+    EXPECT_EQ(first.at("session_id"), "s-ana");
+    EXPECT_EQ(first.at("moment"), "before");
+    EXPECT_EQ(first.at("approach_code"), "humanismo");
+    EXPECT_EQ(first.at("value"), "70");
+    EXPECT_EQ(first.at("duration_ds"), "376");
+    EXPECT_EQ(first.at("duration_ms"), "37642");
+}
+
+TEST(Merge, ATableThatDisagreesWithItsRecordGivesWayToTheRecord) {
+    TempDir dir;
+    const std::string record = exampleRecord("Ana", "17/03/2026 10:32:47");
+    std::string table = tableFor(record, "Ana7.txt", "s1");
+    table.replace(table.find("Muito bem!"), 10, "Muito mal!");
+    dir.write("Ana7.txt", record);
+    dir.write("Ana7.csv", table);
+    const fs::path out = dir.path() / "out";
+    const DadosRun run = runDados({dir.path().string(), "-o", out.string()}, dir.folder());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(has(run.err, "não confere com o registro")) << run.err;
+    const auto tables = readTrialTables(TempDir::readPath(out / "itens.csv"));
+    ASSERT_TRUE(tables);
+    ASSERT_EQ(tables->size(), 1u);
+    EXPECT_EQ(tables->front().items[0].feedbackPhrase, "Muito bem!");
+    EXPECT_FALSE(tables->front().items[0].firstAnswerMs);
+}
+
+TEST(Merge, ReadsDatesInTheLocalesOrderOrTheChosenOneAndTellsAmbiguity) {
+    TempDir dir;
+    dir.write("Ana1.txt", exampleRecord("Ana", "03/04/2026 10:32:47"));
+    dir.write("Bia2.txt", exampleRecord("Bia", "04/13/2026 10:32:47"));
+    const struct {
+        std::vector<std::string> extra;
+        const char *ana, *anaStatus, *bia, *biaStatus;
+    } cases[] = {
+        {{}, "2026-04-03T10:32:47", "ambigua", "", "ilegivel"},
+        {{"--ordem-data", "mdy"}, "2026-03-04T10:32:47", "lida", "2026-04-13T10:32:47", "lida"},
+        {{"--ordem-data=dmy"}, "2026-04-03T10:32:47", "lida", "", "ilegivel"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path out = dir.path() / ("out" + std::to_string(++n));
+        std::vector<std::string> args = {dir.path().string(), "-o", out.string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const DadosRun run = runDados(args, dir.folder());
+        ASSERT_EQ(run.code, 0) << run.err;
+        const auto rows = csvRecords(TempDir::readPath(out / "sessoes.csv"));
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].at("start"), c.ana) << n;
+        EXPECT_EQ(rows[0].at("start_status"), c.anaStatus) << n;
+        EXPECT_EQ(rows[1].at("start"), c.bia) << n;
+        EXPECT_EQ(rows[1].at("start_status"), c.biaStatus) << n;
+        EXPECT_EQ(has(run.err, "ambígua"), std::string(c.anaStatus) == "ambigua") << n;
+        EXPECT_TRUE(has(TempDir::readPath(out / "log.txt"), "Ordem das datas: ")) << n;
+    }
+}
+
+TEST(Merge, NeverReplacesAFolderAndLeavesNoneHalfWritten) {
+    TempDir dir;
+    dir.mkdir("registro");
+    std::ofstream(dir.path() / "registro" / "Ana1.txt", std::ios::binary)
+        << exampleRecord("Ana", "17/03/2026 10:32:47");
+    const std::string registro = (dir.path() / "registro").string();
+
+    // Without -o: a folder named after the moment, and another beside it the next time.
+    EXPECT_EQ(runDados({registro}, dir.path().string()).code, 0);
+    EXPECT_EQ(runDados({registro}, dir.path().string()).code, 0);
+    EXPECT_EQ(
+        entries(dir.path()),
+        (std::vector<std::string>{"dados-20260320-090000", "dados-20260320-090000-2", "registro"}));
+    // No input given: the study's registro/.
+    EXPECT_EQ(runDados({}, dir.path().string(), registro).code, 0);
+    EXPECT_TRUE(fs::exists(dir.path() / "dados-20260320-090000-3" / "itens.csv"));
+
+    // -o naming a folder that exists: refused, the folder untouched.
+    dir.mkdir("pronta");
+    dir.write("pronta/meu.txt", "meu");
+    const DadosRun taken =
+        runDados({registro, "-o", (dir.path() / "pronta").string()}, dir.folder());
+    EXPECT_EQ(taken.code, 1);
+    EXPECT_TRUE(has(taken.err, "já existe")) << taken.err;
+    EXPECT_EQ(entries(dir.path() / "pronta"), (std::vector<std::string>{"meu.txt"}));
+
+    // An output that cannot be made (its parent is a file): nothing is left behind.
+    dir.write("arquivo", "x");
+    const DadosRun blocked =
+        runDados({registro, "-o", (dir.path() / "arquivo" / "out").string()}, dir.folder());
+    EXPECT_EQ(blocked.code, 1);
+    EXPECT_FALSE(blocked.err.empty());
+
+    // Nothing to merge: said, and no folder.
+    dir.mkdir("vazia");
+    const DadosRun none =
+        runDados({(dir.path() / "vazia").string()}, (dir.path() / "vazia").string());
+    EXPECT_EQ(none.code, 1);
+    EXPECT_TRUE(has(none.err, "nenhuma sessão")) << none.err;
+    EXPECT_TRUE(entries(dir.path() / "vazia").empty());
+
+    // An earlier output folder among the inputs is not read again.
+    const DadosRun again =
+        runDados({dir.path().string(), "-o", (dir.path() / "nova").string()}, dir.folder());
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_TRUE(has(TempDir::readPath(dir.path() / "nova" / "log.txt"),
+                    "pasta de saída de uma mesclagem anterior"));
+    EXPECT_TRUE(has(again.out, "1 sessão")) << again.out;
+}
+
+TEST(Merge, TakesItsArguments) {
+    using A = study::Arguments::Action;
+    const struct {
+        std::vector<std::string> args;
+        A action;
+        std::vector<std::string> inputs;
+        std::string output;
+        std::optional<DateOrder> order;
+    } cases[] = {
+        {{}, A::Run, {}, "", std::nullopt},
+        {{"registro", "x.txt"}, A::Run, {"registro", "x.txt"}, "", std::nullopt},
+        {{"-o", "out", "r"}, A::Run, {"r"}, "out", std::nullopt},
+        {{"--ordem-data", "ymd", "r"}, A::Run, {"r"}, "", DateOrder::Ymd},
+        {{"--ordem-data=mdy"}, A::Run, {}, "", DateOrder::Mdy},
+        {{"--", "-o"}, A::Run, {"-o"}, "", std::nullopt},
+        {{"--help"}, A::Help, {}, "", std::nullopt},
+        {{"r", "--version"}, A::Version, {"r"}, "", std::nullopt},
+        {{"--ordem-data", "dma"}, A::Error, {}, "", std::nullopt},
+        {{"-o"}, A::Error, {}, "", std::nullopt},
+        {{"-o", "a", "-o", "b"}, A::Error, {}, "a", std::nullopt},
+        {{"--pasta", "x"}, A::Error, {}, "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto a = study::parseArguments(c.args);
+        std::string shown;
+        for (const auto& s : c.args)
+            shown += s + " ";
+        EXPECT_EQ(a.action, c.action) << shown;
+        if (a.action == A::Error) {
+            EXPECT_FALSE(a.error.empty()) << shown;
+            continue;
+        }
+        EXPECT_EQ(a.inputs, c.inputs) << shown;
+        EXPECT_EQ(a.output, c.output) << shown;
+        EXPECT_EQ(a.dateOrder, c.order) << shown;
+    }
+}
+
+// The outputs as a researcher's tools see them: Python's csv module reads the three tables, and
+// the workbook is a zip with the three sheets.
+TEST(Merge, PythonReadsTheTablesAndTheWorkbook) {
+    StudyFolder study;
+    const fs::path out = study.dir.path() / "saída";
+    ASSERT_EQ(runDados({study.registro.string(), "-o", out.string()}, study.dir.folder()).code, 0);
+    const std::string command = std::string(ORVALEN_PYTHON) + " " + ORVALEN_TEST_DATA +
+                                "/tables/check_outputs.py '" + out.string() + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    ASSERT_TRUE(pipe);
+    std::string got;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get()))
+        got.append(buf, n);
+    ASSERT_EQ(::pclose(pipe.release()), 0) << got;
+    EXPECT_EQ(got, "itens.csv 23 46\n"
+                   "sessoes.csv 5 " +
+                       std::to_string(study::sessionColumnNotes().size()) +
+                       "\n"
+                       "avaliacoes.csv 24 8\n"
+                       "sheets itens sessoes avaliacoes\n"
+                       "itens rows 24\n"
+                       "first participant Carla\n");
+}
+
+// The command as installed: arguments it refuses, help, and a merge.
+TEST(Merge, TheCommandRunsWithoutAWindow) {
+    auto shell = [](const std::string& command, std::string& output) {
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " 2>&1").c_str(), "r"),
+                                                   ::pclose);
+        char buf[4096];
+        output.clear();
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get()))
+            output.append(buf, n);
+        const int status = ::pclose(pipe.release());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string output;
+    EXPECT_EQ(shell(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") +
+                        ORVALEN_DADOS + " --help",
+                    output),
+              0);
+    EXPECT_TRUE(has(output, "--ordem-data")) << output;
+    EXPECT_EQ(shell(std::string(ORVALEN_DADOS) + " --ordem-data 17", output), 2);
+    EXPECT_TRUE(has(output, "dmy, mdy ou ymd")) << output;
+
+    StudyFolder study;
+    const fs::path out = study.dir.path() / "saída";
+    EXPECT_EQ(shell(std::string("cd '") + study.dir.path().string() +
+                        "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                        ORVALEN_DADOS + " registro -o 'saída'",
+                    output),
+              0)
+        << output;
+    EXPECT_TRUE(fs::exists(out / "dados.xlsx")) << output;
+}
+
+} // namespace
+} // namespace orv::test

@@ -1,0 +1,104 @@
+#pragma once
+
+// Records and trial tables for a study folder, made from the worked example, and a way to run the
+// merge command on them.
+
+#include "session/RecordReader.h"
+#include "study/Command.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+
+namespace orv::test {
+
+inline std::vector<Bytes> exampleLines() {
+    std::ifstream in(std::string(ORVALEN_TEST_DATA) + "/session/example.txt", std::ios::binary);
+    std::vector<Bytes> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        Bytes l = utf8ToCp1252(line);
+        if (const auto at = l.find('@'); at != Bytes::npos) l.replace(at, 1, "C:\\Experimento\\");
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+// A record of the example session with another participant and start (UTF-8 texts), cut after
+// its first `keep` lines when keep is given (a record recovered from a journal).
+inline std::string exampleRecord(const std::string& participant, const std::string& start,
+                                 std::size_t keep = 0) {
+    std::vector<Bytes> lines = exampleLines();
+    lines[1] = W("Participante: ") + W(participant.c_str()) + W(", 21 anos, Psicologia");
+    lines[3] = W("Sessão realizada em: ") + W(start.c_str());
+    if (keep) lines.resize(keep);
+    std::string out;
+    for (const Bytes& l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+// The trial table the program would write beside a record: the record's rows, an id, and
+// measured times.
+inline std::string tableFor(const std::string& record, const std::string& fileName,
+                            const std::string& id, const std::string& offset = "-03:00") {
+    RecordRead r = readRecord(record, fileName, {DateOrder::Dmy, true});
+    TrialTable t = r.table;
+    t.session.sessionId = id;
+    t.session.start += offset;
+    t.session.before.ms = *t.session.before.ds * 100 + 42;
+    if (t.session.after.ds) t.session.after.ms = *t.session.after.ds * 100 + 17;
+    std::int64_t k = 0;
+    for (TrialItem& i : t.items) {
+        ++k;
+        if (i.firstAnswerDs) i.firstAnswerMs = *i.firstAnswerDs * 100 - 1000 + 11 * k;
+        if (i.finalAnswerDs) i.finalAnswerMs = *i.finalAnswerDs * 100 - 1000 + 13 * k;
+        if (i.confirmDs) i.confirmMs = *i.confirmDs * 100 - 1000 + 17 * k;
+        if (i.feedback != Feedback::None) {
+            i.prefeedbackMs = 1000 + k % 3;
+            i.feedbackMs = 3000 - k % 2;
+            i.blackoutMs = 1001;
+        }
+    }
+    return trialTableBytes(t);
+}
+
+// What one run of the command printed and returned.
+struct DadosRun {
+    int code = -1;
+    std::string out, err;
+};
+
+inline DadosRun runDados(const std::vector<std::string>& args, const std::string& workingFolder,
+                         const std::string& defaultInput = "") {
+    study::Environment env;
+    env.version = "1.0";
+    env.defaultInput = defaultInput;
+    env.workingFolder = workingFolder;
+    env.localeOrder = DateOrder::Dmy;
+    env.localeName = "pt_BR";
+    env.now = "2026-03-20T09:00:00-03:00";
+    env.stamp = "20260320-090000";
+    DadosRun run;
+    env.out = [&](const std::string& s) { run.out += s; };
+    env.err = [&](const std::string& s) { run.err += s; };
+    run.code = study::runMerge(study::parseArguments(args), env);
+    return run;
+}
+
+// The rows of a CSV file the merge wrote, as maps from column name to field.
+inline std::vector<std::map<std::string, std::string>> csvRecords(const std::string& bytes) {
+    std::vector<std::map<std::string, std::string>> out;
+    const auto rows = csv::parse(bytes);
+    if (!rows || rows->empty()) return out;
+    for (std::size_t r = 1; r < rows->size(); ++r) {
+        std::map<std::string, std::string> m;
+        for (std::size_t k = 0; k < rows->front().size() && k < (*rows)[r].size(); ++k)
+            m[(*rows)[0][k]] = (*rows)[r][k];
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+} // namespace orv::test
