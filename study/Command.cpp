@@ -1,10 +1,12 @@
 #include "Command.h"
 
 #include "Outputs.h"
+#include "Report.h"
 #include "Study.h"
 
 #include "platform/core/Files.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -240,6 +242,18 @@ int runMerge(const Arguments& args, const Environment& env) {
                           " arquivos");
         });
     progress.clear();
+    const auto ambiguous = std::count_if(sessions.begin(), sessions.end(), [](const Session& s) {
+        return s.date == RecordRead::DateState::Ambiguous;
+    });
+    if (ambiguous) {
+        const std::string note =
+            std::to_string(ambiguous) +
+            (ambiguous == 1 ? " data de início ambígua" : " datas de início ambíguas") +
+            ", lidas na ordem " + std::string(dateOrderText(info.dateOrder)) +
+            ": confira e, se preciso, escolha a ordem com --ordem-data dmy, mdy ou ymd";
+        log.info(note);
+        err("orvalen-dados: " + note + "\n");
+    }
     if (sessions.empty()) {
         err("orvalen-dados: nenhuma sessão encontrada em " + displayText(info.inputs.front()) +
             (info.inputs.size() > 1 ? " e nas outras entradas" : "") + "; nada foi gravado.\n");

@@ -257,6 +257,11 @@ TEST(Merge, ReadsDatesInTheLocalesOrderOrTheChosenOneAndTellsAmbiguity) {
         EXPECT_EQ(rows[1].at("start"), c.bia) << n;
         EXPECT_EQ(rows[1].at("start_status"), c.biaStatus) << n;
         EXPECT_EQ(has(run.err, "ambígua"), std::string(c.anaStatus) == "ambigua") << n;
+        // Summed up once, with what settles it.
+        EXPECT_EQ(has(run.err, "1 data de início ambígua, lidas na ordem dmy: confira e, se "
+                               "preciso, escolha a ordem com --ordem-data"),
+                  std::string(c.anaStatus) == "ambigua")
+            << run.err;
         EXPECT_TRUE(has(TempDir::readPath(out / "log.txt"), "Ordem das datas: ")) << n;
     }
 }
