@@ -72,6 +72,7 @@ std::string helpText() {
            "  avaliacoes.csv  as avaliações em formato longo\n"
            "  dados.xlsx      as três tabelas, uma por planilha\n"
            "  dicionario.txt  o que cada coluna quer dizer\n"
+           "  relatorio.pdf   o estudo em gráficos\n"
            "  log.txt         cada arquivo lido, ignorado ou mesclado, e por quê\n"
            "\n"
            "Sem PASTA, lê a pasta registro/ do estudo. Uma sessão encontrada duas vezes entra\n"
@@ -289,6 +290,10 @@ int runMerge(const Arguments& args, const Environment& env) {
     progress.show("Gravando as tabelas");
     std::string error;
     if (!writeTables(temp.string(), sessions, info, log, error)) return abandon(error);
+    progress.show("Gravando o relatório");
+    if (!writeReport((temp / "relatorio.pdf").string(), sessions, info, error))
+        return abandon("relatorio.pdf: " + error);
+    log.info("relatorio.pdf");
     progress.clear();
     if (!writeText(temp / "log.txt", logText(log, info, sessions.size())))
         return abandon("log.txt não pôde ser gravado");

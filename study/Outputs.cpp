@@ -590,6 +590,11 @@ std::string codebook(const MergeInfo& info) {
     line();
     columns(ratingColumnNotes());
     line();
+    line("== relatorio.pdf ==");
+    line("O estudo num relance, as avaliações antes e depois (com a média e o intervalo de 95%), "
+         "o feedback dado em cada bloco contra a taxa programada, os tempos de resposta por bloco "
+         "e a verificação dos tempos dos passos (medido menos programado).");
+    line();
     line("== log.txt ==");
     line("Cada arquivo lido (LIDO), ignorado e por quê (IGNORADO), cada sessão encontrada mais "
          "de uma vez e mesclada uma vez só (DUPLICADO), e cada aviso sobre um registro (AVISO): "

@@ -1,6 +1,6 @@
 #pragma once
 
-// The few statistics a study's tables show.
+// The few statistics a study's tables and report show.
 
 #include <cstdint>
 #include <optional>
@@ -14,5 +14,26 @@ std::optional<std::int64_t> median(std::vector<std::int64_t> values);
 
 // A whole percentage: round(100 * part / whole), half up; nothing when whole is 0.
 std::optional<std::int64_t> percent(std::int64_t part, std::int64_t whole);
+
+// Mean with its 95% confidence interval (Student's t with n - 1 degrees of freedom); the interval
+// needs two values or more.
+struct MeanInterval {
+    std::size_t n = 0;
+    double mean = 0;
+    std::optional<double> low, high;
+};
+MeanInterval meanInterval(const std::vector<double>& values);
+
+// The five numbers of a box plot: quartiles by linear interpolation between order statistics,
+// whiskers at the most extreme values within 1.5 interquartile ranges; the rest are outliers.
+struct Box {
+    std::size_t n = 0;
+    double q1 = 0, median = 0, q3 = 0, low = 0, high = 0;
+    std::vector<double> outliers;
+};
+std::optional<Box> box(std::vector<double> values);
+
+// Student's t quantile for a two-sided 95% interval.
+double t975(std::size_t degreesOfFreedom);
 
 } // namespace orv::study

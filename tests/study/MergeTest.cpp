@@ -73,7 +73,7 @@ TEST(Merge, WritesEveryOutputIntoANewFolder) {
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(entries(out),
               (std::vector<std::string>{"avaliacoes.csv", "dados.xlsx", "dicionario.txt",
-                                        "itens.csv", "log.txt", "sessoes.csv"}));
+                                        "itens.csv", "log.txt", "relatorio.pdf", "sessoes.csv"}));
     EXPECT_TRUE(has(run.out, "5 sessões")) << run.out;
     EXPECT_TRUE(has(run.out, out.string())) << run.out;
     // No hidden partial folder is left beside it.

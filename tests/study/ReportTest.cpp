@@ -1,0 +1,115 @@
+// relatorio.pdf read back with pdftotext: its pages, and the figures they state.
+#include "StudyFixture.h"
+
+#include "study/Report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace orv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string pdfText(const fs::path& pdf) {
+    const std::string command =
+        std::string(ORVALEN_PDFTOTEXT) + " -layout -enc UTF-8 '" + pdf.string() + "' -";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::string text;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get()))
+        text.append(buf, n);
+    return text;
+}
+
+// pdftotext may break a line where the page does: compare with single blanks.
+std::string squeezed(std::string text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\f';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
+// Three sessions: Ana and Bruno with the program's tables (measured times), Carla from an older
+// record alone, her final rating never made.
+struct ReportStudy {
+    TempDir dir;
+    ReportStudy() {
+        const std::string ana = exampleRecord("Ana", "17/03/2026 10:32:47");
+        std::string bruno = exampleRecord("Bruno", "18/03/2026 11:00:00");
+        bruno.replace(bruno.find("Humanismo: 70"), 13, "Humanismo: 40");
+        dir.write("Ana1.txt", ana);
+        dir.write("Ana1.csv", tableFor(ana, "Ana1.txt", "s-ana"));
+        dir.write("Bruno2.txt", bruno);
+        dir.write("Bruno2.csv", tableFor(bruno, "Bruno2.txt", "s-bruno"));
+        dir.write("Carla3.txt", exampleRecord("Carla", "19/03/2026 08:15:00", 45));
+    }
+};
+
+TEST(Report, StatesTheStudyAtAGlanceAndTitlesEveryPage) {
+    ReportStudy study;
+    const fs::path out = study.dir.path() / "saída";
+    const DadosRun run =
+        runDados({study.dir.path().string(), "-o", out.string()}, study.dir.folder());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string text = squeezed(pdfText(out / "relatorio.pdf"));
+    for (const char* piece : {
+             "Relatório do estudo",
+             "Sessões 3",
+             "Com a linha final (janela fechada) 2",
+             "Recuperadas do diário (interrompidas) 1",
+             "Com tempos medidos em ms 2",
+             "Participantes (nomes diferentes) 3",
+             "Datas 17/03/2026 a 19/03/2026",
+             "C:\\Experimento\\humanismo.txt (3 sessões)",
+             "% acerto programado: 50% (3 sessões)",
+             "10 / 30 / 10 ds (3 sessões)",
+             "Carla 19/03/2026 08:15 4 recuperada do diário",
+             "Ana 17/03/2026 10:32 6 com a linha final, com ms",
+             "Avaliações antes e depois",
+             // Humanismo before: 70, 40, 70; after: 65, 65.
+             "antes: média 60,0, n = 3",
+             "depois: média 65,0, n = 2",
+             "IC 95%: 65,0 a 65,0",
+             "Feedback por bloco",
+             "Humanismo: CORRETO em 50,0% dos feedbacks (3 de 6), programado 50%.",
+             "Psicanálise: CORRETO em 50,0% dos feedbacks (2 de 4), programado 50%.",
+             "Tempos de resposta por bloco",
+             "medido pelo programa, em ms",
+             "contagem do registro, em ds",
+             "Verificação dos tempos",
+             "feedback: programado 3.000 ms; desvio mediano",
+             "página 5",
+         })
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n---\n" << text;
+    EXPECT_EQ(text.find("página 6"), std::string::npos);
+}
+
+// Records alone carry no measured times: the pages say so instead of drawing empty charts.
+TEST(Report, SaysWhatIsNotMeasuredForRecordsWithoutTables) {
+    TempDir dir;
+    dir.write("Ana1.txt", exampleRecord("Ana", "17/03/2026 10:32:47"));
+    const fs::path out = dir.path() / "saída";
+    ASSERT_EQ(runDados({dir.path().string(), "-o", out.string()}, dir.folder()).code, 0);
+    const std::string text = squeezed(pdfText(out / "relatorio.pdf"));
+    for (const char* piece : {"Nenhum tempo medido em ms", "Nenhum passo medido",
+                              "contagem do registro, em ds", "Com tempos medidos em ms 0"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n---\n" << text;
+}
+
+TEST(Report, AFileThatCannotBeWrittenIsAnError) {
+    TempDir dir;
+    std::string error;
+    EXPECT_FALSE(study::writeReport((dir.path() / "no" / "such" / "r.pdf").string(), {},
+                                    study::MergeInfo{}, error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
+} // namespace orv::test

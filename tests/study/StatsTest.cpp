@@ -1,0 +1,65 @@
+// The statistics behind the sessions table and the report, on values worked out by hand.
+#include "study/Stats.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace orv::study {
+namespace {
+
+TEST(Stats, MediansAndPercentagesAreWholeNumbersRoundedHalfUp) {
+    const struct {
+        std::vector<std::int64_t> values;
+        std::optional<std::int64_t> median;
+    } medians[] = {
+        {{}, std::nullopt}, {{7}, 7},       {{9, 1, 5}, 5}, {{59, 49}, 54},         {{59, 40}, 50},
+        {{1, 2, 3, 4}, 3},  {{-3, -2}, -2}, {{-4, -1}, -2}, {{100, 100, 1, 1}, 51},
+    };
+    for (const auto& c : medians)
+        EXPECT_EQ(median(c.values), c.median) << c.values.size();
+    const struct {
+        std::int64_t part, whole;
+        std::optional<std::int64_t> pct;
+    } percents[] = {{1, 2, 50}, {1, 3, 33},  {2, 3, 67},          {1, 8, 13},
+                    {0, 5, 0},  {5, 5, 100}, {1, 0, std::nullopt}};
+    for (const auto& c : percents)
+        EXPECT_EQ(percent(c.part, c.whole), c.pct) << c.part << "/" << c.whole;
+}
+
+TEST(Stats, MeanIntervalUsesStudentsT) {
+    EXPECT_EQ(meanInterval({}).n, 0u);
+    const MeanInterval one = meanInterval({42});
+    EXPECT_DOUBLE_EQ(one.mean, 42);
+    EXPECT_FALSE(one.low);
+    // 2, 4, 6, 8: mean 5, sd sqrt(20/3), se = sd / 2, t(3) = 3.182.
+    const MeanInterval m = meanInterval({2, 4, 6, 8});
+    EXPECT_DOUBLE_EQ(m.mean, 5);
+    const double half = 3.182 * std::sqrt(20.0 / 3) / 2;
+    EXPECT_NEAR(*m.low, 5 - half, 1e-9);
+    EXPECT_NEAR(*m.high, 5 + half, 1e-9);
+    // The t quantile tends to the normal one, and the table joins the expansion smoothly.
+    EXPECT_NEAR(t975(30), 2.042, 1e-9);
+    EXPECT_NEAR(t975(31), 2.040, 0.001);
+    EXPECT_NEAR(t975(120), 1.980, 0.001);
+    EXPECT_NEAR(t975(100000), 1.960, 0.001);
+}
+
+TEST(Stats, BoxPlotsHaveQuartilesWhiskersAndOutliers) {
+    EXPECT_FALSE(box({}));
+    const auto b = box({10, 1, 2, 3, 4, 5, 6, 7, 8, 100});
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->n, 10u);
+    EXPECT_DOUBLE_EQ(b->median, 5.5);
+    EXPECT_DOUBLE_EQ(b->q1, 3.25);
+    EXPECT_DOUBLE_EQ(b->q3, 7.75);
+    EXPECT_DOUBLE_EQ(b->low, 1);
+    EXPECT_DOUBLE_EQ(b->high, 10); // 100 lies beyond 7.75 + 1.5 * 4.5
+    EXPECT_EQ(b->outliers, std::vector<double>{100});
+    const auto single = box({3});
+    EXPECT_DOUBLE_EQ(single->low, 3);
+    EXPECT_DOUBLE_EQ(single->high, 3);
+}
+
+} // namespace
+} // namespace orv::study
