@@ -27,3 +27,12 @@ target_compile_definitions(orvalen_study_tests PRIVATE
 add_dependencies(orvalen_study_tests orvalen-dados)
 gtest_discover_tests(orvalen_study_tests DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# The merge of a large study, timed (see bench/study/MergeBench.cpp).
+if(ORVALEN_BENCH)
+    add_executable(orvalen_merge_bench bench/study/MergeBench.cpp)
+    target_link_libraries(orvalen_merge_bench PRIVATE orvalen_study)
+    target_compile_definitions(orvalen_merge_bench PRIVATE
+        ORVALEN_PYTHON="${ORVALEN_PYTHON3}"
+        ORVALEN_BENCH_DIR="${CMAKE_SOURCE_DIR}/bench/study")
+endif()

@@ -1,0 +1,237 @@
+// The merge of a large study, timed once: records of about 150 lines with the program's trial
+// tables beside them, read and merged into the CSV files and the workbook, with the peak memory
+// of the process; then the same tables read with Python's csv module, for comparison.
+//
+//   orvalen_merge_bench generate FOLDER N   writes N records and their tables
+//   orvalen_merge_bench run FOLDER          merges them and prints the figures
+//   orvalen_merge_bench FOLDER N            both, in a fresh FOLDER
+#include "session/RecordReader.h"
+#include "study/Command.h"
+#include "study/Outputs.h"
+#include "study/Report.h"
+#include "study/Study.h"
+
+#include <QGuiApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/resource.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orv;
+
+std::string two(int v) {
+    return (v < 10 ? "0" : "") + std::to_string(v);
+}
+
+// One session's record, drawn from its number: three blocks of nine items, some corrections, a
+// feedback schedule from each block's rate.
+std::string record(int k) {
+    std::mt19937 random(static_cast<unsigned>(k) * 2654435761u + 1);
+    auto draw = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int seconds = 8 * 3600 + draw(10 * 3600);
+    auto stamp = [&](int advance) {
+        seconds += advance;
+        return two(seconds / 3600 % 24) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
+    };
+    std::vector<Bytes> l;
+    const int day = 1 + k % 28, month = 1 + (k / 28) % 12;
+    l.push_back("Orvalen 1.0");
+    l.push_back(W("Participante: Participante ") + std::to_string(k) + ", " +
+                std::to_string(18 + draw(30)) + W(" anos, Psicologia"));
+    l.push_back(W("Pesquisador: Equipe"));
+    l.push_back(W("Sessão realizada em: ") + two(day) + "/" + two(month) + "/2026 " + stamp(0));
+    l.push_back(Bytes(40, '-'));
+    const int rates[3] = {50, 75, 25};
+    const char* names[3] = {"Humanismo", "Behaviorismo", "Psicanálise"};
+    const char* files[3] = {"humanismo", "behaviorismo", "psicanalise"};
+    l.push_back(W("Configuração: C:\\Estudo\\configpadrao.txt"));
+    for (int b = 0; b < 3; ++b)
+        l.push_back(W(names[b]) + ": C:\\Estudo\\" + files[b] + ".txt (" +
+                    std::to_string(rates[b]) + "%)");
+    l.push_back(W("Instruções: C:\\Estudo\\instrucoes.txt"));
+    l.push_back(W("Tempo pré-feedback: 10ds"));
+    l.push_back(W("Tempo feedback: 30ds"));
+    l.push_back(W("Tempo pós-feedback: 10ds"));
+    l.push_back(Bytes(40, '-'));
+    auto ratings = [&](const char* title) {
+        l.push_back(title);
+        for (int b = 0; b < 3; ++b)
+            l.push_back(W(names[b]) + ": " + std::to_string(draw(101)));
+        l.push_back("Tempo gasto: " + std::to_string(100 + draw(400)) + "ds");
+        l.push_back(Bytes(40, '-'));
+    };
+    ratings("ORVALENS INICIAIS");
+    const char* headings[3] = {"HUMANISMO", "BEHAVIORISMO", "PSICANÁLISE"};
+    constexpr int items = 9;
+    for (int b = 0; b < 3; ++b) {
+        if (b) l.push_back(Bytes(40, '-'));
+        l.push_back(W(headings[b]));
+        std::vector<int> correct(items, 0);
+        for (int i = 0; i < items * rates[b] / 100; ++i)
+            correct[static_cast<std::size_t>(i)] = 1;
+        std::shuffle(correct.begin(), correct.end(), random);
+        l.push_back(stamp(1) + " " + W(names[b]) + " frase " + std::to_string(1));
+        for (int i = 0; i < items; ++i) {
+            int ds = 10 + draw(60);
+            auto step = [&](const char* word) {
+                l.push_back(stamp(1 + ds / 10) + " " + std::to_string(ds) + W(" ds ") + W(word));
+            };
+            step(draw(2) ? "SIM" : "NÃO");
+            if (draw(5) == 0) {
+                ds += 5 + draw(20);
+                step("CORRIGIR");
+                ds += 5 + draw(20);
+                step(draw(2) ? "SIM" : "NÃO");
+            }
+            ds += 5 + draw(20);
+            step("CONFIRMAR");
+            l.push_back(stamp(1) + (correct[static_cast<std::size_t>(i)]
+                                        ? " CORRETO Muito bem!"
+                                        : W(" ERRADO Preste mais atenção.")));
+            l.push_back(stamp(3) + " " +
+                        (i + 1 < items ? W(names[b]) + " frase " + std::to_string(i + 2) : ""));
+        }
+    }
+    l.push_back(Bytes(40, '-'));
+    ratings("ORVALENS FINAIS");
+    l.push_back(stamp(30) + W(" FIM DA SESSÃO"));
+    std::string out;
+    for (const Bytes& line : l)
+        out += line + "\r\n";
+    return out;
+}
+
+// The table the program writes beside it: the record's rows with measured times.
+std::string table(const std::string& text, const std::string& name, int k) {
+    RecordRead r = readRecord(text, name, {DateOrder::Dmy, true});
+    std::mt19937 random(static_cast<unsigned>(k));
+    TrialTable& t = r.table;
+    t.session.sessionId = "bench-" + std::to_string(k);
+    t.session.start += "-03:00";
+    t.session.before.ms = *t.session.before.ds * 100 + 37;
+    t.session.after.ms = *t.session.after.ds * 100 + 58;
+    for (TrialItem& i : t.items) {
+        i.firstAnswerMs = *i.firstAnswerDs * 100 - 1000 + static_cast<int>(random() % 100);
+        i.finalAnswerMs = *i.finalAnswerDs * 100 - 1000 + static_cast<int>(random() % 100);
+        i.confirmMs = *i.confirmDs * 100 - 1000 + static_cast<int>(random() % 100);
+        i.prefeedbackMs = 1000 + static_cast<int>(random() % 3);
+        i.feedbackMs = 2999 + static_cast<int>(random() % 3);
+        i.blackoutMs = 1000 + static_cast<int>(random() % 2);
+    }
+    return trialTableBytes(t);
+}
+
+void generate(const fs::path& folder, int n) {
+    fs::create_directories(folder);
+    std::size_t lines = 0;
+    for (int k = 0; k < n; ++k) {
+        const std::string name = "Participante " + std::to_string(k) + std::to_string(k % 1000);
+        const std::string text = record(k);
+        lines += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        std::ofstream(folder / (name + ".txt"), std::ios::binary) << text;
+        std::ofstream(folder / (name + ".csv"), std::ios::binary) << table(text, name + ".txt", k);
+    }
+    std::printf("generated %d records (%.1f lines each) and their tables in %s\n", n,
+                static_cast<double>(lines) / n, folder.c_str());
+}
+
+long peakKiB() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+double seconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+int run(const fs::path& folder) {
+    using Clock = std::chrono::steady_clock;
+    const long before = peakKiB();
+    const auto t0 = Clock::now();
+    study::Log log;
+    const auto files = study::findInputFiles({folder.string()}, log);
+    study::ReadOptions options;
+    options.orderChosen = true;
+    const auto sessions = study::readStudy(files, options, log);
+    const double read = seconds(t0);
+    const long afterRead = peakKiB();
+
+    const fs::path out = folder.parent_path() / (folder.filename().string() + "-saida");
+    fs::remove_all(out);
+    fs::create_directories(out);
+    study::MergeInfo info;
+    info.version = "bench";
+    std::string error;
+    const auto t1 = Clock::now();
+    if (!study::writeTables(out.string(), sessions, info, log, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const double write = seconds(t1);
+    const long afterWrite = peakKiB();
+    const auto t2 = Clock::now();
+    study::writeReport((out / "relatorio.pdf").string(), sessions, info, error);
+    const double report = seconds(t2);
+
+    std::size_t rows = 0;
+    for (const auto& s : sessions)
+        rows += s.table.items.size();
+    const auto itens = fs::file_size(out / "itens.csv");
+    std::printf("files %zu, sessions %zu, item rows %zu (itens.csv %.1f MB, dados.xlsx %.1f MB)\n",
+                files.size(), sessions.size(), rows, static_cast<double>(itens) / 1e6,
+                static_cast<double>(fs::file_size(out / "dados.xlsx")) / 1e6);
+    std::printf("read and merge:        %.3f s\n", read);
+    std::printf("CSV files and workbook: %.3f s\n", write);
+    std::printf("total to the tables:   %.3f s (goal: under 3 s)\n", read + write);
+    std::printf("report (not in goal): %.3f s\n", report);
+    std::printf("peak memory: %.1f MiB at start, %.1f MiB after reading, %.1f MiB after writing\n",
+                static_cast<double>(before) / 1024, static_cast<double>(afterRead) / 1024,
+                static_cast<double>(afterWrite) / 1024);
+
+    const std::string command = std::string(ORVALEN_PYTHON) + " " + ORVALEN_BENCH_DIR +
+                                "/read_tables.py '" + folder.string() + "'";
+    const auto t3 = Clock::now();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buf[256] = {};
+    const bool got = pipe && std::fgets(buf, sizeof buf, pipe);
+    if (pipe) ::pclose(pipe);
+    const double python = seconds(t3);
+    if (got) {
+        std::size_t pyFiles = 0, pyRows = 0;
+        double pyRead = 0;
+        std::sscanf(buf, "%zu %zu %lf", &pyFiles, &pyRows, &pyRead);
+        std::printf("python csv, the %zu tables (%zu rows): %.3f s reading, %.3f s with start-up\n",
+                    pyFiles, pyRows, pyRead, python);
+        std::printf("ratio python csv reading / our read, merge and write: %.2f\n",
+                    pyRead / (read + write));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "generate") {
+        generate(args[1], std::stoi(args[2]));
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == "run") return run(args[1]);
+    if (args.size() == 2) {
+        fs::remove_all(args[0]);
+        generate(args[0], std::stoi(args[1]));
+        return run(args[0]);
+    }
+    std::fprintf(stderr, "usage: orvalen_merge_bench [generate|run] FOLDER [N]\n");
+    return 2;
+}
