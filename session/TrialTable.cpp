@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <limits>
 #include <unordered_map>
 
@@ -457,6 +458,18 @@ std::optional<std::vector<std::vector<std::string>>> parse(std::string_view byte
 }
 
 } // namespace csv
+
+std::string isoTime(const DateTime& t, std::optional<int> offset) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    std::string out = buf;
+    if (!offset) return out;
+    if (*offset == 0) return out + "Z";
+    const int m = *offset < 0 ? -*offset : *offset;
+    std::snprintf(buf, sizeof buf, "%c%02d:%02d", *offset < 0 ? '-' : '+', m / 60, m % 60);
+    return out + buf;
+}
 
 std::string trialHeaderRow() {
     std::string out;

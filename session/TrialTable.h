@@ -10,7 +10,12 @@
 //
 // Texts here are UTF-8. The program's own texts are Windows-1252: cp1252ToUtf8() (Text.h) turns
 // a caption into a field.
+//
+// The rows a record gives are those readRecord() (RecordReader.h) reads from its lines; a table
+// written beside a record should hold the same rows, with the session id, the start's UTC offset
+// and the measured ms added, so that a merge finds the two in agreement.
 
+#include "platform/core/Services.h"
 #include "platform/core/Text.h"
 
 #include <array>
@@ -108,6 +113,10 @@ const std::vector<ColumnNote>& trialColumnNotes();
 // an index into trialColumnNames().
 void appendTrialValue(std::string& out, std::size_t column, const TrialSession& session,
                       const TrialItem& item);
+
+// A local time in ISO 8601, "2026-03-17T10:32:47-03:00", with the offset from UTC in minutes
+// when it is known ("Z" for none), without it otherwise.
+std::string isoTime(const DateTime& local, std::optional<int> utcOffsetMinutes);
 
 // The whole file: byte-order mark, the header row and one row per item.
 std::string trialTableBytes(const TrialTable& table);

@@ -228,6 +228,20 @@ TEST(TrialTable, RefusesWhatIsNoTrialTable) {
     }
 }
 
+TEST(TrialTable, WritesTimesInIso8601WithTheirOffset) {
+    const DateTime t{2026, 3, 7, 9, 5, 4, 999};
+    const struct {
+        std::optional<int> offset;
+        const char* text;
+    } cases[] = {
+        {-180, "2026-03-07T09:05:04-03:00"},   {0, "2026-03-07T09:05:04Z"},
+        {330, "2026-03-07T09:05:04+05:30"},    {-570, "2026-03-07T09:05:04-09:30"},
+        {std::nullopt, "2026-03-07T09:05:04"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isoTime(t, c.offset), c.text);
+}
+
 // Python's csv module, as a researcher's script would read the file.
 std::string hex(const std::string& s) {
     static const char digits[] = "0123456789abcdef";
