@@ -1,6 +1,9 @@
 // The record reader: the rows of the worked example, of records the program saved in a session
 // driven here, of recovered, cut and odd records, and the refusal of files that are no record.
 #include "session/RecordReader.h"
+#include "session/Blocks.h"
+#include "session/Phase.h"
+#include "session/RecordLines.h"
 #include "support/Session.h"
 
 #include <gtest/gtest.h>
@@ -388,6 +391,65 @@ TEST(RecordReader, ReadsTheProgramsOddCorners) {
         EXPECT_FALSE(r.table.session.feedbackDs);
         EXPECT_EQ(r.table.session.blackoutDs, 10);
     }
+}
+
+// The lines as the session layer writes them, with typed fields of every kind: the reader is
+// the other half of the same format.
+TEST(RecordReader, ReadsWhatTheRecordLinesSay) {
+    recordline::Header h;
+    h.participant = W("Souza, Ana");
+    h.age = "19";
+    h.course = W("Psicologia; noturno");
+    h.researcher = W("Dr. \"Zé\"");
+    h.date = "17/03/2026";
+    h.time = "23:59:59";
+    h.configFile = W("D:\\Lab (2)\\configpadrão.txt");
+    h.humanFile = "h (1).txt";
+    h.humanPercent = " 60";
+    h.behaviorFile = "b.txt";
+    h.behaviorPercent = "$4B";
+    h.psicaFile = "p.txt";
+    h.psicaPercent = "abc";
+    h.instructionsFile = "i.txt";
+    h.preFeedback = "5";
+    h.feedback = "x";
+    h.postFeedback = "0";
+    std::vector<Bytes> lines = recordline::header(h);
+    auto add = [&](const std::vector<Bytes>& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+    };
+    add(recordline::ratingBlock(false, {10, 20, 30, 44}));
+    lines.push_back(W(blockSettings(phase::Humanismo).heading));
+    lines.push_back(recordline::item("00:00:01", W("Primeira frase")));
+    lines.push_back(recordline::answer("00:00:03", 20, recordline::kNao));
+    lines.push_back(recordline::answer("00:00:04", 31, recordline::kCorrigir));
+    lines.push_back(recordline::answer("00:00:05", 40, recordline::kSim));
+    lines.push_back(recordline::answer("00:00:06", 52, recordline::kConfirmar));
+    lines.push_back(recordline::feedback("00:00:07", "ERRADO", W("Atenção")));
+    lines.push_back(recordline::item("00:00:08", ""));
+    add(recordline::ratingBlock(true, {90, 80, 70, 12}));
+    lines.push_back(recordline::end("00:01:00"));
+
+    const RecordRead r = readRecord(joined(lines), "Souza, Ana4.txt", {DateOrder::Dmy, true});
+    ASSERT_TRUE(r.accepted) << r.rejection;
+    const TrialSession& s = r.table.session;
+    EXPECT_EQ(s.participant, "Souza, Ana");
+    EXPECT_EQ(s.age, "19");
+    EXPECT_EQ(s.course, "Psicologia; noturno");
+    EXPECT_EQ(s.researcher, "Dr. \"Zé\"");
+    EXPECT_EQ(s.start, "2026-03-17T23:59:59");
+    EXPECT_EQ(r.configFile, "D:\\Lab (2)\\configpadrão.txt");
+    EXPECT_EQ(s.itemFile, (std::array<std::string, 3>{"h (1).txt", "b.txt", "p.txt"}));
+    EXPECT_EQ(s.programmedPct, (std::array<Whole, 3>{60, 75, std::nullopt}));
+    EXPECT_EQ(s.prefeedbackDs, 5);
+    EXPECT_FALSE(s.feedbackDs);
+    EXPECT_EQ(s.blackoutDs, 0);
+    EXPECT_EQ(s.before, (Ratings{{10, 20, 30}, 44, std::nullopt}));
+    EXPECT_EQ(s.after, (Ratings{{90, 80, 70}, 12, std::nullopt}));
+    EXPECT_TRUE(s.complete);
+    ASSERT_EQ(r.table.items.size(), 1u);
+    EXPECT_EQ(r.table.items[0], item(Approach::Humanismo, 1, 1, "Primeira frase", Answer::Nao, 20,
+                                     Answer::Sim, 40, 1, 52, Feedback::Errado, "Atenção"));
 }
 
 TEST(RecordReader, SplitsTheParticipantLineWhereTheAgeIsANumber) {
