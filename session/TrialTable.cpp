@@ -398,62 +398,87 @@ void appendWhole(std::string& out, const Whole& value) {
     out.append(buf, r.ptr);
 }
 
-std::optional<std::vector<std::vector<std::string>>> parse(std::string_view bytes,
-                                                           std::string* error) {
-    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) bytes.remove_prefix(kUtf8Bom.size());
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
-    std::string field;
-    std::size_t line = 1;
-    auto fail = [&](const std::string& why) {
-        if (error) *error = "linha " + std::to_string(line) + ": " + why;
-        return std::nullopt;
+RowReader::RowReader(std::string_view bytes) : bytes_(bytes) {
+    if (bytes_.substr(0, kUtf8Bom.size()) == kUtf8Bom) bytes_.remove_prefix(kUtf8Bom.size());
+}
+
+bool RowReader::next(std::vector<std::string>& row) {
+    std::size_t used = 0;
+    auto field = [&]() -> std::string& {
+        if (used == row.size()) row.emplace_back();
+        std::string& f = row[used++];
+        f.clear();
+        return f;
     };
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
+    auto fail = [&](const char* why) {
+        error_ = "linha " + std::to_string(line_) + ": " + why;
+        row.resize(used);
+        return false;
+    };
+    const std::string_view b = bytes_;
+    const std::size_t n = b.size();
+    std::size_t& i = at_;
+    if (i >= n) {
+        row.clear();
+        return false;
+    }
+    for (;;) {
         // One field, then its delimiter or the end of the row.
-        field.clear();
-        if (bytes[i] == '"') {
+        std::string& f = field();
+        if (i < n && b[i] == '"') {
             ++i;
             for (;;) {
-                if (i >= n) return fail("aspas abertas e nunca fechadas");
-                const char c = bytes[i++];
-                if (c == '"') {
-                    if (i < n && bytes[i] == '"') {
-                        field += '"';
-                        ++i;
-                        continue;
-                    }
-                    break;
+                const std::size_t quote = b.find('"', i);
+                if (quote == std::string_view::npos) return fail("aspas abertas e nunca fechadas");
+                const std::string_view piece = b.substr(i, quote - i);
+                line_ += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+                f.append(piece);
+                i = quote + 1;
+                if (i < n && b[i] == '"') {
+                    f += '"';
+                    ++i;
+                    continue;
                 }
-                if (c == '\n') ++line;
-                field += c;
+                break;
             }
-            if (i < n && bytes[i] != kDelimiter && bytes[i] != '\r' && bytes[i] != '\n')
+            if (i < n && b[i] != kDelimiter && b[i] != '\r' && b[i] != '\n')
                 return fail("texto depois das aspas que fecham um campo");
         } else {
-            const std::size_t end = bytes.find_first_of(";\r\n\"", i);
-            const std::size_t stop = end == std::string_view::npos ? n : end;
-            if (stop < n && bytes[stop] == '"') return fail("aspas no meio de um campo sem aspas");
-            field.assign(bytes.substr(i, stop - i));
+            std::size_t stop = i;
+            while (stop < n && b[stop] != kDelimiter && b[stop] != '\r' && b[stop] != '\n' &&
+                   b[stop] != '"')
+                ++stop;
+            if (stop < n && b[stop] == '"') return fail("aspas no meio de um campo sem aspas");
+            f.assign(b.substr(i, stop - i));
             i = stop;
         }
-        row.push_back(std::move(field));
-        field = std::string();
-        if (i < n && bytes[i] == kDelimiter) {
+        if (i < n && b[i] == kDelimiter) {
             ++i;
-            if (i == n) row.emplace_back(); // a row that ends in ";" has an empty last field
-            continue;
+            if (i == n)
+                field(); // a row that ends in ";" has an empty last field
+            else
+                continue;
         }
         // The end of a row: CR LF, LF, a lone CR, or the end of the text.
-        if (i < n && bytes[i] == '\r') ++i;
-        if (i < n && bytes[i] == '\n') ++i;
-        rows.push_back(std::move(row));
-        row.clear();
-        ++line;
+        if (i < n && b[i] == '\r') ++i;
+        if (i < n && b[i] == '\n') ++i;
+        ++line_;
+        row.resize(used);
+        return true;
     }
-    if (!row.empty()) rows.push_back(std::move(row));
+}
+
+std::optional<std::vector<std::vector<std::string>>> parse(std::string_view bytes,
+                                                           std::string* error) {
+    RowReader reader(bytes);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    while (reader.next(row))
+        rows.push_back(row);
+    if (reader.failed()) {
+        if (error) *error = reader.error();
+        return std::nullopt;
+    }
     return rows;
 }
 
@@ -515,17 +540,15 @@ std::string trialTableBytes(const TrialTable& table) {
 }
 
 std::optional<std::vector<TrialTable>> readTrialTables(std::string_view bytes, std::string* error) {
-    std::string why;
-    auto rows = csv::parse(bytes, &why);
     auto fail = [&](const std::string& text) {
         if (error) *error = text;
         return std::nullopt;
     };
-    if (!rows) return fail(why);
-    if (rows->empty()) return fail("arquivo vazio");
+    csv::RowReader reader(bytes);
+    std::vector<std::string> header, row;
+    if (!reader.next(header)) return fail(reader.failed() ? reader.error() : "arquivo vazio");
     const auto& list = columns();
     // Where each of our columns lies in this file, if anywhere.
-    const std::vector<std::string>& header = rows->front();
     std::vector<std::optional<std::size_t>> place(list.size());
     for (std::size_t h = 0; h < header.size(); ++h)
         for (std::size_t k = 0; k < list.size(); ++k)
@@ -539,72 +562,82 @@ std::optional<std::vector<TrialTable>> readTrialTables(std::string_view bytes, s
         if (!place[index(needed)])
             return fail("não é uma tabela de itens: falta a coluna " + std::string(needed));
     const std::size_t approachColumn = index("approach_code");
+    const std::size_t idColumn = *place[index("session_id")];
+    auto blockColumn = [&](std::size_t k) {
+        return list[k].name == "item_file" || list[k].name == "programmed_pct_correct";
+    };
 
-    std::vector<TrialTable> tables;
+    // Each session's table, and the fields of its first row and of the first row of each of
+    // its blocks, which the later rows must repeat.
+    struct Open {
+        TrialTable table;
+        std::vector<std::string> fields; // per-session columns, by column index
+        std::array<std::optional<std::vector<std::string>>, 3> blockFields;
+    };
+    std::vector<Open> open;
     std::unordered_map<std::string, std::size_t> bySession;
-    // The session fields of each session's first row, to compare the next rows with.
-    std::vector<std::vector<std::string>> sessionFields;
-    std::vector<std::array<bool, 3>> blockSeen;
-    for (std::size_t r = 1; r < rows->size(); ++r) {
-        const auto& row = (*rows)[r];
+    for (std::size_t r = 2; reader.next(row); ++r) {
         // A blank line (an editor's last line, say) holds no row.
         if (row.size() == 1 && row[0].empty()) continue;
-        const std::string where = "linha " + std::to_string(r + 1);
+        const std::string where = "linha " + std::to_string(r);
         if (row.size() != header.size())
-            return fail(where + ": " + std::to_string(row.size()) + " campos, o cabeç" +
-                        "alho tem " + std::to_string(header.size()));
+            return fail(where + ": " + std::to_string(row.size()) + " campos, o cabeçalho tem " +
+                        std::to_string(header.size()));
+        auto value = [&](std::size_t k) {
+            return place[k] ? std::string_view(row[*place[k]]) : std::string_view();
+        };
         TrialSession session;
         TrialItem item;
         // The approach first: block columns of the session are filed under it.
         if (!list[approachColumn].take(session, item, row[*place[approachColumn]]))
             return fail(where + ": approach_code inválido");
-        std::vector<std::string> fields;
+        const auto a = static_cast<std::size_t>(item.approach);
+        const auto found = bySession.find(row[idColumn]);
+        const bool first = found == bySession.end();
+        Open* o = first ? nullptr : &open[found->second];
         for (std::size_t k = 0; k < list.size(); ++k) {
-            const std::string_view field = place[k] ? std::string_view(row[*place[k]]) : "";
-            if (place[k] && !list[k].take(session, item, field))
+            if (!place[k]) continue;
+            const std::string_view field = value(k);
+            // A later row of a session only repeats what its first row (or its block's) said.
+            if (!first && list[k].perSession) {
+                if (blockColumn(k) && !o->blockFields[a]) continue;
+                const std::string& said = blockColumn(k) ? (*o->blockFields[a])[k] : o->fields[k];
+                if (field != said)
+                    return fail(where + ": a coluna " + std::string(list[k].name) +
+                                " difere entre linhas da sessão " + row[idColumn]);
+                continue;
+            }
+            if (!list[k].take(first ? session : o->table.session, item, field))
                 return fail(where + ": valor inválido na coluna " + std::string(list[k].name) +
                             ": \"" + std::string(field) + "\"");
-            if (list[k].perSession) fields.emplace_back(field);
         }
-        const std::string& id = session.sessionId;
-        const auto found = bySession.find(id);
-        const std::size_t a = static_cast<std::size_t>(item.approach);
-        if (found == bySession.end()) {
-            bySession.emplace(id, tables.size());
-            TrialTable t;
-            t.session = std::move(session);
-            t.items.push_back(std::move(item));
-            tables.push_back(std::move(t));
-            sessionFields.push_back(std::move(fields));
-            blockSeen.push_back({});
-            blockSeen.back()[a] = true;
-            continue;
+        if (first) {
+            bySession.emplace(row[idColumn], open.size());
+            open.emplace_back();
+            o = &open.back();
+            o->table.session = std::move(session);
+            o->fields.resize(list.size());
+            for (std::size_t k = 0; k < list.size(); ++k)
+                if (list[k].perSession) o->fields[k] = std::string(value(k));
         }
-        TrialTable& t = tables[found->second];
-        // Block columns: the same for every row of a block; other session columns: the same in
-        // every row of the session.
-        const auto& first = sessionFields[found->second];
-        std::size_t f = 0;
-        for (std::size_t k = 0; k < list.size(); ++k) {
-            if (!list[k].perSession) continue;
-            const bool block =
-                list[k].name == "item_file" || list[k].name == "programmed_pct_correct";
-            if (!block && fields[f] != first[f])
-                return fail(where + ": a coluna " + std::string(list[k].name) +
-                            " difere entre linhas da sessão " + id);
-            ++f;
+        if (!o->blockFields[a]) {
+            // The block's columns as this first row of the block gives them.
+            o->blockFields[a].emplace(list.size());
+            for (std::size_t k = 0; k < list.size(); ++k)
+                if (blockColumn(k)) {
+                    (*o->blockFields[a])[k] = std::string(value(k));
+                    if (place[k] && !list[k].take(o->table.session, item, value(k)))
+                        return fail(where + ": valor inválido na coluna " +
+                                    std::string(list[k].name));
+                }
         }
-        if (!blockSeen[found->second][a]) {
-            t.session.itemFile[a] = session.itemFile[a];
-            t.session.programmedPct[a] = session.programmedPct[a];
-            blockSeen[found->second][a] = true;
-        } else if (t.session.itemFile[a] != session.itemFile[a] ||
-                   t.session.programmedPct[a] != session.programmedPct[a]) {
-            return fail(where + ": o bloco " + std::string(approachCode(item.approach)) +
-                        " muda de arquivo ou de % entre linhas da sessão " + id);
-        }
-        t.items.push_back(std::move(item));
+        o->table.items.push_back(std::move(item));
     }
+    if (reader.failed()) return fail(reader.error());
+    std::vector<TrialTable> tables;
+    tables.reserve(open.size());
+    for (Open& o : open)
+        tables.push_back(std::move(o.table));
     return tables;
 }
 

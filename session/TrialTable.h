@@ -134,8 +134,24 @@ void appendWhole(std::string& out, const Whole& value);    // empty when unknown
 inline constexpr std::string_view kRowEnd = "\r\n";
 inline constexpr char kDelimiter = ';';
 
-// Splits a file into rows of fields (RFC 4180 with ";"; a byte-order mark is skipped; CR LF or
-// LF ends a row). nullopt, with why in error, for a quote left open or a stray quote.
+// Reads a file a row at a time (RFC 4180 with ";"; a byte-order mark is skipped; CR LF, LF or a
+// lone CR ends a row). next() fills row, reusing its strings, and is false at the end or at a
+// quote left open or a stray quote (then failed() and error() tell).
+class RowReader {
+public:
+    explicit RowReader(std::string_view bytes);
+    bool next(std::vector<std::string>& row);
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+    std::size_t line_ = 1;
+    std::string error_;
+};
+
+// The whole file's rows at once; nullopt, with why in error, where RowReader fails.
 std::optional<std::vector<std::vector<std::string>>> parse(std::string_view bytes,
                                                            std::string* error = nullptr);
 } // namespace csv

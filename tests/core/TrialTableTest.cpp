@@ -219,6 +219,9 @@ TEST(TrialTable, RefusesWhatIsNoTrialTable) {
         {"item number 0", head + "s;humanismo;0;5;1\r\n"},
         {"a flag that is no flag", head + "s;humanismo;1;5;yes\r\n"},
         {"a session field that changes", head + "s;humanismo;1;5;1\r\ns;humanismo;2;5;0\r\n"},
+        {"a block's item file that changes",
+         "session_id;approach_code;item_number;item_file\r\ns;humanismo;1;a.txt\r\n"
+         "s;behaviorismo;1;b.txt\r\ns;humanismo;2;b.txt\r\n"},
         {"a quote left open", head + "s;humanismo;1;5;\"1\r\n"},
     };
     for (const Case& c : cases) {
