@@ -2,13 +2,13 @@
 // session once.
 #include "Study.h"
 
-#include "platform/core/Files.h"
 #include "platform/core/Text.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -137,22 +137,49 @@ struct Reading {
     const ReadOptions& options;
     Log& log;
 
-    // The bytes of a file, or nothing (logged).
-    std::optional<std::string> bytesOf(const std::string& path) {
-        Bytes data;
-        switch (fileSystem().read(path, data, options.maxFileBytes)) {
-        case FileSystem::ReadResult::Ok:
-            return data;
-        case FileSystem::ReadResult::TooLarge:
+    // The bytes of a file, or nothing (logged). Only a regular file is opened (a FIFO would
+    // hang the merge), and one larger than any record is not read at all. The buffer is
+    // reused from file to file: a study has thousands of small files.
+    const std::string* bytesOf(const std::string& path) {
+        std::error_code ec;
+        const auto status = fs::status(path, ec);
+        const auto size = ec || !fs::is_regular_file(status) ? 0 : fs::file_size(path, ec);
+        if (ec || !fs::is_regular_file(status)) {
+            log.skipped(path, "não pode ser lido (não é um arquivo comum, ou falta permissão)");
+            return nullptr;
+        }
+        if (size > options.maxFileBytes) {
             log.skipped(path, "maior que " + std::to_string(options.maxFileBytes >> 20) +
                                   " MB: não é um registro nem uma tabela de itens");
-            return std::nullopt;
-        case FileSystem::ReadResult::CannotOpen:
-            break;
+            return nullptr;
         }
-        log.skipped(path, "não pode ser lido (não é um arquivo comum, ou falta permissão)");
-        return std::nullopt;
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) {
+            log.skipped(path, "não pode ser lido (falta permissão?)");
+            return nullptr;
+        }
+        buffer.resize(static_cast<std::size_t>(size) + 1);
+        std::size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
+        // A file that grew since it was measured is read on, up to the limit.
+        while (got == buffer.size() && got <= options.maxFileBytes) {
+            buffer.resize(buffer.size() * 2);
+            got += std::fread(buffer.data() + got, 1, buffer.size() - got, f);
+        }
+        const bool failed = std::ferror(f) != 0;
+        std::fclose(f);
+        if (failed) {
+            log.skipped(path, "não pode ser lido (erro de leitura)");
+            return nullptr;
+        }
+        if (got > options.maxFileBytes) {
+            log.skipped(path, "maior que " + std::to_string(options.maxFileBytes >> 20) +
+                                  " MB: não é um registro nem uma tabela de itens");
+            return nullptr;
+        }
+        buffer.resize(got);
+        return &buffer;
     }
+    std::string buffer;
 };
 
 // Every field a record tells, compared with the table's: the ms columns, the id and the UTC
@@ -202,7 +229,7 @@ std::string stemKey(const std::string& path) {
 std::vector<Session> readStudy(const std::vector<std::string>& files, const ReadOptions& options,
                                Log& log,
                                const std::function<void(std::size_t, std::size_t)>& progress) {
-    Reading reading{options, log};
+    Reading reading{options, log, {}};
     std::size_t done = 0;
     auto step = [&] {
         ++done;
