@@ -5,7 +5,9 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 
 orvalen_layer(orvalen_study study)
-target_link_libraries(orvalen_study PUBLIC orvalen_session Qt6::Gui PkgConfig::XLSXWRITER)
+find_package(Threads REQUIRED)
+target_link_libraries(orvalen_study PUBLIC orvalen_session Qt6::Gui PkgConfig::XLSXWRITER
+    Threads::Threads)
 orvalen_layer_alone(orvalen_study)
 
 add_executable(orvalen-dados app/dados.cpp)

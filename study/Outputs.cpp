@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace orv::study {
 
@@ -291,6 +292,17 @@ public:
         file_ = nullptr;
         return ok;
     }
+    CsvFile() = default;
+    CsvFile(const CsvFile&) = delete;
+    CsvFile& operator=(const CsvFile&) = delete;
+    CsvFile& operator=(CsvFile&& other) noexcept {
+        std::swap(file_, other.file_);
+        std::swap(buffer_, other.buffer_);
+        std::swap(path_, other.path_);
+        first_ = other.first_;
+        failed_ = other.failed_;
+        return *this;
+    }
     ~CsvFile() {
         if (file_) std::fclose(file_);
     }
@@ -397,143 +409,202 @@ const std::vector<ColumnNote>& ratingColumnNotes() {
     return ratingNotes();
 }
 
-bool writeTables(const std::string& folder, const std::vector<Session>& sessions,
-                 const MergeInfo& info, Log& log, std::string& error) {
+namespace {
+
+// Where the rows of the three tables go: CSV files or the workbook's sheets.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual bool begin(const char* table, const std::vector<ColumnNote>& columns) = 0;
+    virtual void field(std::string_view value) = 0;
+    virtual void endRow() = 0;
+    virtual bool end() = 0; // false when the table could not be written whole
+    std::string error;
+};
+
+// The rows of itens, sessoes and avaliacoes, in that order, into a sink; the number of rows of
+// each.
+std::optional<std::array<std::size_t, 3>> produce(RowSink& sink,
+                                                  const std::vector<Session>& sessions) {
+    std::array<std::size_t, 3> rows{};
+    std::string value;
+    const std::vector<ColumnNote>& itemNotes = trialColumnNotes();
+    if (!sink.begin("itens", itemNotes)) return std::nullopt;
+    for (const Session& s : sessions) {
+        for (const TrialItem& item : s.table.items) {
+            for (std::size_t k = 0; k < itemNotes.size(); ++k) {
+                value.clear();
+                appendTrialValue(value, k, s.table.session, item);
+                sink.field(value);
+            }
+            sink.endRow();
+            ++rows[0];
+        }
+    }
+    if (!sink.end()) return std::nullopt;
+
+    if (!sink.begin("sessoes", sessionColumnNotes())) return std::nullopt;
+    for (const Session& s : sessions) {
+        const SessionSummary sum = summarize(s);
+        const Context x{s, sum};
+        for (const Column& c : sessionColumns()) {
+            value.clear();
+            c.value(value, x);
+            sink.field(value);
+        }
+        sink.endRow();
+        ++rows[1];
+    }
+    if (!sink.end()) return std::nullopt;
+
+    const auto& notes = ratingNotes();
+    if (!sink.begin("avaliacoes", notes)) return std::nullopt;
+    for (const Session& s : sessions) {
+        for (bool after : {false, true}) {
+            for (std::size_t a = 0; a < 3; ++a) {
+                const Ratings& g = after ? s.table.session.after : s.table.session.before;
+                if (!g.value[a]) continue;
+                const RatingRow r{s, after, a};
+                for (std::size_t k = 0; k < notes.size(); ++k) {
+                    value.clear();
+                    ratingValue(value, k, r);
+                    sink.field(value);
+                }
+                sink.endRow();
+                ++rows[2];
+            }
+        }
+    }
+    if (!sink.end()) return std::nullopt;
+    return rows;
+}
+
+class CsvSink : public RowSink {
+public:
+    explicit CsvSink(std::string folder) : folder_(std::move(folder)) {}
+    bool begin(const char* table, const std::vector<ColumnNote>& columns) override {
+        name_ = std::string(table) + ".csv";
+        file_ = CsvFile();
+        if (file_.open(join(folder_, name_.c_str()), columns)) return true;
+        error = name_ + " não pode ser criado";
+        return false;
+    }
+    void field(std::string_view value) override { file_.field(value); }
+    void endRow() override { file_.endRow(); }
+    bool end() override {
+        if (file_.close()) return true;
+        error = name_ + " não pôde ser gravado por inteiro (disco cheio?)";
+        return false;
+    }
+
+private:
+    std::string folder_, name_;
+    CsvFile file_;
+};
+
+class BookSink : public RowSink {
+public:
+    BookSink(lxw_workbook* book, lxw_format* bold) : book_(book), bold_(bold) {}
+    bool begin(const char* table, const std::vector<ColumnNote>& columns) override {
+        sheet_ = std::make_unique<Sheet>(book_, table, columns, bold_);
+        name_ = table;
+        if (sheet_->ok()) return true;
+        error = "a planilha " + name_ + " não pode ser criada";
+        return false;
+    }
+    void field(std::string_view value) override { sheet_->field(value); }
+    void endRow() override { sheet_->endRow(); }
+    bool end() override {
+        leftOut_ += sheet_->leftOut();
+        if (sheet_->ok()) return true;
+        error = "a planilha " + name_ + " não pôde ser gravada: " + lxw_strerror(sheet_->error());
+        return false;
+    }
+    std::size_t leftOut() const { return leftOut_; }
+
+private:
+    lxw_workbook* book_;
+    lxw_format* bold_;
+    std::unique_ptr<Sheet> sheet_;
+    std::string name_;
+    std::size_t leftOut_ = 0;
+};
+
+} // namespace
+
+bool writeCsvTables(const std::string& folder, const std::vector<Session>& sessions,
+                    std::array<std::size_t, 3>& rows, std::string& error) {
+    CsvSink sink(folder);
+    const auto counted = produce(sink, sessions);
+    if (!counted) {
+        error = sink.error;
+        return false;
+    }
+    rows = *counted;
+    return true;
+}
+
+bool writeWorkbook(const std::string& folder, const std::vector<Session>& sessions,
+                   const MergeInfo& info, std::size_t& leftOut, std::string& error) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     std::string tmp = folder; // libxlsxwriter's own temporary files stay in the output folder
     options.tmpdir = tmp.data();
-    const std::string bookPath = join(folder, "dados.xlsx");
-    std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> book(
-        workbook_new_opt(bookPath.c_str(), &options), [](lxw_workbook* b) {
-            if (b) workbook_close(b);
-        });
+    const std::string path = join(folder, "dados.xlsx");
+    lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (!book) {
         error = "dados.xlsx não pode ser criado";
         return false;
     }
-    lxw_format* bold = workbook_add_format(book.get());
+    lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
     lxw_doc_properties properties{};
     std::string title = "Dados do estudo";
     properties.title = title.data();
-    std::string author = "orvalen-dados " + info.version;
-    properties.comments = author.data();
-    workbook_set_properties(book.get(), &properties);
-
-    // itens: every row of every session.
-    {
-        std::vector<ColumnNote> notes = trialColumnNotes();
-        CsvFile csvFile;
-        if (!csvFile.open(join(folder, "itens.csv"), notes)) {
-            error = "itens.csv não pode ser criado";
-            return false;
-        }
-        Sheet sheet(book.get(), "itens", notes, bold);
-        std::string value;
-        std::size_t rows = 0;
-        for (const Session& s : sessions) {
-            for (const TrialItem& item : s.table.items) {
-                for (std::size_t k = 0; k < notes.size(); ++k) {
-                    value.clear();
-                    appendTrialValue(value, k, s.table.session, item);
-                    csvFile.field(value);
-                    sheet.field(value);
-                }
-                csvFile.endRow();
-                sheet.endRow();
-                ++rows;
-            }
-        }
-        if (!csvFile.close()) {
-            error = "itens.csv não pôde ser gravado por inteiro (disco cheio?)";
-            return false;
-        }
-        if (!sheet.ok()) {
-            error = std::string("a planilha itens não pôde ser gravada: ") +
-                    lxw_strerror(sheet.error());
-            return false;
-        }
-        log.info("itens.csv: " + std::to_string(rows) + " linhas");
-        if (sheet.leftOut())
-            log.info("dados.xlsx: a planilha itens tem só as primeiras " +
-                     std::to_string(Sheet::kMaxRows - 1) +
-                     " linhas, o máximo do Excel; itens.csv tem todas");
+    std::string comments = "orvalen-dados " + info.version;
+    properties.comments = comments.data();
+    workbook_set_properties(book, &properties);
+    BookSink sink(book, bold);
+    const bool written = produce(sink, sessions).has_value();
+    // Closed in every case: that frees it and removes its temporary files.
+    const lxw_error closed = workbook_close(book);
+    if (!written) {
+        error = sink.error;
+        return false;
     }
-
-    // sessoes: one row per session.
-    {
-        const auto& columns = sessionColumns();
-        const auto& notes = sessionColumnNotes();
-        CsvFile csvFile;
-        if (!csvFile.open(join(folder, "sessoes.csv"), notes)) {
-            error = "sessoes.csv não pode ser criado";
-            return false;
-        }
-        Sheet sheet(book.get(), "sessoes", notes, bold);
-        std::string value;
-        for (const Session& s : sessions) {
-            const SessionSummary sum = summarize(s);
-            const Context x{s, sum};
-            for (const Column& c : columns) {
-                value.clear();
-                c.value(value, x);
-                csvFile.field(value);
-                sheet.field(value);
-            }
-            csvFile.endRow();
-            sheet.endRow();
-        }
-        if (!csvFile.close() || !sheet.ok()) {
-            error = "sessoes.csv ou a planilha sessoes não pôde ser gravada";
-            return false;
-        }
-        log.info("sessoes.csv: " + std::to_string(sessions.size()) + " linhas");
-    }
-
-    // avaliacoes: the ratings in long form.
-    {
-        const auto& notes = ratingNotes();
-        CsvFile csvFile;
-        if (!csvFile.open(join(folder, "avaliacoes.csv"), notes)) {
-            error = "avaliacoes.csv não pode ser criado";
-            return false;
-        }
-        Sheet sheet(book.get(), "avaliacoes", notes, bold);
-        std::string value;
-        std::size_t rows = 0;
-        for (const Session& s : sessions) {
-            for (bool after : {false, true}) {
-                for (std::size_t a = 0; a < 3; ++a) {
-                    const Ratings& g = after ? s.table.session.after : s.table.session.before;
-                    if (!g.value[a]) continue;
-                    const RatingRow r{s, after, a};
-                    for (std::size_t k = 0; k < notes.size(); ++k) {
-                        value.clear();
-                        ratingValue(value, k, r);
-                        csvFile.field(value);
-                        sheet.field(value);
-                    }
-                    csvFile.endRow();
-                    sheet.endRow();
-                    ++rows;
-                }
-            }
-        }
-        if (!csvFile.close() || !sheet.ok()) {
-            error = "avaliacoes.csv ou a planilha avaliacoes não pôde ser gravada";
-            return false;
-        }
-        log.info("avaliacoes.csv: " + std::to_string(rows) + " linhas");
-    }
-
-    lxw_workbook* b = book.release();
-    const lxw_error closed = workbook_close(b);
     if (closed != LXW_NO_ERROR) {
         error = std::string("dados.xlsx não pôde ser gravado: ") + lxw_strerror(closed);
         return false;
     }
+    leftOut = sink.leftOut();
+    return true;
+}
+
+bool writeTables(const std::string& folder, const std::vector<Session>& sessions,
+                 const MergeInfo& info, Log& log, std::string& error) {
+    // The workbook takes the longest (a cell at a time, then compressed): it is written on a
+    // thread of its own while the CSV files are written here.
+    std::string bookError;
+    std::size_t leftOut = 0;
+    bool bookWritten = false;
+    std::thread book(
+        [&] { bookWritten = writeWorkbook(folder, sessions, info, leftOut, bookError); });
+    std::array<std::size_t, 3> rows{};
+    const bool csvWritten = writeCsvTables(folder, sessions, rows, error);
+    book.join();
+    if (!csvWritten) return false;
+    if (!bookWritten) {
+        error = bookError;
+        return false;
+    }
+    log.info("itens.csv: " + std::to_string(rows[0]) + " linhas");
+    log.info("sessoes.csv: " + std::to_string(rows[1]) + " linhas");
+    log.info("avaliacoes.csv: " + std::to_string(rows[2]) + " linhas");
     log.info("dados.xlsx: as planilhas itens, sessoes e avaliacoes");
+    if (leftOut)
+        log.info("dados.xlsx: a planilha itens tem só as primeiras " +
+                 std::to_string(Sheet::kMaxRows - 1) +
+                 " linhas, o máximo do Excel; itens.csv tem todas");
 
     const std::string text = codebook(info);
     std::FILE* f = std::fopen(join(folder, "dicionario.txt").c_str(), "wb");

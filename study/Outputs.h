@@ -43,10 +43,17 @@ struct MergeInfo {
 };
 
 // Writes itens.csv, sessoes.csv, avaliacoes.csv, dados.xlsx and dicionario.txt into folder
-// (which exists and is empty). False with the reason in error when a file cannot be written;
-// what was written is then the caller's to remove.
+// (which exists and is empty), the workbook on a thread of its own. False with the reason in
+// error when a file cannot be written; what was written is then the caller's to remove.
 bool writeTables(const std::string& folder, const std::vector<Session>& sessions,
                  const MergeInfo& info, Log& log, std::string& error);
+
+// Its two parts: the three CSV files (rows: how many each got), and the workbook (leftOut: the
+// item rows past the last row a sheet can have, which only itens.csv holds).
+bool writeCsvTables(const std::string& folder, const std::vector<Session>& sessions,
+                    std::array<std::size_t, 3>& rows, std::string& error);
+bool writeWorkbook(const std::string& folder, const std::vector<Session>& sessions,
+                   const MergeInfo& info, std::size_t& leftOut, std::string& error);
 
 // The codebook's text (UTF-8 with a byte-order mark, CR LF).
 std::string codebook(const MergeInfo& info);
