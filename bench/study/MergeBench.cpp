@@ -147,6 +147,14 @@ long peakKiB() {
     return u.ru_maxrss;
 }
 
+// Processor time of the process so far (all threads), in seconds.
+double cpu() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 double seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
@@ -154,43 +162,69 @@ double seconds(std::chrono::steady_clock::time_point from) {
 int run(const fs::path& folder) {
     using Clock = std::chrono::steady_clock;
     const long before = peakKiB();
+    const double cpu0 = cpu();
     const auto t0 = Clock::now();
     study::Log log;
     const auto files = study::findInputFiles({folder.string()}, log);
     study::ReadOptions options;
     options.orderChosen = true;
     const auto sessions = study::readStudy(files, options, log);
-    const double read = seconds(t0);
+    const double read = seconds(t0), readCpu = cpu() - cpu0;
     const long afterRead = peakKiB();
 
     const fs::path out = folder.parent_path() / (folder.filename().string() + "-saida");
-    fs::remove_all(out);
-    fs::create_directories(out);
+    auto fresh = [&] {
+        fs::remove_all(out);
+        fs::create_directories(out);
+    };
     study::MergeInfo info;
     info.version = "bench";
     std::string error;
-    const auto t1 = Clock::now();
+    // The two outputs alone, then both as the command writes them (in parallel).
+    fresh();
+    double cpuAt = cpu();
+    auto t = Clock::now();
+    std::array<std::size_t, 3> rows{};
+    if (!study::writeCsvTables(out.string(), sessions, rows, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const double csv = seconds(t), csvCpu = cpu() - cpuAt;
+    fresh();
+    cpuAt = cpu();
+    t = Clock::now();
+    std::size_t leftOut = 0;
+    if (!study::writeWorkbook(out.string(), sessions, info, leftOut, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const double book = seconds(t), bookCpu = cpu() - cpuAt;
+    fresh();
+    cpuAt = cpu();
+    t = Clock::now();
     if (!study::writeTables(out.string(), sessions, info, log, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    const double write = seconds(t1);
+    const double write = seconds(t), writeCpu = cpu() - cpuAt;
     const long afterWrite = peakKiB();
-    const auto t2 = Clock::now();
+    t = Clock::now();
     study::writeReport((out / "relatorio.pdf").string(), sessions, info, error);
-    const double report = seconds(t2);
+    const double report = seconds(t);
 
-    std::size_t rows = 0;
-    for (const auto& s : sessions)
-        rows += s.table.items.size();
-    const auto itens = fs::file_size(out / "itens.csv");
     std::printf("files %zu, sessions %zu, item rows %zu (itens.csv %.1f MB, dados.xlsx %.1f MB)\n",
-                files.size(), sessions.size(), rows, static_cast<double>(itens) / 1e6,
+                files.size(), sessions.size(), rows[0],
+                static_cast<double>(fs::file_size(out / "itens.csv")) / 1e6,
                 static_cast<double>(fs::file_size(out / "dados.xlsx")) / 1e6);
-    std::printf("read and merge:        %.3f s\n", read);
-    std::printf("CSV files and workbook: %.3f s\n", write);
-    std::printf("total to the tables:   %.3f s (goal: under 3 s)\n", read + write);
-    std::printf("report (not in goal): %.3f s\n", report);
+    std::printf("                                  wall     processor\n");
+    std::printf("read and merge                 %7.3f s  %7.3f s\n", read, readCpu);
+    std::printf("CSV files alone                %7.3f s  %7.3f s\n", csv, csvCpu);
+    std::printf("workbook alone                 %7.3f s  %7.3f s\n", book, bookCpu);
+    std::printf("CSV files and workbook         %7.3f s  %7.3f s\n", write, writeCpu);
+    std::printf("total to the tables            %7.3f s            (goal: under 3 s)\n",
+                read + write);
+    std::printf("  without the workbook         %7.3f s\n", read + csv);
+    std::printf("report (not in the goal)       %7.3f s\n", report);
     std::printf("peak memory: %.1f MiB at start, %.1f MiB after reading, %.1f MiB after writing\n",
                 static_cast<double>(before) / 1024, static_cast<double>(afterRead) / 1024,
                 static_cast<double>(afterWrite) / 1024);
@@ -209,8 +243,9 @@ int run(const fs::path& folder) {
         std::sscanf(buf, "%zu %zu %lf", &pyFiles, &pyRows, &pyRead);
         std::printf("python csv, the %zu tables (%zu rows): %.3f s reading, %.3f s with start-up\n",
                     pyFiles, pyRows, pyRead, python);
-        std::printf("ratio python csv reading / our read, merge and write: %.2f\n",
-                    pyRead / (read + write));
+        std::printf("ratio our read and merge / python csv reading: %.2f\n", read / pyRead);
+        std::printf("ratio our read, merge and CSV files / python csv reading: %.2f\n",
+                    (read + csv) / pyRead);
     }
     return 0;
 }
