@@ -19,7 +19,7 @@ target_compile_definitions(orvalen-dados PRIVATE ORVALEN_VERSION="${PROJECT_VERS
 find_program(ORVALEN_PDFTOTEXT pdftotext REQUIRED)
 file(GLOB STUDY_TEST_SOURCES CONFIGURE_DEPENDS tests/study/*.cpp)
 add_executable(orvalen_study_tests ${STUDY_TEST_SOURCES})
-target_link_libraries(orvalen_study_tests PRIVATE orvalen_study GTest::gtest)
+target_link_libraries(orvalen_study_tests PRIVATE orvalen_study orvalen_testsupport GTest::gtest)
 target_include_directories(orvalen_study_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(orvalen_study_tests PRIVATE
     ORVALEN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
