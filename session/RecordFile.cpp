@@ -238,7 +238,7 @@ Bytes tablePathOf(const Bytes& recordPath) {
 
 Bytes saveTableBeside(const Bytes& recordPath, const TrialTable& table) {
     FileSystem& fs = fileSystem();
-    const Bytes path = tablePathOf(recordPath);
+    Bytes path = tablePathOf(recordPath);
     const std::size_t slash = recordPath.rfind(nativeSeparator());
     const Bytes dir = slash == Bytes::npos ? Bytes() : recordPath.substr(0, slash + 1);
     const std::string data = tableBytes(table, recordPath.substr(dir.size()));

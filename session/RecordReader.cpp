@@ -803,7 +803,7 @@ std::optional<DateOrder> dateOrderOfFormat(std::string_view format) {
             quote = c;
             continue;
         }
-        const char k = c == 'd' ? 'd' : (c == 'M' || c == 'm') ? 'm' : c == 'y' ? 'y' : 0;
+        const char k = c == 'd' ? 'd' : (c == 'M' || c == 'm') ? 'm' : c == 'y' ? 'y' : '\0';
         if (k && seen.find(k) == std::string::npos) seen += k;
     }
     if (seen == "dmy") return DateOrder::Dmy;

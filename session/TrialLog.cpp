@@ -93,7 +93,6 @@ int fieldCount(char kind) {
     case 'I':
         return 3;
     case 'P':
-        return 2;
     case 'F':
         return 2;
     case 'V':

@@ -53,7 +53,7 @@ struct Column {
     ColumnKind::Text,                                                                              \
         [](std::string& out, const TrialSession& s, const TrialItem& i) {                          \
             (void)s, (void)i;                                                                      \
-            out += expr;                                                                           \
+            out += (expr);                                                                         \
         },                                                                                         \
         [](TrialSession& s, TrialItem& i, std::string_view f) {                                    \
             (void)s, (void)i;                                                                      \
