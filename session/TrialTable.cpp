@@ -61,7 +61,7 @@ struct Column {
             return true;                                                                           \
         }
 #define ORV_WHOLE(expr)                                                                            \
-    ColumnKind::Whole,                                                                             \
+    ColumnKind::Number,                                                                            \
         [](std::string& out, const TrialSession& s, const TrialItem& i) {                          \
             (void)s, (void)i;                                                                      \
             csv::appendWhole(out, expr);                                                           \
@@ -71,7 +71,7 @@ struct Column {
             return parseWhole(f, expr);                                                            \
         }
 #define ORV_FLAG(expr)                                                                             \
-    ColumnKind::Whole,                                                                             \
+    ColumnKind::Number,                                                                            \
         [](std::string& out, const TrialSession& s, const TrialItem& i) {                          \
             (void)i;                                                                               \
             out += (expr) ? '1' : '0';                                                             \
@@ -132,7 +132,7 @@ const std::vector<Column>& columns() {
         {"block_order", "1 a 3",
          "Ordem do bloco na sessão. Os blocos correm sempre na ordem Humanismo, "
          "Behaviorismo, Psicanálise.",
-         false, ColumnKind::Whole,
+         false, ColumnKind::Number,
          [](std::string& out, const TrialSession&, const TrialItem& i) {
              csv::appendWhole(out, i.blockOrder);
          },
@@ -172,7 +172,7 @@ const std::vector<Column>& columns() {
          "% acerto programado do bloco. A sequência de CORRETO e ERRADO é sorteada "
          "antes do bloco com itens × % ÷ 100 (arredondado para baixo) CORRETO, "
          "e não depende das respostas.",
-         true, ColumnKind::Whole,
+         true, ColumnKind::Number,
          [](std::string& out, const TrialSession& s, const TrialItem& i) {
              csv::appendWhole(out, s.programmedPct[at(i.approach)]);
          },
@@ -180,7 +180,7 @@ const std::vector<Column>& columns() {
              return parseWhole(f, s.programmedPct[at(i.approach)]);
          }},
         {"item_number", "contagem", "Posição do item no seu bloco (1 = o primeiro).", false,
-         ColumnKind::Whole,
+         ColumnKind::Number,
          [](std::string& out, const TrialSession&, const TrialItem& i) {
              csv::appendWhole(out, i.itemNumber);
          },
@@ -263,7 +263,7 @@ const std::vector<Column>& columns() {
              return true;
          }},
         {"feedback_correct", "1/0", "1 para CORRETO, 0 para ERRADO, vazio sem feedback.", false,
-         ColumnKind::Whole,
+         ColumnKind::Number,
          [](std::string& out, const TrialSession&, const TrialItem& i) {
              if (i.feedback != Feedback::None) out += i.feedback == Feedback::Correto ? '1' : '0';
          },
@@ -520,7 +520,7 @@ void appendTrialRows(std::string& out, const TrialSession& session,
     for (const TrialItem& item : items) {
         for (std::size_t k = 0; k < list.size(); ++k) {
             if (k) out += csv::kDelimiter;
-            if (list[k].kind == ColumnKind::Whole) {
+            if (list[k].kind == ColumnKind::Number) {
                 list[k].put(out, session, item); // digits and a sign: never quoted
                 continue;
             }

@@ -100,7 +100,7 @@ const std::vector<std::string_view>& trialColumnNames();
 
 // What one column holds, for the codebook: its unit and how it is counted (Portuguese, UTF-8),
 // and whether a spreadsheet should take it as a number.
-enum class ColumnKind { Text, Whole };
+enum class ColumnKind { Text, Number };
 struct ColumnNote {
     std::string_view name;
     std::string_view unit;

@@ -90,7 +90,7 @@ const std::vector<Column>& sessionColumns() {
         };
         auto number = [&](std::string_view name, std::string_view unit, std::string_view note,
                           std::function<Whole(const Context&)> f) {
-            c.push_back({{name, unit, note, K::Whole},
+            c.push_back({{name, unit, note, K::Number},
                          [f](std::string& out, const Context& x) { whole(out, f(x)); }});
         };
         text("session_id", "Como em itens.csv.",
@@ -217,11 +217,11 @@ const std::vector<ColumnNote>& ratingNotes() {
          "before: a avaliação inicial, antes dos blocos; after: a final, depois deles.", K::Text},
         {"approach_code", "código", "humanismo, behaviorismo ou psicanalise.", K::Text},
         {"approach_label", "texto", "Humanismo, Behaviorismo ou Psicanálise.", K::Text},
-        {"value", "0 a 100", "Posição da barra.", K::Whole},
+        {"value", "0 a 100", "Posição da barra.", K::Number},
         {"duration_ds", "ds", "Tempo gasto na página da avaliação (as três barras juntas).",
-         K::Whole},
+         K::Number},
         {"duration_ms", "ms", "O mesmo, medido pelo programa; vazio quando não foi medido.",
-         K::Whole},
+         K::Number},
     };
     return notes;
 }
@@ -344,7 +344,7 @@ public:
         const std::size_t k = column_++;
         if (!sheet_ || row_ >= kMaxRows || value.empty()) return;
         lxw_error e;
-        if (columns_[k].kind == ColumnKind::Whole) {
+        if (columns_[k].kind == ColumnKind::Number) {
             std::int64_t v = 0;
             std::from_chars(value.data(), value.data() + value.size(), v);
             e = worksheet_write_number(sheet_, row_, static_cast<lxw_col_t>(k),

@@ -157,9 +157,9 @@ std::string pathOf(const TControl& field) {
     return pathFromText(field.Caption);
 }
 
-void TMemo::loadFromFile(const Bytes& path) {
+void TMemo::loadFromFile(const Bytes& file) {
     MemoLines loaded;
-    loaded.loadFromFile(path, kMaxFileBytes);
+    loaded.loadFromFile(file, kMaxFileBytes);
     if (loaded.textSize() > capacity) throw EError::memoCapacity();
     Lines.take(std::move(loaded));
 }

@@ -161,7 +161,7 @@ public:
     // grown it). Both limits raise "Text exceeds memo capacity" and leave the memo as it was, so
     // that the program neither runs out of memory nor freezes the screen on a text.
     std::size_t capacity = kMaxFileBytes;
-    void loadFromFile(const Bytes& path);
+    void loadFromFile(const Bytes& file);
 };
 
 class TListBox : public TControl {
