@@ -82,7 +82,7 @@ void BlockStart100k(benchmark::State& state) {
         state.PauseTiming();
         b.form->fase = 2;
         state.ResumeTiming();
-        b.form->dispatch([&] { b.form->Button14Click(); });
+        static_cast<void>(b.form->dispatch([&] { b.form->Button14Click(); })); // timed, not judged
         benchmark::DoNotOptimize(b.form->ListR->Items.count());
     }
 }

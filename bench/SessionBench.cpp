@@ -29,7 +29,8 @@ void writeMaterials(const test::TempDir& dir) {
 // when the session did not get there.
 bool runToTheEndPage(TForm1& form, test::VirtualTimers& timers) {
     auto run = [&](void (TForm1::*handler)()) {
-        form.dispatch([&] { (form.*handler)(); });
+        // Whether the session got there is checked at its end page.
+        static_cast<void>(form.dispatch([&] { (form.*handler)(); }));
         timers.sync();
     };
     run(&TForm1::FormCreate);

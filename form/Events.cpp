@@ -24,7 +24,8 @@ bool TForm1::closeRequest() {
 }
 
 void TForm1::BitBtn1Click() {
-    closeRequest();
+    // The window closes once terminated() says so; a close whose save failed keeps it open.
+    static_cast<void>(closeRequest());
 }
 
 void TForm1::sizetimerTimer() {

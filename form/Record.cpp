@@ -121,12 +121,12 @@ void TForm1::saveRecord() {
         // The record is safe under its own name, so the window still closes: saving it again
         // would make a second record. The failure is told through the one error handler, and the
         // journal stays, so that the next start writes the table beside the record.
-        dispatch([&] {
+        static_cast<void>(dispatch([&] {
             throw EError(W("O registro foi salvo em:\n") + pathText(saved.record) +
                          W("\nmas a tabela de itens não pôde ser salva (") + *saved.tableFailure +
                          W("). Ela continua guardada e será salva ao lado do registro na próxima "
                            "vez que o programa for aberto"));
-        });
+        }));
         return;
     }
     // Record and table are safe under their own names: the journal has done its work.

@@ -31,7 +31,7 @@ void TForm1::FormCreate() {
 
     // Sessions that a crash, a kill or a shutdown cut short are saved before anything else. A
     // failure is told once but does not stop the start: the journal stays for the next try.
-    dispatch([this] {
+    static_cast<void>(dispatch([this] {
         const Journal::Recovery recovery = Journal::recover(
             pastaprog, [this](std::int32_t bound) { return services_.random.next(bound); });
         for (const Bytes& recovered : recovery.saved)
@@ -46,7 +46,7 @@ void TForm1::FormCreate() {
                          *recovery.failure +
                          W("). Ela continua guardada e será salva na próxima vez que o programa "
                            "for aberto"));
-    });
+    }));
 
     corretofblist->loadFromFile(pastaprog + "correto.txt");
     erradofblist->loadFromFile(pastaprog + "errado.txt");

@@ -37,9 +37,9 @@ public:
 
     // Runs one event through the window's one error handler: a failure stops the handler where
     // it is, keeps what it did, and shows the error box. Returns whether the handler finished.
-    bool dispatch(const std::function<void()>& handler);
+    [[nodiscard]] bool dispatch(const std::function<void()>& handler);
     // The system's close command (and "Sair"): runs FormClose; true when the window may close.
-    bool closeRequest();
+    [[nodiscard]] bool closeRequest();
     bool terminated() const { return terminated_; }
 
     LocaleFormat locale; // kept up to date by the platform layer

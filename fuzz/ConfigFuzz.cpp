@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     writeWholeFile(dir().folder() + "instr.txt", "x\r\n");
 
     fakes.dialogs.answers = {path};
-    form.dispatch([&] { form.Button3Click(); });
+    // An open that fails shows its box; the save below is what is checked.
+    static_cast<void>(form.dispatch([&] { form.Button3Click(); }));
     form.CheckBox1->Checked = true;
     form.CheckBox1Click();
     if (!form.dispatch([&] { form.Button2Click(); })) return 0;

@@ -2,6 +2,7 @@
 #include "session/Wav.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-    orv::isPlayableWavData(data, size);
+    // Only that it returns without a fault counts.
+    static_cast<void>(orv::isPlayableWavData(data, size));
     return 0;
 }

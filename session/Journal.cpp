@@ -151,8 +151,10 @@ void Journal::append(const Bytes& line, std::string_view trialLines) {
 void Journal::sync() {
     if (!active() || !dirty_) return;
     flush();
-    if (file_) file_->sync();
-    if (trialFile_) trialFile_->sync();
+    // A sync the disk refused changes nothing here: the lines stay written, and the record in
+    // memory is what the normal save writes.
+    if (file_) static_cast<void>(file_->sync());
+    if (trialFile_) static_cast<void>(trialFile_->sync());
     dirty_ = false;
 }
 
@@ -161,7 +163,8 @@ void Journal::noteSaving(const Bytes& recordPath) {
     FileSystem& fs = fileSystem();
     const Bytes note = savingPath(folder_, tag_);
     fs.remove(note);
-    fs.write(note, recordPath, true, false);
+    // Without the note a start after a kill saves the record again rather than losing it.
+    static_cast<void>(fs.write(note, recordPath, true, false));
 }
 
 void Journal::discard() {
@@ -265,7 +268,8 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
                     programFolder, participant, text, draw,
                     [&](const Bytes& path) {
                         fs.remove(note);
-                        fs.write(note, path, true, false);
+                        // Without the note, a kill now means one more record, never a lost one.
+                        static_cast<void>(fs.write(note, path, true, false));
                     },
                     table ? &*table : nullptr);
                 out.saved.push_back(saved.record);

@@ -40,7 +40,7 @@ public:
     // screen of the moment is drawn, so the wait for the disk never shows.
     void requestSync() { syncWanted_ = active() && dirty_; }
     // The request, once: the caller then syncs when it suits the screen.
-    bool takeSyncRequest() {
+    [[nodiscard]] bool takeSyncRequest() {
         const bool wanted = syncWanted_;
         syncWanted_ = false;
         return wanted;
@@ -72,8 +72,8 @@ public:
     // on disk gets its table written beside that record when the table is missing or cut short,
     // and is removed. A journal stays, and failure says why, while its record or table cannot be
     // written.
-    static Recovery recover(const Bytes& programFolder,
-                            const std::function<std::int32_t(std::int32_t)>& draw);
+    [[nodiscard]] static Recovery recover(const Bytes& programFolder,
+                                          const std::function<std::int32_t(std::int32_t)>& draw);
 
 private:
     void flush();

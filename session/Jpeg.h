@@ -12,7 +12,7 @@ namespace orv {
 // read raises "Cannot open file <displayPath>"; anything libjpeg cannot decode raises
 // "JPEG error #<n>" with libjpeg's message number. A file that ends early is refused too (see
 // decodeJpeg).
-Picture loadJpegFile(const Bytes& path, const Bytes& displayPath);
+[[nodiscard]] Picture loadJpegFile(const Bytes& path, const Bytes& displayPath);
 
 // Decodes JPEG data held in memory. Grayscale, RGB, YCbCr, CMYK and YCCK pictures all come out
 // as RGB.
@@ -21,6 +21,6 @@ Picture loadJpegFile(const Bytes& path, const Bytes& displayPath);
 // libjpeg's premature-end warning), not a picture padded with gray: a damaged stimulus must never
 // reach the participant looking half finished. Pictures too large to hold safely are refused
 // with libjpeg's "image too big" number.
-Picture decodeJpeg(const unsigned char* data, std::size_t size);
+[[nodiscard]] Picture decodeJpeg(const unsigned char* data, std::size_t size);
 
 } // namespace orv

@@ -25,7 +25,7 @@ Bytes safeName(const Bytes& participant);
 
 // Whether records can be saved now: the records folder is there and a file can be made in it.
 enum class FolderState { Ready, Missing, NotWritable };
-FolderState recordsFolderState(const Bytes& programFolder);
+[[nodiscard]] FolderState recordsFolderState(const Bytes& programFolder);
 
 // Removes the temporary files that saves killed before they ended left in the records folder.
 void removeLeftovers(const Bytes& programFolder);
@@ -38,9 +38,9 @@ void removeLeftovers(const Bytes& programFolder);
 // claiming, when given, hears each name before it is tried. folder and the path returned are in
 // the platform's form; raises "Cannot create file %s" with the path of the drawn name, or
 // "Stream write error".
-Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
-           const std::function<std::int32_t(std::int32_t)>& draw,
-           const std::function<void(const Bytes&)>& claiming = {});
+[[nodiscard]] Bytes save(const Bytes& folder, const Bytes& participant, std::string_view data,
+                         const std::function<std::int32_t(std::int32_t)>& draw,
+                         const std::function<void(const Bytes&)>& claiming = {});
 
 // A record saved with its trial table.
 struct Saved {
@@ -57,9 +57,10 @@ struct Saved {
 // the record's file name in its record_file column. The record comes first: a table that cannot
 // be written leaves the record saved and says why in tableFailure; a record that cannot be
 // written raises as above, and no table is written.
-Saved save(const Bytes& folder, const Bytes& participant, std::string_view data,
-           const std::function<std::int32_t(std::int32_t)>& draw,
-           const std::function<void(const Bytes&)>& claiming, const TrialTable* table);
+[[nodiscard]] Saved save(const Bytes& folder, const Bytes& participant, std::string_view data,
+                         const std::function<std::int32_t(std::int32_t)>& draw,
+                         const std::function<void(const Bytes&)>& claiming,
+                         const TrialTable* table);
 
 // The table's path beside a record: the record's path with ".csv" in place of ".txt".
 Bytes tablePathOf(const Bytes& recordPath);
@@ -67,7 +68,7 @@ Bytes tablePathOf(const Bytes& recordPath);
 // Writes the table beside a record already saved (its record_file column is the record's file
 // name), never replacing a file; raises "Cannot create file %s" with the table's path, or
 // "Stream write error". Returns the table's path.
-Bytes saveTableBeside(const Bytes& recordPath, const TrialTable& table);
+[[nodiscard]] Bytes saveTableBeside(const Bytes& recordPath, const TrialTable& table);
 
 } // namespace recordfile
 

@@ -57,11 +57,11 @@ public:
 
     const TrialTable& table() const { return table_; }
     // The journal lines of the events since the last call, each ended by LF.
-    std::string takeJournalLines();
+    [[nodiscard]] std::string takeJournalLines();
 
     // The table of a journal's lines: every complete line in order; a line cut short at the end,
     // or one that does not read, is left out. nullopt when the session's first line is missing.
-    static std::optional<TrialTable> fromJournal(std::string_view lines);
+    [[nodiscard]] static std::optional<TrialTable> fromJournal(std::string_view lines);
 
 private:
     struct Event {

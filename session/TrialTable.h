@@ -119,7 +119,7 @@ void appendTrialValue(std::string& out, std::size_t column, const TrialSession& 
 std::string isoTime(const DateTime& local, std::optional<int> utcOffsetMinutes);
 
 // The whole file: byte-order mark, the header row and one row per item.
-std::string trialTableBytes(const TrialTable& table);
+[[nodiscard]] std::string trialTableBytes(const TrialTable& table);
 
 // Pieces for writing many sessions into one file.
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -152,8 +152,8 @@ private:
 };
 
 // The whole file's rows at once; nullopt, with why in error, where RowReader fails.
-std::optional<std::vector<std::vector<std::string>>> parse(std::string_view bytes,
-                                                           std::string* error = nullptr);
+[[nodiscard]] std::optional<std::vector<std::vector<std::string>>>
+parse(std::string_view bytes, std::string* error = nullptr);
 } // namespace csv
 
 // Reads a trial table (or several sessions' rows in one file, as a merge writes them) into one
@@ -162,7 +162,7 @@ std::optional<std::vector<std::vector<std::string>>> parse(std::string_view byte
 // file is no trial table: no session_id or item_number column, a row whose field count differs
 // from the header's, a value that is not of its column's kind, or two rows of one session that
 // disagree on a session field.
-std::optional<std::vector<TrialTable>> readTrialTables(std::string_view bytes,
-                                                       std::string* error = nullptr);
+[[nodiscard]] std::optional<std::vector<TrialTable>> readTrialTables(std::string_view bytes,
+                                                                     std::string* error = nullptr);
 
 } // namespace orv

@@ -11,8 +11,8 @@ namespace orv {
 // 1000-384000 Hz, 8/16/24/32-bit samples, and a data chunk holding at least one whole frame that
 // lies entirely inside the file. Missing, unreadable, truncated or larger-than-64-MB files are
 // not playable. The path is in Windows-1252.
-bool isPlayableWav(const Bytes& path);
+[[nodiscard]] bool isPlayableWav(const Bytes& path);
 // The same check on a file's bytes held in memory.
-bool isPlayableWavData(const unsigned char* data, std::size_t size);
+[[nodiscard]] bool isPlayableWavData(const unsigned char* data, std::size_t size);
 
 } // namespace orv

@@ -66,7 +66,8 @@ void Form1Window::showOnScreen() {
 }
 
 void Form1Window::runEvent(const std::function<void()>& event) {
-    running([&] { form_.dispatch(event); });
+    // A failed handler has shown its error box; the redraw shows what it did before it failed.
+    running([&] { static_cast<void>(form_.dispatch(event)); });
     afterEvent();
 }
 
@@ -77,7 +78,8 @@ void Form1Window::running(const std::function<void()>& event) {
     // A request that came while a box was open is acted on from the loop, once nothing runs.
     if (eventsUnderWay_ == 0 && shutdownPending_)
         QTimer::singleShot(0, this, [this] {
-            if (shutdownPending_) requestShutdown();
+            // A close whose save fails keeps the window, as on Alt+F4: nothing more to do.
+            if (shutdownPending_) static_cast<void>(requestShutdown());
         });
 }
 
@@ -109,7 +111,9 @@ void Form1Window::closeEvent(QCloseEvent* e) {
     if (!closing_) {
         bool mayClose = false;
         inCloseEvent_ = true;
-        running([&] { form_.dispatch([&] { mayClose = form_.closeRequest(); }); });
+        // A close that failed leaves mayClose false.
+        running(
+            [&] { static_cast<void>(form_.dispatch([&] { mayClose = form_.closeRequest(); })); });
         inCloseEvent_ = false;
         view_.sync();
         if (!mayClose) {

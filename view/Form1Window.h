@@ -36,7 +36,7 @@ public:
     // acted on as the system's close command. While an event runs, and with it any box or file
     // dialog it opened, the request waits for that event to end; a close whose save fails keeps
     // the window, as on Alt+F4. Returns whether the window has closed by now.
-    bool requestShutdown();
+    [[nodiscard]] bool requestShutdown();
 
     FormView& view() { return view_; }
     TForm1& form() { return form_; }

@@ -33,7 +33,7 @@ Bytes nativeSeparator();
 bool fileNameCanHold(unsigned char c);
 
 // Reads a regular file whole, or raises "Cannot open file %s" with the path.
-Bytes readWholeFile(const Bytes& path);
+[[nodiscard]] Bytes readWholeFile(const Bytes& path);
 // Creates or empties the file and writes the data ("Cannot create file %s", "Stream write error").
 void writeWholeFile(const Bytes& path, std::string_view data);
 
@@ -44,15 +44,15 @@ public:
     virtual ~HeldFile() = default;
     // Writes at the offset and returns how many bytes reached the file: fewer than asked when the
     // disk is full or the write fails.
-    virtual std::size_t writeAt(std::uint64_t offset, std::string_view data) = 0;
+    [[nodiscard]] virtual std::size_t writeAt(std::uint64_t offset, std::string_view data) = 0;
     // Cuts the file to the size (a write cut short is taken back with it).
-    virtual bool truncate(std::uint64_t size) = 0;
+    [[nodiscard]] virtual bool truncate(std::uint64_t size) = 0;
     // Waits until what was written is on the disk.
-    virtual bool sync() = 0;
+    [[nodiscard]] virtual bool sync() = 0;
     // The whole content as it is now.
-    virtual bool readAll(Bytes& out) = 0;
+    [[nodiscard]] virtual bool readAll(Bytes& out) = 0;
     // The size in bytes, read without reading the content; nullopt when it cannot be told.
-    virtual std::optional<std::uint64_t> size() = 0;
+    [[nodiscard]] virtual std::optional<std::uint64_t> size() = 0;
 };
 
 // The file operations the program makes, behind one interface so that tests can put a disk that
@@ -67,30 +67,33 @@ public:
 
     virtual ~FileSystem() = default;
     // Reads a regular file whole; one of more than limit bytes is not read (TooLarge).
-    virtual ReadResult read(const Bytes& path, Bytes& out, std::uint64_t limit) = 0;
+    [[nodiscard]] virtual ReadResult read(const Bytes& path, Bytes& out, std::uint64_t limit) = 0;
     // False when the path is not a regular file that can be read.
-    bool read(const Bytes& path, Bytes& out) { return read(path, out, kNoLimit) == ReadResult::Ok; }
+    [[nodiscard]] bool read(const Bytes& path, Bytes& out) {
+        return read(path, out, kNoLimit) == ReadResult::Ok;
+    }
     // Creates (exclusive: fails with Exists when the name is taken, a symbolic link included, and
     // never follows one) or replaces the file, writes all data and, with durable, waits until it
     // is on the disk.
-    virtual Result write(const Bytes& path, std::string_view data, bool exclusive,
-                         bool durable) = 0;
+    [[nodiscard]] virtual Result write(const Bytes& path, std::string_view data, bool exclusive,
+                                       bool durable) = 0;
     // Appends to the file (creating it), and with durable waits until it is on the disk.
-    virtual Result append(const Bytes& path, std::string_view data, bool durable) = 0;
+    [[nodiscard]] virtual Result append(const Bytes& path, std::string_view data, bool durable) = 0;
     // Gives the file a new name that must not exist yet; never replaces a file. The strongest
     // way the file system offers is used, chosen by the error each one returns; Unsupported when
     // none works there.
-    virtual Result renameNew(const Bytes& from, const Bytes& to) = 0;
+    [[nodiscard]] virtual Result renameNew(const Bytes& from, const Bytes& to) = 0;
     // Creates a new file (never through a symbolic link) and holds it; result tells why not.
-    virtual std::unique_ptr<HeldFile> createHeld(const Bytes& path, Result& result) = 0;
+    [[nodiscard]] virtual std::unique_ptr<HeldFile> createHeld(const Bytes& path,
+                                                               Result& result) = 0;
     // Opens an existing regular file (never through a symbolic link) and holds it; nothing when
     // another running program holds it, or it cannot be opened.
-    virtual std::unique_ptr<HeldFile> takeHeld(const Bytes& path) = 0;
+    [[nodiscard]] virtual std::unique_ptr<HeldFile> takeHeld(const Bytes& path) = 0;
     // The names of the entries of a folder (no "." or "..").
-    virtual std::vector<Bytes> list(const Bytes& folder) = 0;
-    virtual bool exists(const Bytes& path) = 0;
+    [[nodiscard]] virtual std::vector<Bytes> list(const Bytes& folder) = 0;
+    [[nodiscard]] virtual bool exists(const Bytes& path) = 0;
     virtual void remove(const Bytes& path) = 0;
-    virtual bool isDirectory(const Bytes& path) = 0;
+    [[nodiscard]] virtual bool isDirectory(const Bytes& path) = 0;
 };
 
 FileSystem& fileSystem();
@@ -108,11 +111,11 @@ private:
 };
 
 // A name no other program will pick: the process, the moment and a random part, in hex.
-Bytes uniqueTag();
+[[nodiscard]] Bytes uniqueTag();
 
 // Whether a file can be made in the folder now: only making one tells, since permissions, a
 // read-only mount and a share's rights all count. The probe is removed again.
-bool canCreateFileIn(const NativePath& folder);
+[[nodiscard]] bool canCreateFileIn(const NativePath& folder);
 
 // The real disk.
 class NativeFileSystem : public FileSystem {

@@ -26,7 +26,7 @@ unsigned char unicodeToCp1252(char32_t cp);
 // Whole-number conversion of the platform: leading blanks, optional sign, decimal digits, or
 // "$", "x", "0x" for hexadecimal; any other character, an empty text or a value outside the
 // 32-bit signed range raises "'%s' is not a valid integer value".
-std::int32_t StrToInt(const Bytes& text);
+[[nodiscard]] std::int32_t StrToInt(const Bytes& text);
 
 } // namespace orv
 

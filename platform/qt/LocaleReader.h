@@ -8,8 +8,8 @@ namespace orv {
 
 // The time and date settings from a locale's long time format and short date format, written
 // in Qt's format language ("HH:mm:ss", "h:mm:ss AP", "dd/MM/yyyy"), and its designators.
-LocaleFormat localeFormatFrom(const QString& timeFormat, const QString& dateFormat,
-                              const QString& am, const QString& pm);
+[[nodiscard]] LocaleFormat localeFormatFrom(const QString& timeFormat, const QString& dateFormat,
+                                            const QString& am, const QString& pm);
 
 // The settings of the user's locale as the system reports them now.
 LocaleFormat systemLocaleFormat();

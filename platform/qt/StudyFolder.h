@@ -15,7 +15,7 @@ struct CommandLine {
     QString folder; // --pasta, empty when not given
     QString error;  // for Action::Error, in Portuguese
 };
-CommandLine parseCommandLine(const QStringList& arguments);
+[[nodiscard]] CommandLine parseCommandLine(const QStringList& arguments);
 QString versionText(const QString& version);
 QString helpText();
 
@@ -34,7 +34,7 @@ StudyFolder chooseStudyFolder(const QString& programFolder, const QString& chose
 
 // Whether a file can be created in the folder: the permission bits do not tell it for root or
 // on a read-only file system.
-bool folderCanBeWritten(const QString& folder);
+[[nodiscard]] bool folderCanBeWritten(const QString& folder);
 
 // Where the sample materials lie: beside the installed program's shared data, or else in the
 // program's own folder (a copied folder).
@@ -44,8 +44,9 @@ QString sampleFolderOf(const QString& programFolder);
 // samples folder) when it has no configuration yet (a file already there is never replaced) and
 // an empty registro/. Returns the Portuguese message to show when the folder cannot be created
 // or written.
-std::optional<QString> prepareStudyFolder(const StudyFolder& folder, const QString& samples,
-                                          const QStringList& sampleFiles,
-                                          const std::function<bool(const QString&)>& canWrite);
+[[nodiscard]] std::optional<QString>
+prepareStudyFolder(const StudyFolder& folder, const QString& samples,
+                   const QStringList& sampleFiles,
+                   const std::function<bool(const QString&)>& canWrite);
 
 } // namespace orv

@@ -31,7 +31,8 @@ struct NextStart {
     explicit NextStart(const TempDir& dir, std::int32_t draw = 321) {
         if (draw >= 0) fakes.random.script = {draw};
         form = std::make_unique<TForm1>(fakes.services(dir.folder()));
-        form->dispatch([&] { form->FormCreate(); });
+        // A failed start shows in the dialogs, which the tests read.
+        static_cast<void>(form->dispatch([&] { form->FormCreate(); }));
     }
 };
 
@@ -112,7 +113,8 @@ TEST(Journal, AKilledSessionIsRecoveredAtTheNextStart) {
     fakes.random.script = {321};
     ScriptedDialogs& dialogs = fakes.dialogs;
     TForm1 next(fakes.services(folder->folder()));
-    next.dispatch([&] { next.FormCreate(); });
+    // The boxes it showed are what is checked.
+    static_cast<void>(next.dispatch([&] { next.FormCreate(); }));
     EXPECT_TRUE(dialogs.errors.empty());
     ASSERT_EQ(dialogs.infos.size(), 1u);
     const auto saved = first->savedRecords();
@@ -170,9 +172,10 @@ TEST(Journal, TwoProgramsOnOneFolderKeepTheirOwnJournals) {
     a.run(&TForm1::Button16Click);
     EXPECT_EQ(readWholeFile(journalOf(a)), a.form->regmemo->Lines.text());
     b.form->partnome->Caption = "Bia";
-    b.form->dispatch([&] { b.form->BitBtn2Click(); });
-    b.form->dispatch([&] { b.form->Button13Click(); });
-    b.form->dispatch([&] { b.form->Button14Click(); });
+    // The second program's session runs; what counts is the first one's journal.
+    static_cast<void>(b.form->dispatch([&] { b.form->BitBtn2Click(); }));
+    static_cast<void>(b.form->dispatch([&] { b.form->Button13Click(); }));
+    static_cast<void>(b.form->dispatch([&] { b.form->Button14Click(); }));
     const Bytes journalA = journalOf(a), journalB = b.form->journal().path();
     EXPECT_NE(journalA, journalB);
     EXPECT_EQ(readWholeFile(journalA), a.form->regmemo->Lines.text());
@@ -208,9 +211,10 @@ TEST(Journal, AFailedRecoveryKeepsTheJournalUntilANextStartSavesIt) {
         EXPECT_EQ(failed.fakes.dialogs.errors.size(), 1u); // said once
         // A new session on that start must not replace the journal left behind.
         failed.form->partnome->Caption = "Bia";
-        failed.form->dispatch([&] { failed.form->BitBtn2Click(); });
-        failed.form->dispatch([&] { failed.form->Button13Click(); });
-        failed.form->dispatch([&] { failed.form->Button14Click(); });
+        // A start that failed its recovery still runs a session; its errors are not checked here.
+        static_cast<void>(failed.form->dispatch([&] { failed.form->BitBtn2Click(); }));
+        static_cast<void>(failed.form->dispatch([&] { failed.form->Button13Click(); }));
+        static_cast<void>(failed.form->dispatch([&] { failed.form->Button14Click(); }));
         linesB = failed.form->regmemo->Lines.text();
         failed.form.reset(); // killed too
     }

@@ -39,7 +39,7 @@ std::string jpegError(int code) {
 // The message decodeJpeg raises, or nothing when it decodes.
 std::optional<std::string> decodeFailure(const Data& data) {
     try {
-        decodeJpeg(data.data(), data.size());
+        static_cast<void>(decodeJpeg(data.data(), data.size()));
     } catch (const EError& e) {
         return std::string(e.what());
     }
@@ -194,7 +194,7 @@ TEST(JpegFile, NamesTheShownPathWhenItCannotOpen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            loadJpegFile(c.path.string(), "C:\\Estimulos\\foto.jpg");
+            static_cast<void>(loadJpegFile(c.path.string(), "C:\\Estimulos\\foto.jpg"));
             ADD_FAILURE() << "no error";
         } catch (const EError& e) {
             EXPECT_STREQ(e.what(), "Cannot open file C:\\Estimulos\\foto.jpg");
@@ -213,7 +213,7 @@ TEST(JpegFile, RefusesAShortFileLikeShortData) {
         out.write(reinterpret_cast<const char*>(baseline.data()), baseline.size() - 40);
     }
     try {
-        loadJpegFile(file.string(), "curta.jpg");
+        static_cast<void>(loadJpegFile(file.string(), "curta.jpg"));
         ADD_FAILURE() << "no error";
     } catch (const EError& e) {
         EXPECT_EQ(std::string(e.what()), jpegError(JWRN_JPEG_EOF));

@@ -78,7 +78,8 @@ TEST(RecordFile, ThousandAndOneSessionsOfOneNameGiveThousandAndOneFiles) {
     Draws d;
     for (int i = 0; i < 1001; ++i) {
         d.values.push_back((i * 7919) % 1000);
-        recordfile::save(dir.folder(), "Ana", std::to_string(i) + "\r\n", std::ref(d));
+        static_cast<void>(
+            recordfile::save(dir.folder(), "Ana", std::to_string(i) + "\r\n", std::ref(d)));
     }
     const auto files = names(dir.path() / "registro");
     EXPECT_EQ(files.size(), 1001u);
@@ -93,7 +94,7 @@ TEST(RecordFile, MissingFolderNamesTheDrawnPath) {
     TempDir dir;
     Draws d{{17}};
     try {
-        recordfile::save(dir.folder(), "Ana", "x", std::ref(d));
+        static_cast<void>(recordfile::save(dir.folder(), "Ana", "x", std::ref(d)));
         ADD_FAILURE();
     } catch (const EError& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -109,7 +110,8 @@ TEST(RecordFile, AFullDiskLeavesNoPartialRecord) {
     ScopedFileSystem use(disk);
     Draws d{{3}};
     try {
-        recordfile::save(dir.folder(), "Ana", std::string(100, 'x'), std::ref(d));
+        static_cast<void>(
+            recordfile::save(dir.folder(), "Ana", std::string(100, 'x'), std::ref(d)));
         ADD_FAILURE();
     } catch (const EError& e) {
         EXPECT_EQ(std::string(e.what()), "Stream write error");
@@ -142,7 +144,9 @@ TEST(RecordFile, AFullDiskWithoutRenameLeavesNoPartialRecord) {
     disk.room = 150; // the temporary copy fits, the record in place does not
     ScopedFileSystem use(disk);
     Draws d{{3}};
-    EXPECT_THROW(recordfile::save(dir.folder(), "Ana", std::string(100, 'x'), std::ref(d)), EError);
+    EXPECT_THROW(static_cast<void>(
+                     recordfile::save(dir.folder(), "Ana", std::string(100, 'x'), std::ref(d))),
+                 EError);
     EXPECT_TRUE(names(dir.path() / "registro").empty());
 }
 
@@ -154,7 +158,8 @@ TEST(RecordFile, EachSaveHasATemporaryFileOfItsOwn) {
     for (const auto& other : others)
         dir.write("registro/" + other, "another program's record");
     Draws d{{1}};
-    recordfile::save(dir.folder(), "Ana", "mine\r\n", std::ref(d));
+    // The folder's names are what is checked.
+    static_cast<void>(recordfile::save(dir.folder(), "Ana", "mine\r\n", std::ref(d)));
     std::set<std::string> expected = others;
     expected.insert("Ana1.txt");
     EXPECT_EQ(names(dir.path() / "registro"), expected);

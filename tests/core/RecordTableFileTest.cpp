@@ -143,7 +143,8 @@ TEST(RecordTable, ARecordThatCannotBeWrittenGetsNoTable) {
     ScopedFileSystem use(disk);
     Draws d{{7}};
     const TrialTable table = smallTable();
-    EXPECT_THROW(recordfile::save(dir.folder(), "Ana", "record\r\n", std::ref(d), {}, &table),
+    EXPECT_THROW(static_cast<void>(
+                     recordfile::save(dir.folder(), "Ana", "record\r\n", std::ref(d), {}, &table)),
                  EError);
     EXPECT_TRUE(names(dir.path() / "registro").empty());
 }
@@ -156,7 +157,7 @@ TEST(RecordTable, ATableBesideARecordNeverReplacesOne) {
     const Bytes record = dir.folder() + "registro/Ana3.txt";
     EXPECT_EQ(recordfile::tablePathOf(record), dir.folder() + "registro/Ana3.csv");
     try {
-        recordfile::saveTableBeside(record, smallTable());
+        static_cast<void>(recordfile::saveTableBeside(record, smallTable()));
         ADD_FAILURE();
     } catch (const EError& e) {
         EXPECT_EQ(e.message(), "Cannot create file " + dir.folder() + "registro/Ana3.csv");

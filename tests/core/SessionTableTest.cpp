@@ -148,7 +148,8 @@ struct NextStart {
     explicit NextStart(const TempDir& dir, std::int32_t draw = 321) {
         fakes.random.script = {draw};
         form = std::make_unique<TForm1>(fakes.services(dir.folder()));
-        form->dispatch([&] { form->FormCreate(); });
+        // A failed start shows in the dialogs, which the tests read.
+        static_cast<void>(form->dispatch([&] { form->FormCreate(); }));
     }
 };
 

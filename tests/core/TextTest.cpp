@@ -37,7 +37,7 @@ TEST(StrToInt, RefusesEverythingElseWithTheTextInTheMessage) {
     for (const char* text : {"", " ", "3 0", "30 ", "1.5", "abc", "-", "+", "$", "0x", "--1",
                              "2147483648", "-2147483649", "$100000000", "1e3", "\t5"}) {
         try {
-            StrToInt(text);
+            static_cast<void>(StrToInt(text));
             ADD_FAILURE() << "accepted '" << text << "'";
         } catch (const EError& e) {
             EXPECT_EQ(std::string(e.what()),

@@ -31,7 +31,7 @@ bool digits(const Bytes& s, std::size_t from, std::size_t to) {
 
 bool validInt(const Bytes& text) {
     try {
-        StrToInt(text);
+        static_cast<void>(StrToInt(text)); // only whether it raises counts
         return true;
     } catch (const EError&) {
         return false;

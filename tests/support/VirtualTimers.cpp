@@ -61,7 +61,9 @@ VirtualTimers::VirtualTimers(TForm1& form, FakeClock* clock) : schedule_(clock) 
 }
 
 void VirtualTimers::track(TForm1& form, TTimer& timer, void (TForm1::*handler)()) {
-    schedule_.track(timer, [&form, handler] { form.dispatch([&] { (form.*handler)(); }); });
+    // A tick whose handler fails shows the error box, as on screen; the tests read the box.
+    schedule_.track(
+        timer, [&form, handler] { static_cast<void>(form.dispatch([&] { (form.*handler)(); })); });
 }
 
 } // namespace orv::test
