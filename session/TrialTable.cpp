@@ -64,11 +64,11 @@ struct Column {
     ColumnKind::Number,                                                                            \
         [](std::string& out, const TrialSession& s, const TrialItem& i) {                          \
             (void)s, (void)i;                                                                      \
-            csv::appendWhole(out, expr);                                                           \
+            csv::appendWhole(out, (expr));                                                         \
         },                                                                                         \
         [](TrialSession& s, TrialItem& i, std::string_view f) {                                    \
             (void)s, (void)i;                                                                      \
-            return parseWhole(f, expr);                                                            \
+            return parseWhole(f, (expr));                                                          \
         }
 #define ORV_FLAG(expr)                                                                             \
     ColumnKind::Number,                                                                            \
