@@ -86,12 +86,13 @@ const std::vector<Column>& sessionColumns() {
         auto text = [&](std::string_view name, std::string_view note,
                         std::function<std::string(const Context&)> f) {
             c.push_back({{name, "texto", note, K::Text},
-                         [f](std::string& out, const Context& x) { out += f(x); }});
+                         [f = std::move(f)](std::string& out, const Context& x) { out += f(x); }});
         };
         auto number = [&](std::string_view name, std::string_view unit, std::string_view note,
                           std::function<Whole(const Context&)> f) {
-            c.push_back({{name, unit, note, K::Number},
-                         [f](std::string& out, const Context& x) { whole(out, f(x)); }});
+            c.push_back(
+                {{name, unit, note, K::Number},
+                 [f = std::move(f)](std::string& out, const Context& x) { whole(out, f(x)); }});
         };
         text("session_id", "Como em itens.csv.",
              [](auto& x) { return x.s.table.session.sessionId; });
