@@ -36,6 +36,13 @@ void TForm1::appendRecord(const Bytes& line) {
     journal().append(line, journal().active() ? trials_->takeJournalLines() : std::string());
 }
 
+void TForm1::screenShown() {
+    trials_->painted();
+    // A step's moment on screen goes to the journal now; an item's appearance has no record
+    // line of its own to go with.
+    if (journal().active()) journal().appendTrials(trials_->takeJournalLines());
+}
+
 void TForm1::appendRecord(const std::vector<Bytes>& lines) {
     for (const Bytes& line : lines)
         appendRecord(line);

@@ -56,6 +56,7 @@ public:
     void sizetimerTimer(); // once, 10 ms after start: centres the page book; Events.cpp
     void duratimerTimer(); // every 100 ms: counts tempogasto or temporesp; Phases.cpp
     void Timer1Timer();    // the timed steps after "Confirmar" (fbfase); Trial.cpp
+    void screenShown();    // the display shows the model now: notes the steps' moments; Record.cpp
 
     // Page config: setup by the researcher
     void BitBtn1Click();      // "Sair": closes the window; Events.cpp

@@ -148,6 +148,13 @@ void Journal::append(const Bytes& line, std::string_view trialLines) {
     dirty_ = true;
 }
 
+void Journal::appendTrials(std::string_view trialLines) {
+    if (!active() || trialLines.empty()) return;
+    trialsPending_ += trialLines;
+    flush();
+    dirty_ = true;
+}
+
 void Journal::sync() {
     if (!active() || !dirty_) return;
     flush();

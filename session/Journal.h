@@ -36,6 +36,8 @@ public:
                std::string_view trialLines = {});
     // A record line, and the trial table's journal lines that go with it.
     void append(const Bytes& line, std::string_view trialLines = {});
+    // Trial table lines that go with no record line (the moment a step reached the screen).
+    void appendTrials(std::string_view trialLines);
     // Asks for the lines written so far to be put on the disk; the window does it once the
     // screen of the moment is drawn, so the wait for the disk never shows.
     void requestSync() { syncWanted_ = active() && dirty_; }

@@ -98,6 +98,7 @@ int fieldCount(char kind) {
     case 'V':
     case 'B':
     case 'E':
+    case 'D':
         return 0;
     default:
         return -1;
@@ -197,12 +198,52 @@ void TrialLog::ended() {
     record({'E', 0, {}});
 }
 
+void TrialLog::painted() {
+    // Most paints show no step of the table's (a scroll bar moved, a caret): they are not noted.
+    if (!unpainted_.empty()) record({'D', 0, {}});
+}
+
 // Whole milliseconds from a moment to another, rounded to the nearest; unknown when the first
 // moment is.
 Whole TrialLog::since(const std::optional<std::int64_t>& from, std::int64_t at) const {
     if (!from) return std::nullopt;
     const std::int64_t us = at - *from;
     return us >= 0 ? (us + 500) / 1000 : -((-us + 500) / 1000);
+}
+
+void TrialLog::changed(Change c, std::int64_t at) {
+    stamp(c, at);
+    unpainted_.push_back(c);
+}
+
+void TrialLog::stamp(const Change& c, std::int64_t at) {
+    if (c.kind == 'R') {
+        ratingsShown_[c.row] = at;
+        return;
+    }
+    TrialItem& row = table_.items[c.row];
+    RowTimes& t = times_[c.row];
+    switch (c.kind) {
+    case 'I': // the item appears
+        t.shown = at;
+        break;
+    case 'Q': // "Confirmar" puts up the pre-feedback's black panel
+        t.confirm = at;
+        break;
+    case 'F':
+        row.prefeedbackMs = since(t.confirm, at);
+        t.feedback = at;
+        break;
+    case 'B':
+        row.feedbackMs = since(t.feedback, at);
+        t.blackout = at;
+        break;
+    case 'V': // the blackout after this row ends
+        row.blackoutMs = since(t.blackout, at);
+        break;
+    default:
+        break;
+    }
 }
 
 bool TrialLog::apply(const Event& e) {
@@ -230,13 +271,14 @@ bool TrialLog::apply(const Event& e) {
         block_ = 1;
         current_.reset();
         blackedOut_.reset();
+        unpainted_.clear();
         return true;
     }
     switch (e.kind) {
     case 'R': {
         bool final = false;
         if (!readFlag(f[0], final)) return false;
-        ratingsShown_[final ? 1 : 0] = e.at;
+        changed({'R', final ? 1u : 0u}, e.at);
         return true;
     }
     case 'C': {
@@ -272,18 +314,17 @@ bool TrialLog::apply(const Event& e) {
         row.corrections = 0;
         row.pressesAfterConfirm = 0;
         table_.items.push_back(std::move(row));
-        RowTimes t;
-        if (onScreen) t.shown = e.at;
-        times_.push_back(t);
+        times_.emplace_back();
         current_ = table_.items.size() - 1;
+        if (onScreen) changed({'I', *current_}, e.at);
         return true;
     }
     case 'V':
         if (blackedOut_) {
-            table_.items[*blackedOut_].blackoutMs = since(times_[*blackedOut_].blackout, e.at);
+            changed({'V', *blackedOut_}, e.at);
             blackedOut_.reset();
         }
-        if (current_ && !times_[*current_].shown) times_[*current_].shown = e.at;
+        if (current_ && !times_[*current_].shown) changed({'I', *current_}, e.at);
         return true;
     case 'P': {
         std::int64_t ds = 0;
@@ -301,7 +342,7 @@ bool TrialLog::apply(const Event& e) {
         if (t.confirmed) {
             // After the confirmation: counted; another confirmation starts the pre-feedback again.
             ++*row.pressesAfterConfirm;
-            if (press == Press::Confirmar) t.confirm = e.at;
+            if (press == Press::Confirmar) changed({'Q', *current_}, e.at);
             return true;
         }
         switch (press) {
@@ -323,7 +364,7 @@ bool TrialLog::apply(const Event& e) {
             break;
         case Press::Confirmar:
             t.confirmed = true;
-            t.confirm = e.at;
+            changed({'Q', *current_}, e.at);
             row.finalAnswer = t.answer;
             row.finalAnswerDs = t.answerDs;
             row.finalAnswerMs = t.answerMs;
@@ -338,19 +379,21 @@ bool TrialLog::apply(const Event& e) {
         if (!readFlag(f[0], correct)) return false;
         if (!current_) return true;
         TrialItem& row = table_.items[*current_];
-        RowTimes& t = times_[*current_];
         row.feedback = correct ? Feedback::Correto : Feedback::Errado;
         row.feedbackPhrase = f[1];
-        row.prefeedbackMs = since(t.confirm, e.at);
-        t.feedback = e.at;
+        changed({'F', *current_}, e.at);
         return true;
     }
     case 'B':
         if (!current_) return true;
-        table_.items[*current_].feedbackMs = since(times_[*current_].feedback, e.at);
-        times_[*current_].blackout = e.at;
+        changed({'B', *current_}, e.at);
         blackedOut_ = current_;
         current_.reset();
+        return true;
+    case 'D':
+        for (const Change& c : unpainted_)
+            stamp(c, e.at);
+        unpainted_.clear();
         return true;
     case 'E':
         table_.session.complete = true;

@@ -54,6 +54,10 @@ public:
     void blackoutStarted();
     // The record's end line.
     void ended();
+    // The screen changes since the last paint are on the display now: their moments become this
+    // one. Without a display (or before its first paint) a change keeps the moment its event was
+    // handled.
+    void painted();
 
     const TrialTable& table() const { return table_; }
     // The journal lines of the events since the last call, each ended by LF.
@@ -78,9 +82,19 @@ private:
         Whole answerDs, answerMs;
     };
 
+    // A screen change whose moment the next paint fixes. row: the item's row, or for a rating
+    // page 0 (first) or 1 (final).
+    struct Change {
+        char kind = 0;
+        std::size_t row = 0;
+    };
+
     TrialLog() = default;
     void record(Event e);
     bool apply(const Event& e);
+    // Sets the moments of a screen change, and the durations that end with it, to `at`.
+    void stamp(const Change& c, std::int64_t at);
+    void changed(Change c, std::int64_t at);
     Whole since(const std::optional<std::int64_t>& from, std::int64_t at) const;
 
     Clock* clock_ = nullptr;
@@ -90,6 +104,7 @@ private:
     int block_ = 1;
     std::optional<std::size_t> current_;    // the row whose answers come now
     std::optional<std::size_t> blackedOut_; // the row whose blackout is on screen
+    std::vector<Change> unpainted_;
     std::string journal_;
 };
 

@@ -230,10 +230,10 @@ const std::vector<Column>& columns() {
          ORV_WHOLE(i.confirmDs)},
         {"first_answer_ms", "ms",
          "Tempo da primeira resposta medido pelo programa com o relógio monotônico, "
-         "arredondado ao ms, desde que o item apareceu na tela até a resposta. Por enquanto o "
-         "programa não anota o momento das pinturas da tela: os dois momentos são aqueles em "
-         "que ele tratou os eventos, o que mostra o item e o soltar do botão do mouse ou a "
-         "tecla. Um item aparece quando termina o escurecimento que o esconde (o tique do "
+         "arredondado ao ms, desde que o item apareceu na tela até a resposta: do momento em "
+         "que o programa terminou de pintar o item e entregou a pintura ao servidor gráfico "
+         "ao momento em que tratou o soltar do botão do mouse ou a tecla. Um item aparece quando "
+         "termina o escurecimento que o esconde (o tique do "
          "pós-feedback do item anterior); o primeiro item do bloco 1 aparece no CONFIRMAR da "
          "avaliação inicial. O primeiro item dos blocos 2 e 3 conta do fim do escurecimento "
          "que segue o último item do bloco anterior: o mesmo tique esconde o escurecimento e "
@@ -278,24 +278,24 @@ const std::vector<Column>& columns() {
          "Tempo pré-feedback programado (cabeçalho do registro), de \"Confirmar\" ao feedback.",
          true, ORV_WHOLE(s.prefeedbackDs)},
         {"prefeedback_ms", "ms",
-         "Duração medida do pré-feedback, de \"Confirmar\" ao tique que mostra o feedback "
-         "(uma confirmação a mais recomeça a contagem). Por enquanto o programa não anota o "
-         "momento das pinturas: as durações medidas contam entre os momentos em que ele tratou "
-         "o clique e os tiques que começam e terminam cada passo. Vazio quando não foi medida.",
+         "Duração medida do pré-feedback na tela, da pintura do painel preto que \"Confirmar\" "
+         "mostra à pintura do feedback (uma confirmação a mais recomeça a contagem). Cada "
+         "momento é aquele em que o programa terminou de pintar e entregou a pintura ao "
+         "servidor gráfico; sem tela, aquele em que tratou o clique ou o tique. Vazio quando "
+         "não foi medida.",
          false, ORV_WHOLE(i.prefeedbackMs)},
         {"feedback_programmed_ds", "ds", "Tempo de feedback programado.", true,
          ORV_WHOLE(s.feedbackDs)},
         {"feedback_ms", "ms",
-         "Duração medida do feedback, do tique que o mostra ao que começa o escurecimento "
-         "(momentos em que o programa tratou os tiques, como em prefeedback_ms).",
+         "Duração medida do feedback na tela, da pintura que o mostra à que mostra o "
+         "escurecimento (momentos como em prefeedback_ms).",
          false, ORV_WHOLE(i.feedbackMs)},
         {"blackout_programmed_ds", "ds",
          "Tempo pós-feedback programado: a tela escura antes do item seguinte.", true,
          ORV_WHOLE(s.blackoutDs)},
         {"blackout_ms", "ms",
-         "Duração medida do escurecimento depois do feedback deste item, do tique que o "
-         "começa ao que o termina (momentos em que o programa tratou os tiques, como em "
-         "prefeedback_ms).",
+         "Duração medida do escurecimento depois do feedback deste item, da pintura que o "
+         "mostra à que mostra o item seguinte (momentos como em prefeedback_ms).",
          false, ORV_WHOLE(i.blackoutMs)},
         {"rating_before_humanismo", "0 a 100", "Avaliação inicial do Humanismo.", true,
          ORV_WHOLE(s.before.value[0])},
@@ -306,8 +306,8 @@ const std::vector<Column>& columns() {
         {"rating_before_ds", "ds", "Tempo gasto na avaliação inicial, de \"Começar!\" a CONFIRMAR.",
          true, ORV_WHOLE(s.before.ds)},
         {"rating_before_ms", "ms",
-         "O mesmo tempo medido pelo programa com o relógio monotônico, de \"Começar!\" a "
-         "CONFIRMAR (momentos em que ele tratou os cliques); vazio quando não foi medido.",
+         "O mesmo tempo medido pelo programa com o relógio monotônico, da pintura da página "
+         "que \"Começar!\" mostra ao clique em CONFIRMAR; vazio quando não foi medido.",
          true, ORV_WHOLE(s.before.ms)},
         {"rating_after_humanismo", "0 a 100",
          "Avaliação final do Humanismo; vazio quando a sessão não "
@@ -321,8 +321,8 @@ const std::vector<Column>& columns() {
          "Tempo gasto na avaliação final, desde que a página aparece até CONFIRMAR.", true,
          ORV_WHOLE(s.after.ds)},
         {"rating_after_ms", "ms",
-         "O mesmo tempo medido pelo programa, do tique que termina o último escurecimento e "
-         "mostra a página até CONFIRMAR.",
+         "O mesmo tempo medido pelo programa, da pintura que mostra a página ao fim do último "
+         "escurecimento até o clique em CONFIRMAR.",
          true, ORV_WHOLE(s.after.ms)},
     };
     return list;

@@ -179,6 +179,59 @@ TEST(TrialLog, TheJournalGivesTheSameTable) {
     EXPECT_EQ(TrialLog::fromJournal(lines), log.table());
 }
 
+// On a display each step counts from the paint that shows it, not from the handler that made
+// it: here every paint comes a few ms after its handler, unevenly, and every duration is from
+// paint to paint. The answers count from the item's paint to the press itself.
+TEST(TrialLog, StepsAreTimedBetweenThePaintsThatShowThem) {
+    FakeClock clock;
+    TrialLog log(clock);
+    auto paintAfter = [&](int ms) {
+        clock.advanceMs(ms);
+        log.painted();
+    };
+    log.begin(fields());
+    log.ratingsShown(false);
+    paintAfter(4);
+    clock.advanceMs(3000);
+    log.ratingsConfirmed(false, {70, 45, 20}, 30);
+    log.blockStarted(1);
+    log.item(1, "a", true);
+    paintAfter(2);
+    clock.advanceMs(1000);
+    log.press(Press::Sim, 10);
+    paintAfter(1); // the confirmation panel: no step of the table's
+    clock.advanceMs(499);
+    log.press(Press::Confirmar, 15);
+    paintAfter(3);        // the pre-feedback's panel, 3 ms after the click
+    clock.advanceMs(997); // its deadline, 1000 ms after the click
+    log.feedback(true, "Bem");
+    paintAfter(6);         // the feedback, 6 ms late
+    clock.advanceMs(2994); // the blackout's deadline
+    log.blackoutStarted();
+    log.item(2, "b", false);
+    paintAfter(1);
+    clock.advanceMs(999);
+    log.itemOnScreen();
+    paintAfter(2);
+    clock.advanceMs(700);
+    log.press(Press::Nao, 7);
+    const std::string lines = log.takeJournalLines();
+    log.painted(); // nothing changed since the last paint
+    EXPECT_TRUE(log.takeJournalLines().empty());
+
+    const auto& rows = log.table().items;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(log.table().session.before.ms, 3000);
+    EXPECT_EQ(rows[0].firstAnswerMs, 1000);
+    EXPECT_EQ(rows[0].confirmMs, 1500);
+    EXPECT_EQ(rows[0].prefeedbackMs, 1003); // 3 ms after the click to 6 ms after its deadline
+    EXPECT_EQ(rows[0].feedbackMs, 2995);    // shortened by the late paint that began it
+    EXPECT_EQ(rows[0].blackoutMs, 1001);
+    EXPECT_EQ(rows[1].firstAnswerMs, 700);
+    // The journal's paint lines give the recovered table the same times.
+    EXPECT_EQ(TrialLog::fromJournal(lines), log.table());
+}
+
 // A kill cuts the journal anywhere: every complete line counts, the rest is left out.
 TEST(TrialLog, AJournalCutShortGivesTheRowsOfItsCompleteLines) {
     FakeClock clock;
