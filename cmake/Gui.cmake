@@ -4,6 +4,14 @@ set(CMAKE_AUTOMOC ON)
 
 orvalen_layer(orvalen_qt platform/qt view)
 target_link_libraries(orvalen_qt PUBLIC orvalen_form Qt6::Widgets)
+if(WIN32)
+    target_link_libraries(orvalen_qt PRIVATE gdi32)
+else()
+    # The drawing is flushed to the X server at once (platform/qt/DisplayFlush_posix.cpp).
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+    target_link_libraries(orvalen_qt PRIVATE PkgConfig::XCB)
+endif()
 orvalen_layer_alone(orvalen_qt)
 
 # Sound playback, loaded by the program from its own folder when it first needs it.

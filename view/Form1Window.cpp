@@ -1,5 +1,6 @@
 #include "Form1Window.h"
 
+#include "platform/qt/DisplayFlush.h"
 #include "platform/qt/LocaleReader.h"
 #include "platform/qt/PreciseTicks.h"
 #include "session/Journal.h"
@@ -97,6 +98,7 @@ bool Form1Window::requestShutdown() {
 
 void Form1Window::afterEvent() {
     view_.sync();
+    paintNow();
     if (ticking_) ticks_->update();
     // The journal goes to the disk a moment after the blackout is on screen, not before it.
     if (form_.journal().takeSyncRequest())
@@ -105,6 +107,16 @@ void Form1Window::afterEvent() {
         closing_ = true;
         close();
     }
+}
+
+void Form1Window::paintNow() {
+    if (!isVisible()) return;
+    // Left to itself Qt draws a change at its next update request, up to 5 ms later: a step's
+    // picture is to change at its deadline, and a panel as the click is handled.
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(this, &request);
+    flushToDisplay();
+    form_.screenShown();
 }
 
 void Form1Window::closeEvent(QCloseEvent* e) {

@@ -55,6 +55,8 @@ protected:
 
 private:
     void afterEvent();
+    // Draws what the event changed and hands it to the display server, before anything else.
+    void paintNow();
     // Runs an event of the window's own, counting it as one under way.
     void running(const std::function<void()>& event);
 

@@ -1,0 +1,13 @@
+// Windows draws a window's backing store with GDI, which may batch its calls: GdiFlush sends
+// them to the system now.
+#include "DisplayFlush.h"
+
+#include <windows.h>
+
+namespace orv {
+
+void flushToDisplay() {
+    GdiFlush();
+}
+
+} // namespace orv
