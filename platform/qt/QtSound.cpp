@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibrary>
+#include <QTimer>
 
 namespace orv {
 
@@ -33,6 +34,12 @@ void QtSound::load() {
 }
 
 void QtSound::play(const Bytes& path) {
+    // Started from the event loop, just after the window has drawn and flushed the event that
+    // asked for it: the feedback's picture must not wait for the audio layer.
+    QTimer::singleShot(0, &pending_, [this, path] { start(path); });
+}
+
+void QtSound::start(const Bytes& path) {
     load();
     if (playback_ && !playback_->hasOutput()) return;
     auto [choice, fresh] = choices_.try_emplace(path, SoundChoice::DefaultSound);

@@ -3,6 +3,7 @@
 #include "WavPlayback.h"
 #include "platform/core/Services.h"
 
+#include <QObject>
 #include <QString>
 
 #include <map>
@@ -18,8 +19,8 @@ enum class SoundChoice { File, DefaultSound };
 // in.
 SoundChoice chooseSound(const Bytes& path);
 
-// Plays WAV files without waiting. Without an audio device the session goes on silently; without
-// the playback module every sound is the default sound.
+// Plays WAV files without waiting, once the event that asks has been drawn. Without an audio device
+// the session goes on silently; without the playback module every sound is the default sound.
 class QtSound : public SoundPlayer {
 public:
     // The playback module is looked for in folder (the program's folder).
@@ -34,6 +35,10 @@ public:
     bool loaded() const { return playback_ != nullptr; }
 
 private:
+    void start(const Bytes& path);
+
+    // The context of the starts not yet made: they are dropped with the player.
+    QObject pending_;
     QString folder_;
     std::unique_ptr<QLibrary> library_; // set once loading has been tried
     std::unique_ptr<WavPlayback> playback_;

@@ -176,10 +176,18 @@ TEST_F(SoundFiles, ThePlaybackModuleLoadsFromTheProgramsFolderAndIsOptional) {
     beside.load();
     EXPECT_TRUE(beside.loaded());
     beside.play(write("ok.wav", wav(400, 400)));
+    QCoreApplication::processEvents(); // a sound starts from the event loop
 
     QtSound without(dir.path());
     without.play(write("ok2.wav", wav(400, 400)));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(without.loaded());
+    // A start still waiting when its player goes is dropped with it.
+    {
+        QtSound gone(dir.path());
+        gone.play(write("ok3.wav", wav(400, 400)));
+    }
+    QCoreApplication::processEvents();
 }
 
 // Without a window manager nothing else gives the keyboard back to the window when a box closes.
