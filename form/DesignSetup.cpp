@@ -22,8 +22,8 @@ void TForm1::buildConfigPage() {
 
     Panel1 = d.panel("Panel1", config, 8, 8, 761, 89, clWhite, 0);
     Image1 = make<TImage>(Kind::Image, "Image1", Panel1, 8, 8, 171, 73);
-    Image1->assign(
-        std::make_shared<const Picture>(decodeJpeg(logoJpeg().data(), logoJpeg().size())));
+    Image1->assign(std::make_shared<const Picture>(decodeJpeg(
+        logoJpeg().data(), logoJpeg().size(), PictureArea{Image1->Width, Image1->Height})));
     Label1 = d.label("Label1", Panel1, 208, 8, 179, 29, "Orvalen 1.0");
     Label1->font = d.font(-24);
     Label2 = d.label("Label2", Panel1, 208, 48, 365, 13,

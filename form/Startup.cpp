@@ -7,14 +7,27 @@
 #include "session/Journal.h"
 #include "session/Jpeg.h"
 
+#include <algorithm>
 #include <chrono>
+#include <initializer_list>
 
 namespace orv {
 
 namespace {
 
-std::shared_ptr<const Picture> loadPicture(const Bytes& path) {
-    return std::make_shared<const Picture>(loadJpegFile(path, pathText(path)));
+std::shared_ptr<const Picture> loadPicture(const Bytes& path, PictureArea shown) {
+    return std::make_shared<const Picture>(loadJpegFile(path, pathText(path), shown));
+}
+
+// The largest area the images show of a picture, each drawing it at its own size from its
+// top-left corner: nothing else of the picture can ever be seen.
+PictureArea shownByAll(std::initializer_list<const TControl*> images) {
+    PictureArea area;
+    for (const TControl* image : images) {
+        area.width = std::max(area.width, image->Width);
+        area.height = std::max(area.height, image->Height);
+    }
+    return area;
 }
 
 } // namespace
@@ -50,8 +63,11 @@ void TForm1::FormCreate() {
 
     corretofblist->loadFromFile(pastaprog + "correto.txt");
     erradofblist->loadFromFile(pastaprog + "errado.txt");
-    feliz->assign(loadPicture(pastaprog + "fbfeliz.jpg"));
-    bravo->assign(loadPicture(pastaprog + "fbbravo.jpg"));
+    // The feedback picture shows a copy of a holder's picture; only what the three show is kept,
+    // so that a picture straight from a camera takes no more memory than a small one.
+    const PictureArea shown = shownByAll({feliz, bravo, fbpic});
+    feliz->assign(loadPicture(pastaprog + "fbfeliz.jpg", shown));
+    bravo->assign(loadPicture(pastaprog + "fbbravo.jpg", shown));
     configmemo->loadFromFile(pastaprog + "configpadrao.txt");
     setPath(*configfile, pastaprog + "configpadrao.txt");
     loadConfiguration();

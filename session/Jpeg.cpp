@@ -3,8 +3,10 @@
 #include "platform/core/Error.h"
 #include "platform/core/Files.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
+#include <cstring>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs; gives the message numbers as an enum.
@@ -14,19 +16,15 @@ namespace orv {
 
 namespace {
 
-// Larger pictures are refused before any pixel memory is taken: a small hostile file can declare
-// any size, and a stimulus screen never needs more.
-constexpr JDIMENSION kMaxSide = 20000;
-constexpr std::uint64_t kMaxDecodedBytes = 400ull * 1024 * 1024;
 // Progressive pictures keep every coefficient until the last scan; beyond this libjpeg fails
 // (it has no backing store) instead of taking the whole machine's memory.
 constexpr long kMaxDecoderMemory = 512l * 1024 * 1024;
 // Each scan walks the whole picture again, so a stream of many tiny scans would take ages on a
 // picture of ordinary size. Real progressive files use a few dozen at most. libjpeg has no
-// message for this, so such a stream is refused like an oversized picture.
+// message for this, so such a stream is refused with the one it gives a picture too large for it.
 constexpr int kMaxScans = 300;
-// A file this large is not a picture we would show; reading it whole would only waste memory,
-// so it too is refused as too big.
+// The file is read whole before it is decoded. One this large is not a picture we would show, and
+// reading it would only waste memory, so it is refused as too big.
 constexpr std::uint64_t kMaxFileBytes = 256ull * 1024 * 1024;
 
 // libjpeg reports failures through these callbacks. The default error_exit ends the process, so
@@ -84,11 +82,15 @@ void cmykRowToRgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width, boo
     }
 }
 
+JDIMENSION atMost(JDIMENSION size, int limit) {
+    return limit <= 0 ? 0 : std::min(size, static_cast<JDIMENSION>(limit));
+}
+
 // Returns 0 on success or the message number that stopped the decoder. longjmp comes back into
 // this frame over libjpeg's C frames only; nothing here needs a destructor run at that point,
 // and the picture lives in the caller, whose vector is only resized between libjpeg calls.
 int runDecoder(jpeg_decompress_struct& cinfo, ErrorTrap& trap, jpeg_progress_mgr& progress,
-               const unsigned char* data, std::size_t size, Picture& out) {
+               const unsigned char* data, std::size_t size, PictureArea shown, Picture& out) {
     if (setjmp(trap.back)) return trap.code;
 
     jpeg_create_decompress(&cinfo);
@@ -100,26 +102,41 @@ int runDecoder(jpeg_decompress_struct& cinfo, ErrorTrap& trap, jpeg_progress_mgr
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide ||
-        std::uint64_t{cinfo.image_width} * cinfo.image_height * 3 > kMaxDecodedBytes)
-        return JERR_IMAGE_TOO_BIG;
-
+    // A progressive picture is read whole here, every scan into its coefficients.
     jpeg_start_decompress(&cinfo);
-    const JDIMENSION width = cinfo.output_width;
-    const JDIMENSION height = cinfo.output_height;
+    const JDIMENSION width = atMost(cinfo.output_width, shown.width);
+    const JDIMENSION height = atMost(cinfo.output_height, shown.height);
+
+    // Columns right of the kept ones are decoded no further than their entropy coding. Where the
+    // colours are subsampled, a pixel's colour is blended with the next column's, and libjpeg
+    // blends the last column it decodes as an edge: one iMCU column more keeps the kept ones as a
+    // whole decode gives them. At least one column is decoded, for the last row read below.
+    const JDIMENSION decoded =
+        std::max<JDIMENSION>(width, 1) + static_cast<JDIMENSION>(cinfo.max_h_samp_factor) * DCTSIZE;
+    if (decoded < cinfo.output_width) {
+        JDIMENSION left = 0, cropped = decoded;
+        jpeg_crop_scanline(&cinfo, &left, &cropped);
+    }
     const std::size_t stride = std::size_t{width} * 3;
     out.rgb.assign(stride * height, 0);
-    JSAMPARRAY cmykRow = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
-                                                           JPOOL_IMAGE, width * 4, 1)
-                              : nullptr;
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                cinfo.output_width * cinfo.output_components, 1);
     while (cinfo.output_scanline < height) {
         unsigned char* dest = out.rgb.data() + stride * cinfo.output_scanline;
-        JSAMPROW row = cmyk ? cmykRow[0] : dest;
         // With all data in memory the decoder never suspends; zero rows would mean a broken
         // source, and looping on it would never end.
-        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) return JWRN_JPEG_EOF;
-        if (cmyk) cmykRowToRgb(row, dest, width, cinfo.saw_Adobe_marker);
+        if (jpeg_read_scanlines(&cinfo, row, 1) != 1) return JWRN_JPEG_EOF;
+        if (cmyk)
+            cmykRowToRgb(row[0], dest, width, cinfo.saw_Adobe_marker);
+        else
+            std::memcpy(dest, row[0], stride);
     }
+    // The rows below are read through without being drawn, so that a stream cut short anywhere
+    // is still found (a progressive one was read whole already). libjpeg skips the last row
+    // without reading anything, taking the picture as complete: that row is decoded instead.
+    const JDIMENSION below = cinfo.output_height - cinfo.output_scanline;
+    if (below > 1 && jpeg_skip_scanlines(&cinfo, below - 1) != below - 1) return JWRN_JPEG_EOF;
+    if (below > 0 && jpeg_read_scanlines(&cinfo, row, 1) != 1) return JWRN_JPEG_EOF;
     jpeg_finish_decompress(&cinfo);
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
@@ -128,7 +145,7 @@ int runDecoder(jpeg_decompress_struct& cinfo, ErrorTrap& trap, jpeg_progress_mgr
 
 } // namespace
 
-Picture decodeJpeg(const unsigned char* data, std::size_t size) {
+Picture decodeJpeg(const unsigned char* data, std::size_t size, PictureArea shown) {
     jpeg_decompress_struct cinfo{};
     ErrorTrap trap;
     cinfo.err = jpeg_std_error(&trap.mgr);
@@ -140,7 +157,7 @@ Picture decodeJpeg(const unsigned char* data, std::size_t size) {
     Picture picture;
     int code = 0;
     try {
-        code = runDecoder(cinfo, trap, progress, data, size, picture);
+        code = runDecoder(cinfo, trap, progress, data, size, shown, picture);
     } catch (...) {
         jpeg_destroy_decompress(&cinfo);
         throw;
@@ -150,7 +167,7 @@ Picture decodeJpeg(const unsigned char* data, std::size_t size) {
     return picture;
 }
 
-Picture loadJpegFile(const Bytes& path, const Bytes& displayPath) {
+Picture loadJpegFile(const Bytes& path, const Bytes& displayPath, PictureArea shown) {
     Bytes bytes;
     switch (fileSystem().read(path, bytes, kMaxFileBytes)) {
     case FileSystem::ReadResult::Ok:
@@ -161,7 +178,7 @@ Picture loadJpegFile(const Bytes& path, const Bytes& displayPath) {
         throw EError::cannotOpen(displayPath);
     }
     // A file that shrank while being read is decoded as far as it goes and then found short.
-    return decodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return decodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), shown);
 }
 
 } // namespace orv

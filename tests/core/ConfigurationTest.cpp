@@ -1,4 +1,6 @@
 // The configuration file and the setup page's file commands.
+#include "session/Jpeg.h"
+#include "support/JpegFiles.h"
 #include "support/Session.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +256,48 @@ TEST(StartUp, APictureThatIsNoJpegStopsAtItsStep) {
     EXPECT_NE(s.form->feliz->picture, nullptr);
     EXPECT_EQ(s.form->bravo->picture, nullptr);
     EXPECT_EQ(s.form->configfile->Caption, "");
+}
+
+// The holders and the feedback picture draw a picture at its own size from the top-left corner:
+// of a larger picture, start-up keeps what the largest of the three can show, as a whole decode
+// gives it, and of a smaller one all of it.
+TEST(StartUp, KeepsOfEachPictureWhatTheImagesCanShow) {
+    const jpegfile::Spec large{.width = 400, .height = 300};
+    const jpegfile::Spec small{.width = 100, .height = 50, .seed = 2};
+    const std::string largeJpeg = jpegfile::encode(large), smallJpeg = jpegfile::encode(small);
+    const auto decoded = [](const std::string& jpeg, PictureArea area) {
+        return decodeJpeg(reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), area);
+    };
+    const struct {
+        const char* name;
+        const char* grown; // an image made larger before the start
+        PictureArea size;
+        PictureArea kept;
+    } cases[] = {
+        {"as designed", "fbpic", {121, 121}, {121, 121}},
+        {"a wider feedback picture", "fbpic", {200, 90}, {200, 121}},
+        {"a taller holder", "bravo", {60, 250}, {121, 250}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        s.dir.write("fbfeliz.jpg", largeJpeg);
+        s.dir.write("fbbravo.jpg", smallJpeg);
+        TControl* grown = s.form->find(c.grown);
+        grown->Width = c.size.width;
+        grown->Height = c.size.height;
+        s.create();
+        ASSERT_TRUE(s.dialogs.errors.empty());
+        const Picture& feliz = *s.form->feliz->picture;
+        const Picture want = decoded(largeJpeg, c.kept);
+        EXPECT_EQ(feliz.width, c.kept.width);
+        EXPECT_EQ(feliz.height, c.kept.height);
+        EXPECT_TRUE(feliz.rgb == want.rgb);
+        const Picture& bravo = *s.form->bravo->picture;
+        EXPECT_EQ(bravo.width, small.width);
+        EXPECT_EQ(bravo.height, small.height);
+        EXPECT_TRUE(bravo.rgb == decoded(smallJpeg, {small.width, small.height}).rgb);
+    }
 }
 
 TEST(Editors, ItemEditorCommandsAndItsCounter) {

@@ -1,10 +1,13 @@
 #include "session/Jpeg.h"
 #include "platform/core/Error.h"
 #include "session/Logo.h"
+#include "support/JpegFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +29,8 @@ using Data = std::vector<unsigned char>;
 using Rgb = std::array<int, 3>;
 
 const fs::path kJpegDir = fs::path(ORVALEN_TEST_DATA) / "jpeg";
+// The feedback pictures' controls: larger than every fixture.
+constexpr PictureArea kFeedbackArea{121, 121};
 
 Data readFixture(const std::string& name) {
     std::ifstream in(kJpegDir / name, std::ios::binary);
@@ -37,9 +42,9 @@ std::string jpegError(int code) {
 }
 
 // The message decodeJpeg raises, or nothing when it decodes.
-std::optional<std::string> decodeFailure(const Data& data) {
+std::optional<std::string> decodeFailure(const Data& data, PictureArea shown = kFeedbackArea) {
     try {
-        static_cast<void>(decodeJpeg(data.data(), data.size()));
+        static_cast<void>(decodeJpeg(data.data(), data.size(), shown));
     } catch (const EError& e) {
         return std::string(e.what());
     }
@@ -68,9 +73,9 @@ std::size_t findMarker(const Data& jpeg, unsigned char marker) {
     return 0;
 }
 
-// The same picture, with the frame header claiming another size.
-Data withSize(Data jpeg, unsigned width, unsigned height) {
-    const std::size_t sof = findMarker(jpeg, 0xC0);
+// The same picture, with the frame header (baseline 0xC0, progressive 0xC2) claiming another size.
+Data withSize(Data jpeg, unsigned width, unsigned height, unsigned char frame = 0xC0) {
+    const std::size_t sof = findMarker(jpeg, frame);
     jpeg[sof + 5] = static_cast<unsigned char>(height >> 8);
     jpeg[sof + 6] = static_cast<unsigned char>(height);
     jpeg[sof + 7] = static_cast<unsigned char>(width >> 8);
@@ -126,12 +131,106 @@ TEST(JpegDecode, GivesRgbOfEveryColourModel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const Picture p = loadJpegFile((kJpegDir / c.file).string(), c.file);
+        const Picture p = loadJpegFile((kJpegDir / c.file).string(), c.file, kFeedbackArea);
         ASSERT_EQ(p.width, 40);
         ASSERT_EQ(p.height, 24);
         ASSERT_EQ(p.rgb.size(), 40u * 24 * 3);
         expectNear(pixel(p, 4, 3), c.left, c.tolerance);
         expectNear(pixel(p, 35, 20), c.right, c.tolerance);
+    }
+}
+
+Data encoded(const jpegfile::Spec& spec) {
+    const std::string bytes = jpegfile::encode(spec);
+    return Data(bytes.begin(), bytes.end());
+}
+
+// The top-left part of a picture that the area covers.
+Picture corner(const Picture& whole, PictureArea area) {
+    Picture part;
+    part.width = std::min(whole.width, area.width);
+    part.height = std::min(whole.height, area.height);
+    const auto row = static_cast<std::ptrdiff_t>(whole.width) * 3;
+    for (int y = 0; y < part.height; ++y)
+        part.rgb.insert(part.rgb.end(), whole.rgb.begin() + row * y,
+                        whole.rgb.begin() + row * y + part.width * 3);
+    return part;
+}
+
+// Where two pictures of one size first differ, or "" when they are the same.
+std::string firstDifference(const Picture& got, const Picture& want) {
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x)
+            if (pixel(got, x, y) != pixel(want, x, y))
+                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return "";
+}
+
+using Colours = jpegfile::Spec::Colours;
+
+// A picture larger than the area keeps the corner exactly as a decode of the whole picture gives
+// it: the columns beside it are not decoded, yet their colours are blended into its last ones.
+TEST(JpegDecode, KeepsTheShownCornerAsAWholeDecodeGivesIt) {
+    // Every sample is random, so that a pixel blended with a wrong neighbour differs.
+    const struct {
+        const char* name;
+        jpegfile::Spec spec;
+    } pictures[] = {
+        {"4:2:0", {.width = 300, .height = 200}},
+        {"4:2:0, sides not a multiple of the MCU", {.width = 203, .height = 197}},
+        {"4:4:4", {.width = 203, .height = 197, .hSampling = 1, .vSampling = 1}},
+        {"4:2:2", {.width = 250, .height = 130, .hSampling = 2, .vSampling = 1}},
+        {"4:4:0", {.width = 250, .height = 130, .hSampling = 1, .vSampling = 2}},
+        {"gray", {.width = 203, .height = 197, .colours = Colours::Gray}},
+        {"CMYK", {.width = 240, .height = 180, .colours = Colours::Cmyk}},
+        {"progressive", {.width = 300, .height = 200, .progressive = true}},
+        {"restart markers", {.width = 300, .height = 200, .restartRows = 1}},
+        {"narrower than the area", {.width = 90, .height = 300}},
+        {"lower than the area", {.width = 300, .height = 90}},
+        {"wider than 20000 pixels", {.width = 30000, .height = 16}},
+    };
+    const PictureArea areas[] = {kFeedbackArea, {122, 122}, {128, 127}, {129, 1}, {1, 129}, {0, 0}};
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.name);
+        const Data data = encoded(p.spec);
+        const Picture whole = decodeJpeg(data.data(), data.size(), {p.spec.width, p.spec.height});
+        ASSERT_EQ(whole.width, p.spec.width);
+        ASSERT_EQ(whole.height, p.spec.height);
+        for (const PictureArea area : areas) {
+            SCOPED_TRACE(std::to_string(area.width) + " x " + std::to_string(area.height));
+            const Picture kept = decodeJpeg(data.data(), data.size(), area);
+            const Picture want = corner(whole, area);
+            ASSERT_EQ(kept.width, want.width);
+            ASSERT_EQ(kept.height, want.height);
+            ASSERT_EQ(kept.rgb.size(), want.rgb.size());
+            EXPECT_EQ(firstDifference(kept, want), "");
+        }
+    }
+}
+
+// Below the kept rows the stream is still read to its end: a cut there is found as anywhere.
+TEST(JpegDecode, RefusesAStreamCutBelowTheShownCorner) {
+    const struct {
+        const char* name;
+        jpegfile::Spec spec;
+    } pictures[] = {
+        {"4:2:0", {.width = 300, .height = 600}},
+        {"gray", {.width = 300, .height = 600, .colours = Colours::Gray}},
+        {"CMYK", {.width = 300, .height = 600, .colours = Colours::Cmyk}},
+        {"progressive", {.width = 300, .height = 600, .progressive = true}},
+        {"restart markers", {.width = 300, .height = 600, .restartRows = 2}},
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.name);
+        const Data data = encoded(p.spec);
+        // The corner lies in the stream's first quarter; the cut comes long after it.
+        const Data cut = prefix(data, data.size() * 9 / 10);
+        for (const PictureArea area : {kFeedbackArea, PictureArea{0, 0}}) {
+            SCOPED_TRACE(std::to_string(area.width) + " x " + std::to_string(area.height));
+            EXPECT_EQ(decodeFailure(data, area), std::nullopt);
+            EXPECT_EQ(decodeFailure(cut, area), jpegError(JWRN_JPEG_EOF));
+            EXPECT_EQ(decodeFailure(concat(cut, {0xFF, 0xD9}), area), jpegError(JWRN_HIT_MARKER));
+        }
     }
 }
 
@@ -161,8 +260,17 @@ TEST(JpegDecode, RefusesDamagedOrForeignData) {
          jpegError(JWRN_JPEG_EOF)},
         {"cut, then an end marker", concat(prefix(baseline, baseline.size() - 60), {0xFF, 0xD9}),
          jpegError(JWRN_HIT_MARKER)},
-        {"wider than the limit", withSize(baseline, 30000, 16), jpegError(JERR_IMAGE_TOO_BIG)},
-        {"square but over 400 MB", withSize(baseline, 15000, 15000), jpegError(JERR_IMAGE_TOO_BIG)},
+        // Any size libjpeg takes is decoded, not refused for its size: data too short for the
+        // size claimed runs into the end marker at once, without memory for the whole picture.
+        {"claims 30000 x 16, holds 40 x 24", withSize(baseline, 30000, 16),
+         jpegError(JWRN_HIT_MARKER)},
+        {"claims 65500 x 65500, holds 40 x 24", withSize(baseline, 65500, 65500),
+         jpegError(JWRN_HIT_MARKER)},
+        {"wider than libjpeg decodes", withSize(baseline, 65501, 16),
+         jpegError(JERR_IMAGE_TOO_BIG)},
+        // A progressive picture's coefficients are all held until its last scan.
+        {"progressive, too large to hold", withSize(progressive, 20000, 20000, 0xC2),
+         jpegError(JERR_NO_BACKING_STORE)},
         {"endless progression", withRepeatedLastScan(progressive, 400),
          jpegError(JERR_IMAGE_TOO_BIG)},
     };
@@ -194,7 +302,8 @@ TEST(JpegFile, NamesTheShownPathWhenItCannotOpen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            static_cast<void>(loadJpegFile(c.path.string(), "C:\\Estimulos\\foto.jpg"));
+            static_cast<void>(
+                loadJpegFile(c.path.string(), "C:\\Estimulos\\foto.jpg", kFeedbackArea));
             ADD_FAILURE() << "no error";
         } catch (const EError& e) {
             EXPECT_STREQ(e.what(), "Cannot open file C:\\Estimulos\\foto.jpg");
@@ -213,7 +322,7 @@ TEST(JpegFile, RefusesAShortFileLikeShortData) {
         out.write(reinterpret_cast<const char*>(baseline.data()), baseline.size() - 40);
     }
     try {
-        static_cast<void>(loadJpegFile(file.string(), "curta.jpg"));
+        static_cast<void>(loadJpegFile(file.string(), "curta.jpg", kFeedbackArea));
         ADD_FAILURE() << "no error";
     } catch (const EError& e) {
         EXPECT_EQ(std::string(e.what()), jpegError(JWRN_JPEG_EOF));
@@ -221,9 +330,29 @@ TEST(JpegFile, RefusesAShortFileLikeShortData) {
     fs::remove_all(dir);
 }
 
+// A file is read whole before it is decoded; one over 256 MB is refused unread, whatever it holds.
+TEST(JpegFile, RefusesAFileTooLargeToRead) {
+    const fs::path dir = fs::temp_directory_path() / "orvalen-jpegtest-large";
+    fs::create_directories(dir);
+    const fs::path file = dir / "enorme.jpg";
+    {
+        const Data baseline = readFixture("baseline_rgb.jpg");
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(baseline.data()), baseline.size());
+    }
+    fs::resize_file(file, 256ull * 1024 * 1024 + 1); // sparse: takes no room on the disk
+    try {
+        static_cast<void>(loadJpegFile(file.string(), "enorme.jpg", kFeedbackArea));
+        ADD_FAILURE() << "no error";
+    } catch (const EError& e) {
+        EXPECT_EQ(std::string(e.what()), jpegError(JERR_IMAGE_TOO_BIG));
+    }
+    fs::remove_all(dir);
+}
+
 TEST(JpegLogo, DecodesToItsSize) {
     const auto& logo = logoJpeg();
-    const Picture p = decodeJpeg(logo.data(), logo.size());
+    const Picture p = decodeJpeg(logo.data(), logo.size(), {1000, 1000});
     EXPECT_EQ(p.width, 171);
     EXPECT_EQ(p.height, 73);
     // White around the drawing.

@@ -63,7 +63,8 @@ TEST(SamplesShipped, PicturesDecodeAt121Pixels) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const Picture p = loadJpegFile((kSamples / c.file).string(), c.file);
+        // Kept whole: the area is far larger than the pictures.
+        const Picture p = loadJpegFile((kSamples / c.file).string(), c.file, {4096, 4096});
         ASSERT_EQ(p.width, 121);
         ASSERT_EQ(p.height, 121);
         for (int ch = 0; ch < 3; ++ch)
