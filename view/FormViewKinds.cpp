@@ -24,6 +24,8 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace orv {
 
@@ -37,6 +39,36 @@ QPixmap toPixmap(const Picture& pic) {
         std::memcpy(img.scanLine(y), pic.rgb.data() + row * static_cast<std::size_t>(y), row);
     return QPixmap::fromImage(img);
 }
+
+// An image's widget. It keeps the pixmap of each picture it has shown for as long as the picture
+// lives, so that a picture shown again is not converted again: the feedback picture takes one of
+// the same two pictures at every feedback, within the step the participant sees.
+class ImageLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void showPicture(const std::shared_ptr<const Picture>& picture) {
+        setPixmap(picture ? pixmapOf(picture) : QPixmap());
+    }
+
+private:
+    struct Shown {
+        std::weak_ptr<const Picture> picture;
+        QPixmap pixmap;
+    };
+
+    QPixmap pixmapOf(const std::shared_ptr<const Picture>& picture) {
+        // The pixmaps of pictures that have gone are let go. A live picture is found as itself,
+        // never by an address that a gone one may have left to it.
+        std::erase_if(shown_, [](const Shown& s) { return s.picture.expired(); });
+        for (const Shown& s : shown_)
+            if (s.picture.lock() == picture) return s.pixmap;
+        shown_.push_back({picture, toPixmap(*picture)});
+        return shown_.back().pixmap;
+    }
+
+    std::vector<Shown> shown_;
+};
 
 // A memo's lines as the text widget holds them: joined by "\n".
 QString memoText(const MemoLines& lines) {
@@ -286,15 +318,14 @@ struct FormView::Kinds {
     // ---- Pictures and lines: images, shapes, bevels -------------------------------------------
 
     static QWidget* createImage(FormView&, Item&, QWidget* parent) {
-        auto* l = new QLabel(parent);
+        auto* l = new ImageLabel(parent);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
     }
     static void updateImage(Item& it) {
         auto& image = static_cast<const TImage&>(*it.model);
         if (image.pictureRevision != it.revision) {
-            static_cast<QLabel*>(it.widget)->setPixmap(image.picture ? toPixmap(*image.picture)
-                                                                     : QPixmap());
+            static_cast<ImageLabel*>(it.widget)->showPicture(image.picture);
             it.revision = image.pictureRevision;
         }
     }

@@ -11,6 +11,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
+
 namespace orv {
 namespace {
 
@@ -207,6 +212,73 @@ TEST(ViewOfABook, MakesAPageWhenItIsFirstShownWithItsStackingAndTabOrder) {
     view.sync();
     EXPECT_EQ(view.widget(model.title), title);
     EXPECT_TRUE(title->isVisible());
+}
+
+// An image alone on a form: the pictures it is given in turn.
+class ImageForm : public TFormModel {
+public:
+    ImageForm() {
+        form = make<TControl>(Kind::Form, "form", nullptr, 0, 0, 40, 40);
+        image = make<TImage>(Kind::Image, "image", form, 0, 0, 20, 20);
+    }
+    TControl* form;
+    TImage* image;
+};
+
+Picture plainPicture(QColor colour) {
+    Picture p;
+    p.width = p.height = 4;
+    for (int i = 0; i < 16; ++i)
+        p.rgb.insert(p.rgb.end(), {static_cast<std::uint8_t>(colour.red()),
+                                   static_cast<std::uint8_t>(colour.green()),
+                                   static_cast<std::uint8_t>(colour.blue())});
+    return p;
+}
+
+std::shared_ptr<const Picture> shared(QColor colour) {
+    return std::make_shared<const Picture>(plainPicture(colour));
+}
+
+// A picture made in one place, which it leaves when it goes: the next one made there has the
+// gone one's address, as the heap may give it.
+std::shared_ptr<const Picture> inTheSlot(QColor colour) {
+    alignas(Picture) static unsigned char slot[sizeof(Picture)];
+    const Picture* p = new (slot) Picture(plainPicture(colour));
+    return std::shared_ptr<const Picture>(p, [](const Picture* gone) { gone->~Picture(); });
+}
+
+// The feedback picture takes one of two pictures at every feedback: a picture shown before is
+// not converted again while it lives (the same pixmap is shown), and one that has gone is
+// forgotten, so that a new picture at its address shows as itself.
+TEST(ViewOfAnImage, ConvertsAPictureOnceWhileItLives) {
+    ImageForm model;
+    QWidget host;
+    FormView view(model, &host);
+    view.sync();
+    auto* label = static_cast<QLabel*>(view.widget(model.image));
+    const auto shown = [&](std::shared_ptr<const Picture> p) {
+        model.image->assign(std::move(p));
+        view.sync();
+        return label->pixmap();
+    };
+    const auto colourOf = [](const QPixmap& p) { return p.toImage().pixelColor(2, 2); };
+
+    auto yellow = inTheSlot(Qt::yellow);
+    const auto red = shared(Qt::red);
+    const QPixmap first = shown(yellow);
+    EXPECT_EQ(colourOf(first), QColor(Qt::yellow));
+    EXPECT_EQ(colourOf(shown(red)), QColor(Qt::red));
+    const QPixmap again = shown(yellow);
+    EXPECT_EQ(again.cacheKey(), first.cacheKey()) << "converted again";
+    EXPECT_EQ(colourOf(again), QColor(Qt::yellow));
+
+    shown(red);
+    const Picture* gone = yellow.get();
+    yellow.reset();
+    const auto blue = inTheSlot(Qt::blue);
+    ASSERT_EQ(blue.get(), gone);
+    EXPECT_EQ(colourOf(shown(blue)), QColor(Qt::blue));
+    EXPECT_TRUE(shown(nullptr).isNull());
 }
 
 } // namespace
