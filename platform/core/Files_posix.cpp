@@ -129,6 +129,9 @@ FileSystem::ReadResult NativeFileSystem::read(const Bytes& path, Bytes& out, std
         return ReadResult::TooLarge;
     }
     Bytes data;
+    // Room for the check that the file has not grown: without it that check alone would copy
+    // the whole file into a buffer twice its size.
+    data.reserve(static_cast<std::size_t>(st.st_size) + 65536);
     data.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     bool ok = true;
