@@ -379,7 +379,11 @@ const std::vector<ColumnNote>& trialColumnNotes() {
 namespace csv {
 
 void appendField(std::string& out, std::string_view text) {
-    if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
+    // One pass over the text (find_first_of would search the four bytes for every character).
+    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+        return c == kDelimiter || c == '"' || c == '\r' || c == '\n';
+    });
+    if (plain) {
         out += text;
         return;
     }
