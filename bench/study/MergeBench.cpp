@@ -1,6 +1,7 @@
 // The merge of a large study, timed once: records of about 150 lines with the program's trial
 // tables beside them, read and merged into the CSV files and the workbook, with the peak memory
-// of the process; then the same tables read with Python's csv module, for comparison.
+// of the process; then the same cells written with libxlsxwriter alone, the floor the workbook
+// can reach with it, and the same tables read with Python's csv module, for comparison.
 //
 //   orvalen_merge_bench generate FOLDER N   writes N records and their tables
 //   orvalen_merge_bench run FOLDER          merges them and prints the figures
@@ -12,6 +13,7 @@
 #include "study/Study.h"
 
 #include <QGuiApplication>
+#include <xlsxwriter.h>
 
 #include <chrono>
 #include <cstdio>
@@ -141,6 +143,44 @@ void generate(const fs::path& folder, int n) {
                 static_cast<double>(lines) / n, folder.c_str());
 }
 
+// The cells of one sheet as the merge wrote them, read back from its CSV file: each value once,
+// NUL-terminated, in one block; a number cell holds its value, a text cell where its text
+// starts.
+struct Cells {
+    struct Cell {
+        std::uint32_t row;
+        std::uint16_t column;
+        bool text;
+        double number;
+        std::size_t at;
+    };
+    std::vector<std::string> header;
+    std::vector<Cell> cells;
+    std::string texts;
+};
+
+Cells cellsOf(const fs::path& file, const std::vector<ColumnNote>& columns) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    csv::RowReader reader(bytes);
+    Cells out;
+    reader.next(out.header);
+    std::vector<std::string> row;
+    for (std::uint32_t r = 1; reader.next(row); ++r) {
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            if (row[k].empty()) continue;
+            Cells::Cell c{r, static_cast<std::uint16_t>(k), columns[k].kind == ColumnKind::Text, 0,
+                          out.texts.size()};
+            if (c.text)
+                out.texts.append(row[k]).push_back('\0');
+            else
+                c.number = std::stod(row[k]);
+            out.cells.push_back(c);
+        }
+    }
+    return out;
+}
+
 long peakKiB() {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
@@ -157,6 +197,54 @@ double cpu() {
 
 double seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// The floor the library sets: the same cells, sheets and header rows written with libxlsxwriter
+// alone (constant memory, as the merge does), none of the merge's code in the timed loop.
+// Processor and wall seconds, and the cells written.
+struct Floor {
+    double wall = 0, processor = 0;
+    std::size_t cells = 0;
+};
+Floor libraryFloor(const fs::path& out) {
+    const std::array<Cells, 3> sheets = {
+        cellsOf(out / "itens.csv", trialColumnNotes()),
+        cellsOf(out / "sessoes.csv", study::sessionColumnNotes()),
+        cellsOf(out / "avaliacoes.csv", study::ratingColumnNotes())};
+    const std::array<const char*, 3> names = {"itens", "sessoes", "avaliacoes"};
+    const fs::path path = out / "piso.xlsx";
+    std::string tmp = out.string();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = tmp.data();
+
+    Floor floor;
+    const double cpu0 = cpu();
+    const auto t0 = std::chrono::steady_clock::now();
+    lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+        lxw_worksheet* sheet = workbook_add_worksheet(book, names[s]);
+        const Cells& c = sheets[s];
+        for (std::size_t k = 0; k < c.header.size(); ++k)
+            worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(k), c.header[k].c_str(), bold);
+        worksheet_freeze_panes(sheet, 1, 0);
+        for (const Cells::Cell& cell : c.cells) {
+            if (cell.text)
+                worksheet_write_string(sheet, cell.row, cell.column, c.texts.data() + cell.at,
+                                       nullptr);
+            else
+                worksheet_write_number(sheet, cell.row, cell.column, cell.number, nullptr);
+        }
+        floor.cells += c.header.size() + c.cells.size();
+    }
+    const lxw_error closed = workbook_close(book);
+    floor.wall = seconds(t0);
+    floor.processor = cpu() - cpu0;
+    if (closed != LXW_NO_ERROR) std::fprintf(stderr, "piso.xlsx: %s\n", lxw_strerror(closed));
+    fs::remove(path);
+    return floor;
 }
 
 int run(const fs::path& folder) {
@@ -228,6 +316,13 @@ int run(const fs::path& folder) {
     std::printf("peak memory: %.1f MiB at start, %.1f MiB after reading, %.1f MiB after writing\n",
                 static_cast<double>(before) / 1024, static_cast<double>(afterRead) / 1024,
                 static_cast<double>(afterWrite) / 1024);
+
+    // Last, since it holds every cell in memory at once (not part of the figures above).
+    const Floor floor = libraryFloor(out);
+    std::printf("libxlsxwriter alone, the same %zu cells: %.3f s wall, %.3f s processor\n",
+                floor.cells, floor.wall, floor.processor);
+    std::printf("ratio our workbook / libxlsxwriter alone (processor): %.2f\n",
+                bookCpu / floor.processor);
 
     const std::string command = std::string(ORVALEN_PYTHON) + " " + ORVALEN_BENCH_DIR +
                                 "/read_tables.py '" + folder.string() + "'";
