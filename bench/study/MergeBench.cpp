@@ -334,13 +334,16 @@ int run(const fs::path& folder) {
     const double python = seconds(t3);
     if (got) {
         std::size_t pyFiles = 0, pyRows = 0;
-        double pyRead = 0;
-        std::sscanf(buf, "%zu %zu %lf", &pyFiles, &pyRows, &pyRead);
-        std::printf("python csv, the %zu tables (%zu rows): %.3f s reading, %.3f s with start-up\n",
-                    pyFiles, pyRows, pyRead, python);
-        std::printf("ratio our read and merge / python csv reading: %.2f\n", read / pyRead);
-        std::printf("ratio our read, merge and CSV files / python csv reading: %.2f\n",
-                    (read + csv) / pyRead);
+        double pyRead = 0, pyCpu = 0;
+        std::sscanf(buf, "%zu %zu %lf %lf", &pyFiles, &pyRows, &pyRead, &pyCpu);
+        std::printf("python csv, the %zu tables (%zu rows): %.3f s reading (%.3f s processor), "
+                    "%.3f s with start-up\n",
+                    pyFiles, pyRows, pyRead, pyCpu, python);
+        // Processor time, which a loaded machine inflates far less than wall time.
+        std::printf("ratio our read and merge / python csv reading (processor): %.2f\n",
+                    readCpu / pyCpu);
+        std::printf("ratio our read, merge and CSV files / python csv reading (processor): %.2f\n",
+                    (readCpu + csvCpu) / pyCpu);
     }
     return 0;
 }
