@@ -107,15 +107,6 @@ int fieldCount(char kind) {
 
 } // namespace
 
-std::string isoLocalTime(const DateTime& t, int utcOffsetMinutes) {
-    const int offset = utcOffsetMinutes < 0 ? -utcOffsetMinutes : utcOffsetMinutes;
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.year, t.month,
-                  t.day, t.hour, t.minute, t.second, utcOffsetMinutes < 0 ? '-' : '+', offset / 60,
-                  offset % 60);
-    return text;
-}
-
 std::string newSessionId() {
     std::random_device device;
     std::array<std::uint32_t, 4> bits{};

@@ -20,9 +20,6 @@
 
 namespace orv {
 
-// "2026-03-17T10:32:47-03:00": a local time with its distance from UTC (ISO 8601).
-std::string isoLocalTime(const DateTime& t, int utcOffsetMinutes);
-
 // A new random session id: 128 bits as 32 hex digits in groups of 8-4-4-4-12.
 std::string newSessionId();
 

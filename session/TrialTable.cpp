@@ -494,7 +494,6 @@ std::string isoTime(const DateTime& t, std::optional<int> offset) {
                   t.minute, t.second);
     std::string out = buf;
     if (!offset) return out;
-    if (*offset == 0) return out + "Z";
     const int m = *offset < 0 ? -*offset : *offset;
     std::snprintf(buf, sizeof buf, "%c%02d:%02d", *offset < 0 ? '-' : '+', m / 60, m % 60);
     return out + buf;

@@ -114,8 +114,9 @@ const std::vector<ColumnNote>& trialColumnNotes();
 void appendTrialValue(std::string& out, std::size_t column, const TrialSession& session,
                       const TrialItem& item);
 
-// A local time in ISO 8601, "2026-03-17T10:32:47-03:00", with the offset from UTC in minutes
-// when it is known ("Z" for none), without it otherwise.
+// A local time in ISO 8601, "2026-03-17T10:32:47-03:00": with its distance from UTC in minutes
+// when it is known, always as a sign, hours and minutes ("+00:00" in UTC itself), and without
+// it when it is not. Every time the program and the merge write has this form.
 std::string isoTime(const DateTime& local, std::optional<int> utcOffsetMinutes);
 
 // The whole file: byte-order mark, the header row and one row per item.

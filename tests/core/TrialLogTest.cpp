@@ -10,20 +10,6 @@
 namespace orv::test {
 namespace {
 
-TEST(TrialLog, StartIsLocalTimeWithItsDistanceFromUtc) {
-    const DateTime t{2026, 3, 7, 9, 5, 4, 999};
-    const struct {
-        int offset;
-        const char* iso;
-    } cases[] = {
-        {-180, "2026-03-07T09:05:04-03:00"}, {0, "2026-03-07T09:05:04+00:00"},
-        {330, "2026-03-07T09:05:04+05:30"},  {-570, "2026-03-07T09:05:04-09:30"},
-        {-30, "2026-03-07T09:05:04-00:30"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(isoLocalTime(t, c.offset), c.iso) << c.offset;
-}
-
 TEST(TrialLog, SessionIdsAreRandomUuids) {
     std::set<std::string> seen;
     for (int i = 0; i < 100; ++i) {

@@ -237,12 +237,12 @@ TEST(TrialTable, WritesTimesInIso8601WithTheirOffset) {
         std::optional<int> offset;
         const char* text;
     } cases[] = {
-        {-180, "2026-03-07T09:05:04-03:00"},   {0, "2026-03-07T09:05:04Z"},
-        {330, "2026-03-07T09:05:04+05:30"},    {-570, "2026-03-07T09:05:04-09:30"},
-        {std::nullopt, "2026-03-07T09:05:04"},
+        {-180, "2026-03-07T09:05:04-03:00"}, {0, "2026-03-07T09:05:04+00:00"},
+        {330, "2026-03-07T09:05:04+05:30"},  {-570, "2026-03-07T09:05:04-09:30"},
+        {-30, "2026-03-07T09:05:04-00:30"},  {std::nullopt, "2026-03-07T09:05:04"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isoTime(t, c.offset), c.text);
+        EXPECT_EQ(isoTime(t, c.offset), c.text) << c.text;
 }
 
 // Python's csv module, as a researcher's script would read the file.
