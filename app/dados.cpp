@@ -1,5 +1,6 @@
 // orvalen-dados: merges a study's session records and trial tables into tables, a workbook, a
 // codebook and a report. No window: Qt's offscreen platform serves the report's fonts.
+#include "session/TrialTable.h"
 #include "study/Command.h"
 
 #include <QByteArray>
@@ -62,7 +63,11 @@ int main(int argc, char* argv[]) {
     env.localeName = locale.name().toStdString();
     env.localeOrder = orv::dateOrderOfFormat(locale.dateFormat(QLocale::ShortFormat).toStdString());
     const QDateTime now = QDateTime::currentDateTime();
-    env.now = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate).toStdString();
+    const QDate day = now.date();
+    const QTime time = now.time();
+    env.now = orv::isoTime({day.year(), day.month(), day.day(), time.hour(), time.minute(),
+                            time.second(), time.msec()},
+                           now.offsetFromUtc() / 60);
     env.stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
     env.terminal = ::isatty(STDERR_FILENO) == 1;
     return runMerge(args, env);
