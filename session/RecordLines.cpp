@@ -10,23 +10,31 @@ Bytes separator() {
     return Bytes(40, '-');
 }
 
+Bytes headerLabel(std::size_t k) {
+    return kHeaderLabels[k] ? W(kHeaderLabels[k]) : Bytes();
+}
+
 std::vector<Bytes> header(const Header& h) {
-    return {
-        W("Orvalen ") + kProgramVersion,
-        W("Participante: ") + h.participant + ", " + h.age + " anos, " + h.course,
-        W("Pesquisador: ") + h.researcher,
-        W("Sessão realizada em: ") + h.date + " " + h.time,
+    const std::array<Bytes, kHeaderLines> fields = {
+        kProgramVersion,
+        h.participant + ", " + h.age + " anos, " + h.course,
+        h.researcher,
+        h.date + " " + h.time,
         separator(),
-        W("Configuração: ") + h.configFile,
-        W("Humanismo: ") + h.humanFile + " (" + h.humanPercent + "%)",
-        W("Behaviorismo: ") + h.behaviorFile + " (" + h.behaviorPercent + "%)",
-        W("Psicanálise: ") + h.psicaFile + " (" + h.psicaPercent + "%)",
-        W("Instruções: ") + h.instructionsFile,
-        W("Tempo pré-feedback: ") + h.preFeedback + "ds",
-        W("Tempo feedback: ") + h.feedback + "ds",
-        W("Tempo pós-feedback: ") + h.postFeedback + "ds",
+        h.configFile,
+        h.humanFile + " (" + h.humanPercent + "%)",
+        h.behaviorFile + " (" + h.behaviorPercent + "%)",
+        h.psicaFile + " (" + h.psicaPercent + "%)",
+        h.instructionsFile,
+        h.preFeedback + "ds",
+        h.feedback + "ds",
+        h.postFeedback + "ds",
         separator(),
     };
+    std::vector<Bytes> lines;
+    for (std::size_t k = 0; k < kHeaderLines; ++k)
+        lines.push_back(headerLabel(k) + fields[k]);
+    return lines;
 }
 
 std::vector<Bytes> ratingBlock(bool final, const Ratings& r) {

@@ -2,6 +2,8 @@
 
 #include "platform/core/Text.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +36,28 @@ struct Ratings {
 
 // 40 dashes: between the header, the rating blocks and the blocks.
 Bytes separator();
+
+// The header's 14 lines: each starts with its label (UTF-8 here), its field follows; the two
+// separators (lines 4 and 13) have none. One list for the record's writer, its reader and the
+// grammar of the tests.
+inline constexpr std::size_t kHeaderLines = 14;
+inline constexpr std::array<const char*, kHeaderLines> kHeaderLabels = {"Orvalen ",
+                                                                        "Participante: ",
+                                                                        "Pesquisador: ",
+                                                                        "Sessão realizada em: ",
+                                                                        nullptr,
+                                                                        "Configuração: ",
+                                                                        "Humanismo: ",
+                                                                        "Behaviorismo: ",
+                                                                        "Psicanálise: ",
+                                                                        "Instruções: ",
+                                                                        "Tempo pré-feedback: ",
+                                                                        "Tempo feedback: ",
+                                                                        "Tempo pós-feedback: ",
+                                                                        nullptr};
+// Line k's label in Windows-1252, as the record holds it; empty for a separator.
+Bytes headerLabel(std::size_t k);
+
 // From "Orvalen 1.0" to the separator after the step times.
 std::vector<Bytes> header(const Header& h);
 // "ORVALENS INICIAIS" or, for the final rating, a separator and "ORVALENS FINAIS"; the three

@@ -1,5 +1,7 @@
 #include "RecordReader.h"
 
+#include "RecordLines.h"
+
 #include "platform/core/Error.h"
 #include "platform/core/Text.h"
 
@@ -471,29 +473,15 @@ struct Reader {
     }
 
     bool header(std::size_t& i) {
-        static const char* const prefixes[] = {"Orvalen ",
-                                               "Participante: ",
-                                               "Pesquisador: ",
-                                               "Sessão realizada em: ",
-                                               nullptr,
-                                               "Configuração: ",
-                                               "Humanismo: ",
-                                               "Behaviorismo: ",
-                                               "Psicanálise: ",
-                                               "Instruções: ",
-                                               "Tempo pré-feedback: ",
-                                               "Tempo feedback: ",
-                                               "Tempo pós-feedback: ",
-                                               nullptr};
         TrialSession& s = out.table.session;
-        for (std::size_t k = 0; k < 14; ++k, ++i) {
+        for (std::size_t k = 0; k < recordline::kHeaderLines; ++k, ++i) {
             if (i >= lines.size()) {
                 note("o registro termina no cabeçalho, na " + lineNo(i));
                 return true;
             }
             const std::string_view l = lines[i];
-            const Bytes prefix = prefixes[k] ? W(prefixes[k]) : Bytes();
-            bool ok = prefixes[k] ? startsWith(l, prefix) : l == separator();
+            const Bytes prefix = recordline::headerLabel(k);
+            bool ok = !prefix.empty() ? startsWith(l, prefix) : l == separator();
             const std::string_view rest = ok ? l.substr(prefix.size()) : std::string_view();
             if (ok && k >= 6 && k <= 8)
                 ok = endsWith(rest, "%)") && rest.find(" (") != std::string_view::npos;
@@ -504,8 +492,8 @@ struct Reader {
                     k == 0 ? "não é um registro do Orvalen: a primeira linha é " + quoted(l)
                            : "não é um registro do Orvalen: a " + lineNo(i) + ", " + quoted(l) +
                                  ", devia ser " +
-                                 (prefixes[k] ? quoted(W(prefixes[k])) + "..."
-                                              : std::string("a linha de hífens"));
+                                 (!prefix.empty() ? quoted(prefix) + "..."
+                                                  : std::string("a linha de hífens"));
                 return false;
             }
             switch (k) {

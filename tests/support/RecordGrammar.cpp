@@ -1,6 +1,7 @@
 #include "RecordGrammar.h"
 
 #include "platform/core/Error.h"
+#include "session/RecordLines.h"
 
 #include <algorithm>
 
@@ -40,23 +41,10 @@ bool validInt(const Bytes& text) {
 
 // Whether l can be line k of the header (0-based).
 bool headerLine(int k, const Bytes& l) {
-    static const char* const prefixes[] = {"Orvalen 1.0",
-                                           "Participante: ",
-                                           "Pesquisador: ",
-                                           "Sessão realizada em: ",
-                                           nullptr,
-                                           "Configuração: ",
-                                           "Humanismo: ",
-                                           "Behaviorismo: ",
-                                           "Psicanálise: ",
-                                           "Instruções: ",
-                                           "Tempo pré-feedback: ",
-                                           "Tempo feedback: ",
-                                           "Tempo pós-feedback: ",
-                                           nullptr};
-    if (!prefixes[k]) return l == separator();
-    if (k == 0) return l == W(prefixes[0]);
-    if (!startsWith(l, W(prefixes[k]))) return false;
+    const Bytes label = recordline::headerLabel(static_cast<std::size_t>(k));
+    if (label.empty()) return l == separator();
+    if (k == 0) return l == label + recordline::kProgramVersion;
+    if (!startsWith(l, label)) return false;
     if (k == 1) return l.find(" anos, ") != Bytes::npos;
     if (k >= 6 && k <= 8) return endsWith(l, "%)") && l.find(" (") != Bytes::npos;
     if (k >= 10) return endsWith(l, "ds");
