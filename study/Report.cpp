@@ -224,6 +224,21 @@ public:
         p_.drawText(QRectF(area.left() - 44, area.top() - 18, area.width() + 44, 12), Qt::AlignLeft,
                     label);
     }
+    // A chart of three columns (the blocks, or the steps of an item), 30 points below y.
+    static QRectF chartArea(double y, double height) {
+        return QRectF(kMargin + 40, y + 30, kWidth - 2 * kMargin - 60, height);
+    }
+    // The width of each of the chart's three columns.
+    static double columnWidth(const QRectF& area) { return area.width() / 3; }
+    // Column k of the chart: its name drawn `below` points under the axis; returns its centre.
+    double column(const QRectF& area, std::size_t k, const QString& name, double below) {
+        const double slot = columnWidth(area);
+        const double x = area.left() + slot * (static_cast<double>(k) + 0.5);
+        p_.setPen(Qt::black);
+        p_.setFont(font(9, true));
+        p_.drawText(QRectF(x - slot / 2, area.bottom() + below, slot, 12), Qt::AlignCenter, name);
+        return x;
+    }
     // A box plot at x; the values beyond the axis are counted at its edge.
     void boxAt(double x, double width, const Box& b, const QRectF& area, const Axis& axis) {
         auto y = [&](double v) { return yOf(area, axis, std::clamp(v, axis.low, axis.high)); };
@@ -271,13 +286,9 @@ public:
         }
         const Axis axis = niceAxis(low, high + (high - low) * 0.05, fromZero);
         frame(area, axis, label);
-        const double slot = area.width() / 3;
+        const double slot = columnWidth(area);
         for (std::size_t a = 0; a < 3; ++a) {
-            const double x = area.left() + slot * (static_cast<double>(a) + 0.5);
-            p_.setPen(Qt::black);
-            p_.setFont(font(9, true));
-            p_.drawText(QRectF(x - slot / 2, area.bottom() + 12, slot, 12), Qt::AlignCenter,
-                        q(std::string(approachLabel(kApproaches[a]))));
+            const double x = column(area, a, q(std::string(approachLabel(kApproaches[a]))), 12);
             p_.setFont(font(8));
             if (!boxes[a]) {
                 p_.drawText(QRectF(x - slot / 2, area.bottom() + 24, slot, 12), Qt::AlignCenter,
@@ -302,6 +313,11 @@ private:
     const MergeInfo& info_;
     int page_ = 1;
 };
+
+// Whether any of the three has a value.
+bool anyValues(const std::array<std::vector<double>, 3>& values) {
+    return std::any_of(values.begin(), values.end(), [](const auto& v) { return !v.empty(); });
+}
 
 QString list(const std::map<std::string, int>& counts, const QString& empty) {
     if (counts.empty()) return empty;
@@ -484,17 +500,14 @@ void feedbackPage(Report& r, const Figures& f) {
                        "traço pelo arredondamento (itens × % ÷ 100, para baixo) e por blocos "
                        "interrompidos. Os círculos são as sessões."));
     QPainter& p = r.painter();
-    const QRectF area(kMargin + 40, y + 30, kWidth - 2 * kMargin - 60, 330);
+    const QRectF area = Report::chartArea(y, 330);
     const Axis axis = niceAxis(0, 100, true);
     r.frame(area, axis, QStringLiteral("% de CORRETO"));
-    const double slot = area.width() / 3;
+    const double slot = Report::columnWidth(area);
     double textY = area.bottom() + 30;
     for (std::size_t a = 0; a < 3; ++a) {
-        const double x = area.left() + slot * (static_cast<double>(a) + 0.5);
         const QString label = q(std::string(approachLabel(kApproaches[a])));
-        p.setPen(Qt::black);
-        p.setFont(font(9, true));
-        p.drawText(QRectF(x - slot / 2, area.bottom() + 6, slot, 12), Qt::AlignCenter, label);
+        const double x = r.column(area, a, label, 6);
         if (f.feedbacks[a] == 0) {
             p.setFont(font(8));
             p.drawText(QRectF(x - slot / 2, area.bottom() - 20, slot, 12), Qt::AlignCenter,
@@ -560,9 +573,8 @@ void responsePage(Report& r, const Figures& f) {
         QStringLiteral("A primeira resposta a cada item. Caixa: do 1º ao 3º quartil, com a "
                        "mediana em traço grosso; hastes até o valor mais extremo a até 1,5 "
                        "intervalos interquartis; círculos: os valores além delas."));
-    const bool anyMs = !f.firstMs[0].empty() || !f.firstMs[1].empty() || !f.firstMs[2].empty();
-    if (anyMs) {
-        r.blockBoxes(QRectF(kMargin + 40, y + 30, kWidth - 2 * kMargin - 60, 230), f.firstMs,
+    if (anyValues(f.firstMs)) {
+        r.blockBoxes(Report::chartArea(y, 230), f.firstMs,
                      QStringLiteral("medido pelo programa, em ms, desde o item na tela"),
                      QStringLiteral("ms"), true);
         y += 310;
@@ -572,7 +584,7 @@ void responsePage(Report& r, const Figures& f) {
                                        "contagem do registro."),
                         y + 6, 9, true);
     }
-    r.blockBoxes(QRectF(kMargin + 40, y + 30, kWidth - 2 * kMargin - 60, 230), f.firstDs,
+    r.blockBoxes(Report::chartArea(y, 230), f.firstDs,
                  QStringLiteral("contagem do registro, em ds (inclui o escurecimento antes do "
                                 "item)"),
                  QStringLiteral("ds"), true);
@@ -584,8 +596,7 @@ void timingPage(Report& r, const Figures& f) {
         QStringLiteral("Para cada passo do ciclo de um item, a duração medida na tela menos o "
                        "tempo programado, em ms. Um computador que manteve o tempo fica perto "
                        "do zero (a linha tracejada)."));
-    const bool any = !f.deviation[0].empty() || !f.deviation[1].empty() || !f.deviation[2].empty();
-    if (!any) {
+    if (!anyValues(f.deviation)) {
         r.paragraph(QStringLiteral("Nenhum passo medido: as sessões foram lidas de registros sem "
                                    "a tabela de itens do programa, e o registro só traz os tempos "
                                    "programados. As sessões gravadas com a tabela de itens trazem "
@@ -596,7 +607,7 @@ void timingPage(Report& r, const Figures& f) {
     }
     static const char* const steps[] = {"pré-feedback", "feedback", "escurecimento"};
     QPainter& p = r.painter();
-    const QRectF area(kMargin + 40, y + 30, kWidth - 2 * kMargin - 60, 300);
+    const QRectF area = Report::chartArea(y, 300);
     std::array<std::optional<Box>, 3> boxes;
     double low = 0, high = 0;
     for (std::size_t k = 0; k < 3; ++k) {
@@ -611,14 +622,10 @@ void timingPage(Report& r, const Figures& f) {
     p.setPen(QPen(Qt::black, 0.8, Qt::DashLine));
     p.drawLine(QPointF(area.left(), r.yOf(area, axis, 0)),
                QPointF(area.right(), r.yOf(area, axis, 0)));
-    const double slot = area.width() / 3;
+    const double slot = Report::columnWidth(area);
     double textY = area.bottom() + 30;
     for (std::size_t k = 0; k < 3; ++k) {
-        const double x = area.left() + slot * (static_cast<double>(k) + 0.5);
-        p.setPen(Qt::black);
-        p.setFont(font(9, true));
-        p.drawText(QRectF(x - slot / 2, area.bottom() + 6, slot, 12), Qt::AlignCenter,
-                   QString::fromUtf8(steps[k]));
+        const double x = r.column(area, k, QString::fromUtf8(steps[k]), 6);
         if (!boxes[k]) {
             textY = r.paragraph(QString::fromUtf8(steps[k]) + QStringLiteral(": não medido."),
                                 textY, 9);
