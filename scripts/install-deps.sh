@@ -11,6 +11,8 @@ packages=(
     libgtest-dev libbenchmark-dev poppler-utils
     fonts-dejavu-core
     xvfb xauth
+    # the screen probe of the benchmarks watches and clicks the window as an X client
+    libx11-dev libxdamage-dev libxfixes-dev libxtst-dev libxext-dev
     python3
 )
 # The sanitizer and fuzzing runs build with clang and its libFuzzer runtime; the package check
