@@ -58,4 +58,13 @@ if(ORVALEN_BENCH)
     target_link_libraries(orvalen_bare_window PRIVATE Qt6::Widgets)
     add_library(orvalen_paint_probe MODULE bench/probe/FirstPaintProbe.cpp)
     target_link_libraries(orvalen_paint_probe PRIVATE Qt6::Widgets)
+
+    # A plain X client that changes its window's colour on deadlines: what an X client's
+    # drawing costs at the least, for timing the window's own drawing against it.
+    find_package(X11)
+    if(X11_FOUND)
+        add_executable(orvalen_screen_flipper bench/screen/Flipper.cpp)
+        target_link_libraries(orvalen_screen_flipper PRIVATE X11::X11)
+        set_target_properties(orvalen_screen_flipper PROPERTIES AUTOMOC OFF)
+    endif()
 endif()

@@ -1,0 +1,144 @@
+// A plain X client that changes its window's colour on absolute deadlines, for the screen probe's
+// self-test: the probe watches it as it watches the program, and the difference between the
+// moment a fill was sent and the moment the probe saw it is the probe's own resolution.
+//
+//   orvalen_screen_flipper --changes N --pattern MS,MS,...
+//
+// It fills its full-screen window with the first colour, waits for a line on its standard
+// input, then makes N changes through three colours, change k + 1 coming the k-th pattern time
+// (the pattern repeats) after change k, and writes one line per change once done:
+//   change <k> <rrggbb> <deadline ns> <sent ns> <synced ns>
+// on the monotonic clock: sent right before XFlush, synced after XSync returned.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr unsigned long kColours[] = {0x000000, 0xFFFFFF, 0x2060C0};
+
+std::int64_t nowNs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
+}
+
+int shiftOf(unsigned long mask) {
+    int s = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++s;
+    }
+    return s;
+}
+
+// The pixel of an 0xRRGGBB colour on a true-colour visual.
+unsigned long pixelOf(const Visual* v, unsigned long rgb) {
+    const auto channel = [](unsigned long value, unsigned long mask) {
+        const unsigned long top = mask >> shiftOf(mask);
+        return (value * top / 255) << shiftOf(mask);
+    };
+    return channel(rgb >> 16 & 0xFF, v->red_mask) | channel(rgb >> 8 & 0xFF, v->green_mask) |
+           channel(rgb & 0xFF, v->blue_mask);
+}
+
+struct Change {
+    int k;
+    unsigned long rgb;
+    std::int64_t deadline, sent, synced;
+};
+
+int run(int changes, const std::vector<long>& pattern) {
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) throw std::runtime_error("cannot connect to the X server");
+    const int screen = DefaultScreen(dpy);
+    Visual* visual = DefaultVisual(dpy, screen);
+    if (visual->c_class != TrueColor) throw std::runtime_error("the screen is not true colour");
+    const int w = DisplayWidth(dpy, screen), h = DisplayHeight(dpy, screen);
+    const Window win = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 0, 0, w, h, 0, 0,
+                                           pixelOf(visual, kColours[0]));
+    const unsigned long pid = static_cast<unsigned long>(::getpid());
+    XChangeProperty(dpy, win, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    XSelectInput(dpy, win, StructureNotifyMask);
+    XMapWindow(dpy, win);
+    for (XEvent e;;) {
+        XNextEvent(dpy, &e);
+        if (e.type == MapNotify) break;
+    }
+    const GC gc = XCreateGC(dpy, win, 0, nullptr);
+    XSetForeground(dpy, gc, pixelOf(visual, kColours[0]));
+    XFillRectangle(dpy, win, gc, 0, 0, w, h);
+    XSync(dpy, False);
+
+    char go[16];
+    if (::read(0, go, sizeof go) <= 0) throw std::runtime_error("no start line on stdin");
+
+    std::vector<Change> log;
+    log.reserve(changes);
+    std::int64_t deadline = nowNs() + 50'000'000;
+    for (int k = 1; k <= changes; ++k) {
+        const timespec at{static_cast<time_t>(deadline / 1'000'000'000),
+                          static_cast<long>(deadline % 1'000'000'000)};
+        while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+        }
+        const unsigned long rgb = kColours[k % 3];
+        XSetForeground(dpy, gc, pixelOf(visual, rgb));
+        XFillRectangle(dpy, win, gc, 0, 0, w, h);
+        // Taken before the fill leaves: were the flipper put off between the two, the delay
+        // would count against the watcher, never for it.
+        const std::int64_t sent = nowNs();
+        XFlush(dpy);
+        XSync(dpy, False);
+        log.push_back({k, rgb, deadline, sent, nowNs()});
+        deadline += pattern[static_cast<std::size_t>(k - 1) % pattern.size()] * 1'000'000;
+    }
+    for (const Change& c : log)
+        std::printf("change %d %06lX %lld %lld %lld\n", c.k, c.rgb,
+                    static_cast<long long>(c.deadline), static_cast<long long>(c.sent),
+                    static_cast<long long>(c.synced));
+    std::fflush(stdout);
+    XFreeGC(dpy, gc);
+    XCloseDisplay(dpy);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    int changes = 30;
+    std::vector<long> pattern = {100, 300, 100};
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string a = argv[i];
+            if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
+            const std::string v = argv[++i];
+            if (a == "--changes") {
+                changes = std::stoi(v);
+            } else if (a == "--pattern") {
+                pattern.clear();
+                for (std::size_t at = 0; at <= v.size();) {
+                    const std::size_t comma = std::min(v.find(',', at), v.size());
+                    pattern.push_back(std::stol(v.substr(at, comma - at)));
+                    at = comma + 1;
+                }
+            } else {
+                throw std::invalid_argument("unknown option " + a);
+            }
+        }
+        if (changes < 1 || pattern.empty()) throw std::invalid_argument("nothing to do");
+        return run(changes, pattern);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvalen_screen_flipper: %s\n", e.what());
+        return 1;
+    }
+}
