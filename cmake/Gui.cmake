@@ -59,12 +59,22 @@ if(ORVALEN_BENCH)
     add_library(orvalen_paint_probe MODULE bench/probe/FirstPaintProbe.cpp)
     target_link_libraries(orvalen_paint_probe PRIVATE Qt6::Widgets)
 
-    # A plain X client that changes its window's colour on deadlines: what an X client's
-    # drawing costs at the least, for timing the window's own drawing against it.
+    # What the participant sees, measured from outside: a plain X client of its own drives whole
+    # sessions of the program with XTest and watches its window with Damage; the flipper is its
+    # self-test. The design is read from the form library, to know where to look. (The Damage
+    # headers need the XFixes headers.)
     find_package(X11)
-    if(X11_FOUND)
+    if(X11_FOUND AND X11_Xdamage_FOUND AND X11_Xfixes_FOUND AND X11_XTest_FOUND)
+        add_executable(orvalen_screen_probe bench/screen/ProbeMain.cpp bench/screen/Layout.cpp
+            bench/screen/Processes.cpp bench/screen/ScreenWatch.cpp bench/screen/SelfTest.cpp
+            bench/screen/SessionProbe.cpp bench/timing/CpuLoad.cpp bench/timing/Report.cpp)
+        target_include_directories(orvalen_screen_probe PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+        target_link_libraries(orvalen_screen_probe PRIVATE orvalen_testsupport X11::X11
+            X11::Xdamage X11::Xtst)
         add_executable(orvalen_screen_flipper bench/screen/Flipper.cpp)
         target_link_libraries(orvalen_screen_flipper PRIVATE X11::X11)
-        set_target_properties(orvalen_screen_flipper PROPERTIES AUTOMOC OFF)
+        set_target_properties(orvalen_screen_probe orvalen_screen_flipper PROPERTIES AUTOMOC OFF)
+    else()
+        message(STATUS "Screen probe not built: X11 with Damage, XFixes and XTest not found")
     endif()
 endif()
