@@ -2,8 +2,9 @@
 # Builds the benchmarks (Release, in build-bench), runs every timing case with the machine idle
 # and again with one core kept busy by the benchmark itself, and prints one table.
 #
-#   scripts/bench.sh            full runs: 60 s clock, 100 feedback trials (about 35 minutes)
-#   scripts/bench.sh --quick    short runs of every case (about 3 minutes)
+#   scripts/bench.sh            full runs: 60 s clock, 100 feedback trials, 2 sessions of 36
+#                               items watched on screen (about 50 minutes)
+#   scripts/bench.sh --quick    short runs of every case (about 6 minutes)
 #   scripts/bench.sh --smoke    every case once, a few seconds each: shows that all of them run,
 #                               the figures mean little
 #
@@ -23,12 +24,20 @@ case "${1:-}" in
     ;;
 esac
 # limit: seconds after which a case that has not finished counts as failed.
+# screen: the screen probe's sessions and items per session; fills: its self-test's changes.
 case $mode in
-full) clock=(--seconds 60 --holdup-seconds 20) trials=100 clicks=1000 runs=10 minTime=() limit=1200 ;;
-quick) clock=(--seconds 5 --holdup-seconds 4) trials=5 clicks=200 runs=3 minTime=() limit=300 ;;
+full)
+    clock=(--seconds 60 --holdup-seconds 20) trials=100 clicks=1000 runs=10 minTime=() limit=1200
+    screen=(--runs 2 --trials 36) fills=300
+    ;;
+quick)
+    clock=(--seconds 5 --holdup-seconds 4) trials=5 clicks=200 runs=3 minTime=() limit=300
+    screen=(--runs 2 --trials 6) fills=60
+    ;;
 smoke)
     clock=(--seconds 2 --holdup-seconds 1) trials=1 clicks=20 runs=1 limit=120
     minTime=(--benchmark_min_time=0.01)
+    screen=(--runs 1 --trials 3) fills=15
     ;;
 esac
 
@@ -36,6 +45,14 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVALEN_GUI=ON \
     -DORVALEN_BENCH=ON -DORVALEN_WERROR=ON >/dev/null
 cmake --build build-bench --target orvalen orvalen_wavplayback orvalen_bench orvalen_timing \
     orvalen_bare_window orvalen_paint_probe >/dev/null
+# The screen probe is built only where the X client libraries are found.
+noScreen=""
+if ninja -C build-bench -t targets all | grep '^orvalen_screen_probe:' >/dev/null; then
+    cmake --build build-bench --target orvalen_screen_probe orvalen_screen_flipper >/dev/null
+    command -v Xvfb >/dev/null || noScreen="not run: Xvfb is not installed"
+else
+    noScreen="not run: the probe is not built (X11 with Damage, XFixes and XTest not found)"
+fi
 
 b="$PWD/build-bench"
 tmp=$(mktemp -d)
@@ -101,6 +118,10 @@ run() {
 timing() {
     QT_QPA_PLATFORM=offscreen timeout -k 10 "$limit" "$b/orvalen_timing" "$@"
 }
+# The screen probe starts an Xvfb of its own, at a lab screen's 1024 x 768.
+probe() {
+    timeout -k 10 "$limit" "$b/orvalen_screen_probe" "$@"
+}
 skipped() { printf '%s\t%s\t%s\t%s\t-\t-\n' "$1" "whole case" "$2" "$3" >>"$rows"; }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -117,6 +138,13 @@ for load in "" --load; do
             timing startup "${startup[@]}" --platform xcb $load
     else
         skipped "P3 start-up" "$name, xcb" "$noX"
+    fi
+    if [ -z "$noScreen" ]; then
+        run "Screen" "$name, self-test" probe selftest --flipper "$b/orvalen_screen_flipper" \
+            --changes "$fills" $load
+        run "Screen" "$name, sessions" probe session --program "$b/orvalen" "${screen[@]}" $load
+    else
+        skipped "Screen" "$name" "$noScreen"
     fi
 done
 
@@ -157,6 +185,7 @@ echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -
 echo "Load average (1, 5, 15 min): before $load_before, after $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Command: scripts/bench.sh $*"
 echo "X server for start-up: ${display:-none ($noX)}"
+echo "Screen probe: ${noScreen:-on an Xvfb of its own at 1024 x 768}"
 echo
 {
     printf 'Part\tMeasure\tCase\tResult\tGoal\tMet\n'
