@@ -39,17 +39,6 @@ double ms(std::int64_t ns) {
     return static_cast<double>(ns) / 1e6;
 }
 
-// The moments of one item, as the probe saw them.
-struct Trial {
-    std::int64_t simRelease = 0, confirmSeen = 0, confirmarRelease = 0;
-    std::int64_t pre = 0, feedback = 0, blackout = 0, next = 0;
-};
-
-struct Session {
-    std::vector<Trial> trials;
-    std::vector<TrialItem> rows; // the program's own trial table
-};
-
 class Driver {
 public:
     Driver(ScreenWatch& w, const Layout& l, Child& program, std::string log, bool verbose)
@@ -64,26 +53,42 @@ public:
         return w_.click(at(r), kHoldMs);
     }
 
-    // The moment of the first picture seen at or after `from` that shows step s (or, with
-    // leave, any other step).
-    std::int64_t waitFor(Step s, bool leave, std::int64_t from, std::int64_t deadline,
-                         const std::string& what) {
-        std::int64_t found = 0;
+    // A picture: when it was seen, where it is among the frames, and when its drawing began.
+    struct Seen {
+        std::int64_t at = 0;
+        std::int64_t began = 0;
+        std::size_t index = 0;
+    };
+    // The picture on screen now.
+    Seen current() const {
+        const std::size_t i = w_.frames().size() - 1;
+        return {w_.frames()[i].seenNs, w_.frames()[i].seenNs, i};
+    }
+
+    // The first picture seen at or after `from` that shows step s (or, with leave, any other
+    // step). A picture drawn in several parts shows the step only once its last watched part is
+    // in; its drawing began with the first change after the last frame that still showed the
+    // previous picture.
+    Seen waitFor(Step s, bool leave, const Seen& previous, std::int64_t from, std::int64_t deadline,
+                 const std::string& what) {
+        const std::vector<Frame>& f = w_.frames();
         const auto look = [&] {
-            const std::vector<Frame>& f = w_.frames();
-            for (; scan_ < f.size(); ++scan_) {
-                if (f[scan_].seenNs < from) continue;
-                if ((l_.classify(f[scan_].colours) == s) != leave) {
-                    found = f[scan_].seenNs;
+            for (; scan_ < f.size(); ++scan_)
+                if (f[scan_].seenNs >= from && (l_.classify(f[scan_].colours) == s) != leave)
                     return true;
-                }
-            }
             return false;
         };
         const bool ok = w_.pumpUntil(deadline, look);
         show();
         if (!ok) fail(what + " did not come in time; the screen shows " + stepName(now()));
-        return found;
+        Seen seen{f[scan_].seenNs, f[scan_].seenNs, scan_};
+        if (previous.index < scan_) {
+            std::size_t last = previous.index;
+            for (std::size_t i = previous.index; i < scan_; ++i)
+                if (f[i].colours == f[previous.index].colours) last = i;
+            seen.began = f[last + 1].seenNs;
+        }
+        return seen;
     }
 
     void settle(std::int64_t after, bool needDamage, const std::string& what) {
@@ -120,6 +125,18 @@ private:
     std::int64_t start_;
     std::size_t scan_ = 0;
     std::size_t shown_ = 0;
+};
+
+// The moments of one item, as the probe saw them.
+struct Trial {
+    std::int64_t simRelease = 0, confirmSeen = 0, confirmarRelease = 0;
+    // Each step's picture, and the picture after the blackout (the next item or the rating).
+    Driver::Seen pre, feedback, blackout, next;
+};
+
+struct Session {
+    std::vector<Trial> trials;
+    std::vector<TrialItem> rows; // the program's own trial table
 };
 
 std::vector<TrialItem> readTable(const std::filesystem::path& registro) {
@@ -184,26 +201,32 @@ Session runSession(const Options& o, const std::string& display, ScreenWatch& w,
     for (int k = 0; k < trials; ++k) {
         const std::string item = "item " + std::to_string(k + 1) + ": ";
         Trial t;
+        Driver::Seen shown = d.current();
         t.simRelease = d.click(l.sim);
-        t.confirmSeen = d.waitFor(Step::Confirm, false, t.simRelease, t.simRelease + kSlack,
-                                  item + "the confirmation panel");
+        const Driver::Seen confirmation =
+            d.waitFor(Step::Confirm, false, shown, t.simRelease, t.simRelease + kSlack,
+                      item + "the confirmation panel");
+        t.confirmSeen = confirmation.at;
+        shown = d.current();
         t.confirmarRelease = d.click(l.confirmar);
         const std::int64_t c = t.confirmarRelease;
-        t.pre = d.waitFor(Step::PreFeedback, false, c, c + kSlack, item + "the pre-feedback");
-        t.feedback = d.waitFor(Step::Feedback, false, t.pre, c + kPreDs * 100 * kMs + kSlack,
-                               item + "the feedback");
+        t.pre =
+            d.waitFor(Step::PreFeedback, false, shown, c, c + kSlack, item + "the pre-feedback");
+        t.feedback = d.waitFor(Step::Feedback, false, t.pre, t.pre.at,
+                               c + kPreDs * 100 * kMs + kSlack, item + "the feedback");
         t.blackout =
-            d.waitFor(Step::Blackout, false, t.feedback,
+            d.waitFor(Step::Blackout, false, t.feedback, t.feedback.at,
                       c + (kPreDs + kFeedbackDs) * 100 * kMs + kSlack, item + "the blackout");
-        t.next = d.waitFor(Step::Blackout, true, t.blackout,
+        t.next = d.waitFor(Step::Blackout, true, t.blackout, t.blackout.at,
                            c + (kPreDs + kFeedbackDs + kBlackoutDs) * 100 * kMs + kSlack,
                            item + "the end of the blackout");
         s.trials.push_back(t);
         // The next item, or after the last one the final rating.
         if (k + 1 < trials)
-            d.waitFor(Step::Item, false, t.next, t.next + kSlack, item + "the next item");
+            d.waitFor(Step::Item, false, t.next, t.next.at, t.next.at + kSlack,
+                      item + "the next item");
     }
-    d.settle(s.trials.back().next, false, "the final rating");
+    d.settle(s.trials.back().next.at, false, "the final rating");
     d.settle(d.click(l.ratingsConfirm), true, "the closing page");
 
     // Ended as the desktop's logout would: the record and its table are saved, then it exits.
@@ -247,6 +270,7 @@ void sessionProbe(const Options& o, const std::string& display) {
         {"trial table's prefeedback_ms minus the probe's", true, {}},
         {"trial table's feedback_ms minus the probe's", true, {}},
         {"trial table's blackout_ms minus the probe's", true, {}},
+        {"a step's picture drawn in parts, first to last watched part", false, {}},
     };
     std::FILE* out = nullptr;
     if (!o.trialsOut.empty()) {
@@ -254,7 +278,8 @@ void sessionProbe(const Options& o, const std::string& display) {
         if (!out) throw std::runtime_error("cannot write " + o.trialsOut);
         std::fprintf(out, "run,item,sim_to_confirmation_ms,confirmar_to_prefeedback_ms,"
                           "prefeedback_ms,feedback_ms,blackout_ms,table_prefeedback_ms,"
-                          "table_feedback_ms,table_blackout_ms\n");
+                          "table_feedback_ms,table_blackout_ms,prefeedback_parts_ms,"
+                          "feedback_parts_ms,blackout_parts_ms,next_parts_ms\n");
     }
     std::size_t items = 0;
     for (int run = 0; run < o.runs; ++run) {
@@ -265,33 +290,39 @@ void sessionProbe(const Options& o, const std::string& display) {
         const auto add = [&](std::size_t at, double v) { series[at].runs.back().push_back(v); };
         for (std::size_t k = 0; k < s.trials.size(); ++k) {
             const Trial& t = s.trials[k];
-            const double seenPre = ms(t.feedback - t.pre),
-                         seenFeedback = ms(t.blackout - t.feedback),
-                         seenBlackout = ms(t.next - t.blackout);
+            const double seenPre = ms(t.feedback.at - t.pre.at),
+                         seenFeedback = ms(t.blackout.at - t.feedback.at),
+                         seenBlackout = ms(t.next.at - t.blackout.at);
             add(0, seenPre - preMs);
             add(1, seenFeedback - feedbackMs);
             add(2, seenBlackout - blackoutMs);
             add(3, ms(t.confirmSeen - t.simRelease));
-            add(4, ms(t.pre - t.confirmarRelease));
+            add(4, ms(t.pre.at - t.confirmarRelease));
             // The steps' deadlines, counted from the release of Confirmar: the program starts its
             // period when it handles the click, a little later, so these are upper bounds.
             const double c = ms(t.confirmarRelease);
-            add(5, ms(t.feedback) - (c + preMs));
-            add(5, ms(t.blackout) - (c + preMs + feedbackMs));
-            add(5, ms(t.next) - (c + preMs + feedbackMs + blackoutMs));
+            add(5, ms(t.feedback.at) - (c + preMs));
+            add(5, ms(t.blackout.at) - (c + preMs + feedbackMs));
+            add(5, ms(t.next.at) - (c + preMs + feedbackMs + blackoutMs));
             const TrialItem& row = s.rows[k];
             const Whole* table[] = {&row.prefeedbackMs, &row.feedbackMs, &row.blackoutMs};
             const double seen[] = {seenPre, seenFeedback, seenBlackout};
             for (std::size_t i = 0; i < 3; ++i)
                 if (*table[i]) add(6 + i, static_cast<double>(**table[i]) - seen[i]);
-            if (out) {
-                std::fprintf(out, "%d,%zu,%.3f,%.3f,%.3f,%.3f,%.3f", run + 1, k + 1,
-                             ms(t.confirmSeen - t.simRelease), ms(t.pre - t.confirmarRelease),
-                             seenPre, seenFeedback, seenBlackout);
-                for (const Whole* v : table)
-                    std::fprintf(out, *v ? ",%lld" : ",", *v ? static_cast<long long>(**v) : 0LL);
-                std::fprintf(out, "\n");
+            const Driver::Seen* pictures[] = {&t.pre, &t.feedback, &t.blackout, &t.next};
+            for (const Driver::Seen* p : pictures)
+                add(9, ms(p->at - p->began));
+            if (!out) continue;
+            std::fprintf(out, "%d,%zu,%.3f,%.3f,%.3f,%.3f,%.3f", run + 1, k + 1,
+                         ms(t.confirmSeen - t.simRelease), ms(t.pre.at - t.confirmarRelease),
+                         seenPre, seenFeedback, seenBlackout);
+            for (const Whole* v : table) {
+                std::fputc(',', out);
+                if (*v) std::fprintf(out, "%lld", static_cast<long long>(**v));
             }
+            for (const Driver::Seen* p : pictures)
+                std::fprintf(out, ",%.3f", ms(p->at - p->began));
+            std::fputc('\n', out);
         }
     }
     if (out) std::fclose(out);
