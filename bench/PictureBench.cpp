@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -94,11 +95,15 @@ void StartupWithPicture(benchmark::State& state) {
         form.FormCreate();
         benchmark::DoNotOptimize(form.feliz->picture.get());
     }
+    // A label, not counters: the script reads every benchmark of the program as one CSV table,
+    // whose columns the first benchmark fixes.
     constexpr double kMB = 1024.0 * 1024;
-    state.counters["file_MB"] =
-        static_cast<double>(std::filesystem::file_size(dir.path() / "fbfeliz.jpg")) / kMB;
-    state.counters["held_MB"] = static_cast<double>(form.feliz->picture->rgb.size()) / kMB;
-    state.counters["peak_MB"] = startupPeakGrowthMb(dir.folder());
+    char label[96];
+    std::snprintf(label, sizeof label, "file %.1f MB, held %.2f MB, peak %.1f MB",
+                  static_cast<double>(std::filesystem::file_size(dir.path() / "fbfeliz.jpg")) / kMB,
+                  static_cast<double>(form.feliz->picture->rgb.size()) / kMB,
+                  startupPeakGrowthMb(dir.folder()));
+    state.SetLabel(label);
 }
 BENCHMARK(StartupWithPicture)
     ->ArgNames({"width", "height", "progressive"})
