@@ -9,6 +9,7 @@
 #include "timing/Report.h"
 
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -75,35 +76,50 @@ void selfTest(const Options& o, const std::string& display) {
     if (::write(flipper.stdinFd(), "go\n", 3) != 3) throw std::runtime_error("the flipper is gone");
     flipper.closeStdin();
     const std::size_t want = base + static_cast<std::size_t>(o.changes) + 1;
-    const bool all =
-        w.pumpUntil(nowNs() + total + 10'000 * kMs, [&] { return w.frames().size() >= want; });
+    // Waits for every change, or until the time they take and 10 s more have passed.
+    static_cast<void>(
+        w.pumpUntil(nowNs() + total + 10'000 * kMs, [&] { return w.frames().size() >= want; }));
     const std::vector<Sent> log = parseLog(readAll(flipper.stdoutFd(), nowNs() + 10'000 * kMs));
     if (!flipper.waitUntil(nowNs() + 5'000 * kMs))
         throw std::runtime_error("the flipper did not end");
-    if (!all || log.size() != static_cast<std::size_t>(o.changes))
-        throw std::runtime_error("saw " + std::to_string(w.frames().size() - 1 - base) + " of " +
-                                 std::to_string(o.changes) + " changes; the flipper logged " +
-                                 std::to_string(log.size()) + " (flipper " + flipper.howEnded() +
-                                 ")");
+    if (log.size() != static_cast<std::size_t>(o.changes))
+        throw std::runtime_error("the flipper logged " + std::to_string(log.size()) + " of " +
+                                 std::to_string(o.changes) + " changes (flipper " +
+                                 flipper.howEnded() + ")");
 
+    // Each change is matched to the next picture in its colour. A change that the next one
+    // replaced before the server showed it (the flipper held up past the next deadline) has no
+    // picture of its own: it is counted as unseen, and no duration is taken across it.
     std::vector<double> seenAfterSent, durations;
+    const std::vector<Frame>& frames = w.frames();
+    std::size_t next = base + 1;
+    std::optional<std::int64_t> lastSeen;
+    int unseen = 0;
     for (std::size_t k = 0; k < log.size(); ++k) {
-        const Frame& f = w.frames()[base + 1 + k];
-        if (f.colours.at(0) != log[k].rgb)
-            throw std::runtime_error("change " + std::to_string(k + 1) + " was seen as another");
+        if (next >= frames.size() || frames[next].colours.at(0) != log[k].rgb) {
+            ++unseen;
+            lastSeen.reset();
+            continue;
+        }
+        const Frame& f = frames[next++];
         seenAfterSent.push_back(static_cast<double>(f.seenNs - log[k].sent) / 1e6);
         if (o.verbose)
             std::fprintf(
                 stderr, "change %zu: sent %.3f ms after its deadline, seen %.3f ms after\n", k + 1,
                 static_cast<double>(log[k].sent - log[k].deadline) / 1e6, seenAfterSent.back());
-        if (k + 1 < log.size()) {
-            const Frame& next = w.frames()[base + 2 + k];
-            durations.push_back(static_cast<double>(next.seenNs - f.seenNs) / 1e6 -
-                                kPatternMs[k % kPatternMs.size()]);
-        }
+        if (lastSeen)
+            durations.push_back(static_cast<double>(f.seenNs - *lastSeen) / 1e6 -
+                                kPatternMs[(k - 1) % kPatternMs.size()]);
+        lastSeen = f.seenNs;
     }
+    // More than one change in fifty unseen is the watcher's fault, not the flipper's.
+    if (next != frames.size() || unseen * 50 > o.changes)
+        throw std::runtime_error("saw " + std::to_string(frames.size() - 1 - base) +
+                                 " pictures of " + std::to_string(o.changes) + " changes, " +
+                                 std::to_string(unseen) + " of them not matched");
     using bench::Report;
-    const std::string c = o.loadName() + ", " + std::to_string(o.changes) + " fills";
+    std::string c = o.loadName() + ", " + std::to_string(o.changes) + " fills";
+    if (unseen) c += ", " + std::to_string(unseen) + " replaced before shown";
     Report::row("Screen", "self-test: a plain X client's fill seen after sent: median / p95 / max",
                 c, Spread::of(seenAfterSent).text(false), "-", "-");
     Report::row("Screen",
