@@ -9,6 +9,8 @@
 // (the pattern repeats) after change k, and writes one line per change once done:
 //   change <k> <rrggbb> <deadline ns> <sent ns> <synced ns>
 // on the monotonic clock: sent right before XFlush, synced after XSync returned.
+#include "Shared.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -24,22 +26,10 @@
 
 namespace {
 
+using orv::screen::nowNs;
+using orv::screen::shiftOf;
+
 constexpr unsigned long kColours[] = {0x000000, 0xFFFFFF, 0x2060C0};
-
-std::int64_t nowNs() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
-}
-
-int shiftOf(unsigned long mask) {
-    int s = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++s;
-    }
-    return s;
-}
 
 // The pixel of an 0xRRGGBB colour on a true-colour visual.
 unsigned long pixelOf(const Visual* v, unsigned long rgb) {

@@ -18,12 +18,6 @@ extern char** environ;
 
 namespace orv::screen {
 
-std::int64_t nowNs() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
-}
-
 namespace {
 
 bool named(const std::string& entry, const std::string& name) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Shared.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,8 +10,6 @@
 
 namespace orv::screen {
 
-// The monotonic clock in nanoseconds: every moment the probe and the flipper take.
-std::int64_t nowNs();
 constexpr std::int64_t kMs = 1'000'000;
 
 // A process the probe starts. It is killed when the probe dies, and killed and reaped when the

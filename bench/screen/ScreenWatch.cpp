@@ -1,6 +1,7 @@
 #include "ScreenWatch.h"
 
 #include "Processes.h"
+#include "Shared.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -22,15 +23,6 @@ namespace {
 // the request that met one says so by its own result.
 int ignoreError(Display*, XErrorEvent*) {
     return 0;
-}
-
-int shiftOf(unsigned long mask) {
-    int s = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++s;
-    }
-    return s;
 }
 
 } // namespace
