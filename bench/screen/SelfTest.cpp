@@ -8,6 +8,7 @@
 #include "Stats.h"
 #include "timing/Report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -112,8 +113,9 @@ void selfTest(const Options& o, const std::string& display) {
                                 kPatternMs[(k - 1) % kPatternMs.size()]);
         lastSeen = f.seenNs;
     }
-    // More than one change in fifty unseen is the watcher's fault, not the flipper's.
-    if (next != frames.size() || unseen * 50 > o.changes)
+    // More unseen than one change in fifty (or than one, in a short run) is the watcher's fault,
+    // not the flipper's.
+    if (next != frames.size() || unseen > std::max(1, o.changes / 50))
         throw std::runtime_error("saw " + std::to_string(frames.size() - 1 - base) +
                                  " pictures of " + std::to_string(o.changes) + " changes, " +
                                  std::to_string(unseen) + " of them not matched");
