@@ -96,10 +96,10 @@ void StartupWithPicture(benchmark::State& state) {
         benchmark::DoNotOptimize(form.feliz->picture.get());
     }
     // A label, not counters: the script reads every benchmark of the program as one CSV table,
-    // whose columns the first benchmark fixes.
+    // whose columns the first benchmark fixes, and splits it at every comma.
     constexpr double kMB = 1024.0 * 1024;
     char label[96];
-    std::snprintf(label, sizeof label, "file %.1f MB, held %.2f MB, peak %.1f MB",
+    std::snprintf(label, sizeof label, "file %.1f MB / held %.2f MB / peak %.1f MB",
                   static_cast<double>(std::filesystem::file_size(dir.path() / "fbfeliz.jpg")) / kMB,
                   static_cast<double>(form.feliz->picture->rgb.size()) / kMB,
                   startupPeakGrowthMb(dir.folder()));
