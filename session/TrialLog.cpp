@@ -55,26 +55,8 @@ bool readInt(std::string_view text, std::int64_t& out) {
     return r.ec == std::errc() && r.ptr == end;
 }
 
-// A whole number field: empty for an unknown value.
-bool readWhole(std::string_view text, Whole& out) {
-    if (text.empty()) {
-        out.reset();
-        return true;
-    }
-    std::int64_t v = 0;
-    if (!readInt(text, v)) return false;
-    out = v;
-    return true;
-}
-
 std::string wholeText(const Whole& w) {
     return w ? std::to_string(*w) : std::string();
-}
-
-bool readFlag(std::string_view text, bool& out) {
-    if (text != "0" && text != "1") return false;
-    out = text == "1";
-    return true;
 }
 
 constexpr std::array<std::string_view, 4> kPressCodes = {"SIM", "NAO", "CORRIGIR", "CONFIRMAR"};
@@ -251,10 +233,10 @@ bool TrialLog::apply(const Event& e) {
         s.programVersion = f[6];
         for (std::size_t b = 0; b < 3; ++b) {
             s.itemFile[b] = f[7 + b];
-            if (!readWhole(f[10 + b], s.programmedPct[b])) return false;
+            if (!csv::readWhole(f[10 + b], s.programmedPct[b])) return false;
         }
-        if (!readWhole(f[13], s.prefeedbackDs) || !readWhole(f[14], s.feedbackDs) ||
-            !readWhole(f[15], s.blackoutDs))
+        if (!csv::readWhole(f[13], s.prefeedbackDs) || !csv::readWhole(f[14], s.feedbackDs) ||
+            !csv::readWhole(f[15], s.blackoutDs))
             return false;
         table_ = TrialTable{std::move(s), {}};
         times_.clear();
@@ -268,14 +250,14 @@ bool TrialLog::apply(const Event& e) {
     switch (e.kind) {
     case 'R': {
         bool final = false;
-        if (!readFlag(f[0], final)) return false;
+        if (!csv::readFlag(f[0], final)) return false;
         changed({'R', final ? 1u : 0u}, e.at);
         return true;
     }
     case 'C': {
         bool final = false;
         std::array<std::int64_t, 4> v{};
-        if (!readFlag(f[0], final)) return false;
+        if (!csv::readFlag(f[0], final)) return false;
         for (std::size_t k = 0; k < 4; ++k)
             if (!readInt(f[k + 1], v[k])) return false;
         Ratings& r = final ? table_.session.after : table_.session.before;
@@ -295,7 +277,7 @@ bool TrialLog::apply(const Event& e) {
         std::int64_t number = 0;
         bool onScreen = false;
         if (!readInt(f[0], number) || number < 1 || number > 1'000'000'000 ||
-            !readFlag(f[2], onScreen))
+            !csv::readFlag(f[2], onScreen))
             return false;
         TrialItem row;
         row.approach = kApproaches[static_cast<std::size_t>(block_ - 1)];
@@ -367,7 +349,7 @@ bool TrialLog::apply(const Event& e) {
     }
     case 'F': {
         bool correct = false;
-        if (!readFlag(f[0], correct)) return false;
+        if (!csv::readFlag(f[0], correct)) return false;
         if (!current_) return true;
         TrialItem& row = table_.items[*current_];
         row.feedback = correct ? Feedback::Correto : Feedback::Errado;

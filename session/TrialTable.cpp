@@ -17,25 +17,6 @@ std::size_t at(Approach a) {
     return static_cast<std::size_t>(a);
 }
 
-bool parseWhole(std::string_view text, Whole& out) {
-    if (text.empty()) {
-        out.reset();
-        return true;
-    }
-    std::int64_t v = 0;
-    const char* end = text.data() + text.size();
-    const auto r = std::from_chars(text.data(), end, v);
-    if (r.ec != std::errc() || r.ptr != end) return false;
-    out = v;
-    return true;
-}
-
-bool parseFlag(std::string_view text, bool& out) {
-    if (text != "0" && text != "1") return false;
-    out = text == "1";
-    return true;
-}
-
 // One column: its name, what it holds for the codebook, how a row writes it and how a field is
 // read back into the row.
 struct Column {
@@ -68,7 +49,7 @@ struct Column {
         },                                                                                         \
         [](TrialSession& s, TrialItem& i, std::string_view f) {                                    \
             (void)s, (void)i;                                                                      \
-            return parseWhole(f, (expr));                                                          \
+            return csv::readWhole(f, (expr));                                                      \
         }
 #define ORV_FLAG(expr)                                                                             \
     ColumnKind::Number,                                                                            \
@@ -78,7 +59,7 @@ struct Column {
         },                                                                                         \
         [](TrialSession& s, TrialItem& i, std::string_view f) {                                    \
             (void)i;                                                                               \
-            return parseFlag(f, expr);                                                             \
+            return csv::readFlag(f, expr);                                                         \
         }
 
 bool takeAnswer(Answer& a, std::string_view f) {
@@ -138,7 +119,7 @@ const std::vector<Column>& columns() {
          },
          [](TrialSession&, TrialItem& i, std::string_view f) {
              Whole w;
-             if (!parseWhole(f, w) || !w || *w < 1 || *w > 3) return false;
+             if (!csv::readWhole(f, w) || !w || *w < 1 || *w > 3) return false;
              i.blockOrder = static_cast<int>(*w);
              return true;
          }},
@@ -177,7 +158,7 @@ const std::vector<Column>& columns() {
              csv::appendWhole(out, s.programmedPct[at(i.approach)]);
          },
          [](TrialSession& s, TrialItem& i, std::string_view f) {
-             return parseWhole(f, s.programmedPct[at(i.approach)]);
+             return csv::readWhole(f, s.programmedPct[at(i.approach)]);
          }},
         {"item_number", "contagem", "Posição do item no seu bloco (1 = o primeiro).", false,
          ColumnKind::Number,
@@ -186,7 +167,7 @@ const std::vector<Column>& columns() {
          },
          [](TrialSession&, TrialItem& i, std::string_view f) {
              Whole w;
-             if (!parseWhole(f, w) || !w || *w < 1 || *w > std::numeric_limits<int>::max())
+             if (!csv::readWhole(f, w) || !w || *w < 1 || *w > std::numeric_limits<int>::max())
                  return false;
              i.itemNumber = static_cast<int>(*w);
              return true;
@@ -393,6 +374,25 @@ void appendField(std::string& out, std::string_view text) {
         out += c;
     }
     out += '"';
+}
+
+bool readWhole(std::string_view text, Whole& out) {
+    if (text.empty()) {
+        out.reset();
+        return true;
+    }
+    std::int64_t v = 0;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, v);
+    if (r.ec != std::errc() || r.ptr != end) return false;
+    out = v;
+    return true;
+}
+
+bool readFlag(std::string_view text, bool& out) {
+    if (text != "0" && text != "1") return false;
+    out = text == "1";
+    return true;
 }
 
 void appendWhole(std::string& out, const Whole& value) {

@@ -132,6 +132,10 @@ void appendTrialRows(std::string& out, const TrialSession& session,
 namespace csv {
 void appendField(std::string& out, std::string_view text); // quoted only when it must be
 void appendWhole(std::string& out, const Whole& value);    // empty when unknown
+// A whole number field as appendWhole writes it (empty: unknown); false when it is not one.
+bool readWhole(std::string_view text, Whole& out);
+// A 1/0 field; false when it is neither.
+bool readFlag(std::string_view text, bool& out);
 inline constexpr std::string_view kRowEnd = "\r\n";
 inline constexpr char kDelimiter = ';';
 
