@@ -29,12 +29,12 @@ const test::TempDir& folderWith(int width, int height, bool progressive) {
     if (!dir) {
         dir = std::make_unique<test::TempDir>();
         test::Materials{}.writeTo(*dir);
-        jpegfile::Spec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.progressive = progressive;
-        spec.noise = 40; // about as many bytes per pixel as a photo at this quality
-        jpegfile::write(dir->path() / "fbfeliz.jpg", spec);
+        jpegfile::Recipe recipe;
+        recipe.width = width;
+        recipe.height = height;
+        recipe.progressive = progressive;
+        recipe.noise = 40; // about as many bytes per pixel as a photo at this quality
+        jpegfile::write(dir->path() / "fbfeliz.jpg", recipe);
     }
     return *dir;
 }

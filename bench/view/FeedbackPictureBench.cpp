@@ -17,13 +17,13 @@ void FeedbackPicture(benchmark::State& state) {
     test::Materials m;
     m.happyPicture = m.angryPicture = false;
     m.writeTo(dir);
-    jpegfile::Spec spec;
-    spec.width = static_cast<int>(state.range(0));
-    spec.height = static_cast<int>(state.range(1));
-    spec.noise = 40; // about as many bytes per pixel as a photo
-    jpegfile::write(dir.path() / "fbfeliz.jpg", spec);
-    spec.seed = 2;
-    jpegfile::write(dir.path() / "fbbravo.jpg", spec);
+    jpegfile::Recipe recipe;
+    recipe.width = static_cast<int>(state.range(0));
+    recipe.height = static_cast<int>(state.range(1));
+    recipe.noise = 40; // about as many bytes per pixel as a photo
+    jpegfile::write(dir.path() / "fbfeliz.jpg", recipe);
+    recipe.seed = 2;
+    jpegfile::write(dir.path() / "fbbravo.jpg", recipe);
 
     test::FakeServices services;
     TForm1 form(services.services(dir.folder()));

@@ -262,8 +262,8 @@ TEST(StartUp, APictureThatIsNoJpegStopsAtItsStep) {
 // of a larger picture, start-up keeps what the largest of the three can show, as a whole decode
 // gives it, and of a smaller one all of it.
 TEST(StartUp, KeepsOfEachPictureWhatTheImagesCanShow) {
-    const jpegfile::Spec large{.width = 400, .height = 300};
-    const jpegfile::Spec small{.width = 100, .height = 50, .seed = 2};
+    const jpegfile::Recipe large{.width = 400, .height = 300};
+    const jpegfile::Recipe small{.width = 100, .height = 50, .seed = 2};
     const std::string largeJpeg = jpegfile::encode(large), smallJpeg = jpegfile::encode(small);
     const auto decoded = [](const std::string& jpeg, PictureArea area) {
         return decodeJpeg(reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), area);

@@ -140,8 +140,8 @@ TEST(JpegDecode, GivesRgbOfEveryColourModel) {
     }
 }
 
-Data encoded(const jpegfile::Spec& spec) {
-    const std::string bytes = jpegfile::encode(spec);
+Data encoded(const jpegfile::Recipe& recipe) {
+    const std::string bytes = jpegfile::encode(recipe);
     return Data(bytes.begin(), bytes.end());
 }
 
@@ -166,7 +166,7 @@ std::string firstDifference(const Picture& got, const Picture& want) {
     return "";
 }
 
-using Colours = jpegfile::Spec::Colours;
+using Colours = jpegfile::Recipe::Colours;
 
 // A picture larger than the area keeps the corner exactly as a decode of the whole picture gives
 // it: the columns beside it are not decoded, yet their colours are blended into its last ones.
@@ -174,7 +174,7 @@ TEST(JpegDecode, KeepsTheShownCornerAsAWholeDecodeGivesIt) {
     // Every sample is random, so that a pixel blended with a wrong neighbour differs.
     const struct {
         const char* name;
-        jpegfile::Spec spec;
+        jpegfile::Recipe recipe;
     } pictures[] = {
         {"4:2:0", {.width = 300, .height = 200}},
         {"4:2:0, sides not a multiple of the MCU", {.width = 203, .height = 197}},
@@ -192,10 +192,11 @@ TEST(JpegDecode, KeepsTheShownCornerAsAWholeDecodeGivesIt) {
     const PictureArea areas[] = {kFeedbackArea, {122, 122}, {128, 127}, {129, 1}, {1, 129}, {0, 0}};
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.name);
-        const Data data = encoded(p.spec);
-        const Picture whole = decodeJpeg(data.data(), data.size(), {p.spec.width, p.spec.height});
-        ASSERT_EQ(whole.width, p.spec.width);
-        ASSERT_EQ(whole.height, p.spec.height);
+        const Data data = encoded(p.recipe);
+        const Picture whole =
+            decodeJpeg(data.data(), data.size(), {p.recipe.width, p.recipe.height});
+        ASSERT_EQ(whole.width, p.recipe.width);
+        ASSERT_EQ(whole.height, p.recipe.height);
         for (const PictureArea area : areas) {
             SCOPED_TRACE(std::to_string(area.width) + " x " + std::to_string(area.height));
             const Picture kept = decodeJpeg(data.data(), data.size(), area);
@@ -212,7 +213,7 @@ TEST(JpegDecode, KeepsTheShownCornerAsAWholeDecodeGivesIt) {
 TEST(JpegDecode, RefusesAStreamCutBelowTheShownCorner) {
     const struct {
         const char* name;
-        jpegfile::Spec spec;
+        jpegfile::Recipe recipe;
     } pictures[] = {
         {"4:2:0", {.width = 300, .height = 600}},
         {"gray", {.width = 300, .height = 600, .colours = Colours::Gray}},
@@ -222,7 +223,7 @@ TEST(JpegDecode, RefusesAStreamCutBelowTheShownCorner) {
     };
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.name);
-        const Data data = encoded(p.spec);
+        const Data data = encoded(p.recipe);
         // The corner lies in the stream's first quarter; the cut comes long after it.
         const Data cut = prefix(data, data.size() * 9 / 10);
         for (const PictureArea area : {kFeedbackArea, PictureArea{0, 0}}) {

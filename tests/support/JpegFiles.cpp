@@ -23,7 +23,7 @@ std::uint32_t hash(std::uint32_t seed, int x, int y, int channel) {
     return h ^ (h >> 15);
 }
 
-void fillRow(const Spec& s, int y, int components, std::vector<JSAMPLE>& row) {
+void fillRow(const Recipe& s, int y, int components, std::vector<JSAMPLE>& row) {
     for (int x = 0; x < s.width; ++x)
         for (int c = 0; c < components; ++c) {
             // A blend across the picture that differs per channel, mixed with the noise.
@@ -36,25 +36,25 @@ void fillRow(const Spec& s, int y, int components, std::vector<JSAMPLE>& row) {
         }
 }
 
-void compress(const Spec& s, jpeg_compress_struct& cinfo) {
+void compress(const Recipe& s, jpeg_compress_struct& cinfo) {
     cinfo.image_width = static_cast<JDIMENSION>(s.width);
     cinfo.image_height = static_cast<JDIMENSION>(s.height);
     switch (s.colours) {
-    case Spec::Colours::YCbCr:
+    case Recipe::Colours::YCbCr:
         cinfo.input_components = 3;
         cinfo.in_color_space = JCS_RGB;
         break;
-    case Spec::Colours::Gray:
+    case Recipe::Colours::Gray:
         cinfo.input_components = 1;
         cinfo.in_color_space = JCS_GRAYSCALE;
         break;
-    case Spec::Colours::Cmyk:
+    case Recipe::Colours::Cmyk:
         cinfo.input_components = 4;
         cinfo.in_color_space = JCS_CMYK;
         break;
     }
     jpeg_set_defaults(&cinfo);
-    if (s.colours == Spec::Colours::Cmyk) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+    if (s.colours == Recipe::Colours::Cmyk) jpeg_set_colorspace(&cinfo, JCS_YCCK);
     jpeg_set_quality(&cinfo, s.quality, TRUE);
     for (int c = 0; c < cinfo.num_components; ++c) {
         const bool luma = c == 0 || c == 3;
@@ -74,7 +74,7 @@ void compress(const Spec& s, jpeg_compress_struct& cinfo) {
     jpeg_finish_compress(&cinfo);
 }
 
-// The encoder's own error handling: a wrong spec is a fault of the test itself, and libjpeg's
+// The encoder's own error handling: a wrong recipe is a fault of the test itself, and libjpeg's
 // message says which.
 struct Encoder {
     jpeg_compress_struct cinfo{};
@@ -90,26 +90,26 @@ struct Encoder {
 
 } // namespace
 
-std::string encode(const Spec& spec) {
+std::string encode(const Recipe& recipe) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     {
         Encoder e;
         jpeg_mem_dest(&e.cinfo, &buffer, &size);
-        compress(spec, e.cinfo);
+        compress(recipe, e.cinfo);
     }
     std::string out(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
     return out;
 }
 
-void write(const std::filesystem::path& path, const Spec& spec) {
+void write(const std::filesystem::path& path, const Recipe& recipe) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) throw std::runtime_error("cannot create " + path.string());
     {
         Encoder e;
         jpeg_stdio_dest(&e.cinfo, f);
-        compress(spec, e.cinfo);
+        compress(recipe, e.cinfo);
     }
     if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path.string());
 }

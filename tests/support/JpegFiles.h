@@ -8,7 +8,8 @@
 
 namespace orv::jpegfile {
 
-struct Spec {
+// How a generated picture is made: its size, colours, sampling, coding and content.
+struct Recipe {
     enum class Colours { YCbCr, Gray, Cmyk };
 
     int width = 64;
@@ -29,8 +30,8 @@ struct Spec {
 };
 
 // The picture as a JPEG stream held in memory.
-std::string encode(const Spec& spec);
+std::string encode(const Recipe& recipe);
 // The picture written to a file.
-void write(const std::filesystem::path& path, const Spec& spec);
+void write(const std::filesystem::path& path, const Recipe& recipe);
 
 } // namespace orv::jpegfile
