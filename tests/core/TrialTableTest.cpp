@@ -1,6 +1,7 @@
 // The trial table: its exact bytes, its quoting, reading it back with our reader and with
 // Python's csv module, and what the reader refuses.
 #include "session/TrialTable.h"
+#include "support/Command.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -263,13 +264,8 @@ TEST(TrialTable, PythonsCsvModuleReadsTheSameFields) {
     const std::string command = std::string(ORVALEN_PYTHON) + " " + ORVALEN_TEST_DATA +
                                 "/tables/csv_fields.py '" +
                                 (dir.path() / "Ana Souza417.csv").string() + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    ASSERT_TRUE(pipe);
-    std::string got;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get()))
-        got.append(buf, n);
-    ASSERT_EQ(::pclose(pipe.release()), 0) << got;
+    const auto [status, got] = test::runCommand(command);
+    ASSERT_EQ(status, 0) << got;
 
     // Every field our parser sees, hex-encoded, one row per line: Python must see the same.
     const auto rows = csv::parse(trialTableBytes(t));

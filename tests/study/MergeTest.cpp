@@ -1,6 +1,7 @@
 // orvalen-dados on a study folder: what it reads, skips and merges once, the tables it writes,
 // and the output folder it never replaces or leaves half-written.
 #include "StudyFixture.h"
+#include "support/Command.h"
 
 #include "study/Outputs.h"
 #include "study/Study.h"
@@ -362,13 +363,8 @@ TEST(Merge, PythonReadsTheTablesAndTheWorkbook) {
     ASSERT_EQ(runDados({study.registro.string(), "-o", out.string()}, study.dir.folder()).code, 0);
     const std::string command = std::string(ORVALEN_PYTHON) + " " + ORVALEN_TEST_DATA +
                                 "/tables/check_outputs.py '" + out.string() + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    ASSERT_TRUE(pipe);
-    std::string got;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get()))
-        got.append(buf, n);
-    ASSERT_EQ(::pclose(pipe.release()), 0) << got;
+    const auto [status, got] = runCommand(command);
+    ASSERT_EQ(status, 0) << got;
     EXPECT_EQ(got, "itens.csv 23 46\n"
                    "sessoes.csv 5 " +
                        std::to_string(study::sessionColumnNotes().size()) +
@@ -382,14 +378,9 @@ TEST(Merge, PythonReadsTheTablesAndTheWorkbook) {
 // The command as installed: arguments it refuses, help, and a merge.
 TEST(Merge, TheCommandRunsWithoutAWindow) {
     auto shell = [](const std::string& command, std::string& output) {
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " 2>&1").c_str(), "r"),
-                                                   ::pclose);
-        char buf[4096];
-        output.clear();
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get()))
-            output.append(buf, n);
-        const int status = ::pclose(pipe.release());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        CommandRun run = runCommand(command + " 2>&1");
+        output = std::move(run.output);
+        return run.status;
     };
     std::string output;
     EXPECT_EQ(shell(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") +

@@ -1,5 +1,6 @@
 // relatorio.pdf read back with pdftotext: its pages, and the figures they state.
 #include "StudyFixture.h"
+#include "support/Command.h"
 
 #include "study/Report.h"
 
@@ -17,12 +18,7 @@ namespace fs = std::filesystem;
 std::string pdfText(const fs::path& pdf) {
     const std::string command =
         std::string(ORVALEN_PDFTOTEXT) + " -layout -enc UTF-8 '" + pdf.string() + "' -";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string text;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe.get()))
-        text.append(buf, n);
-    return text;
+    return runCommand(command).output;
 }
 
 // pdftotext may break a line where the page does: compare with single blanks.
