@@ -37,7 +37,8 @@ Form1Window::Form1Window(TForm1& form, std::unique_ptr<TickSource> ticks)
     ticks_->attach({
         {&form_.sizetimer, [this] { runEvent([this] { form_.sizetimerTimer(); }); }},
         {&form_.duratimer, [this] { runEvent([this] { form_.duratimerTimer(); }); }},
-        {&form_.Timer1, [this] { runEvent([this] { form_.Timer1Timer(); }); }},
+        {&form_.Timer1, [this] { runEvent([this] { form_.Timer1Timer(); }); },
+         [this] { return form_.fbfase; }},
     });
     // The system's close command, also where no window manager offers one.
     auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
@@ -116,6 +117,7 @@ void Form1Window::paintNow() {
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(this, &request);
     flushToDisplay();
+    ticks_->shown();
     form_.screenShown();
 }
 

@@ -18,8 +18,8 @@ double msOf(Steady::duration d) {
 struct Step {
     const char* name;
     double programmedMs;
-    std::vector<double> deviations;      // from handler start to handler start
-    std::vector<double> drawnDeviations; // from redraw done to redraw done
+    std::vector<double> deviations;        // from redraw done to redraw done
+    std::vector<double> handlerDeviations; // from handler start to handler start
 };
 
 } // namespace
@@ -78,18 +78,20 @@ void feedbackBench(const Options& o) {
         rig.runUntil([&] { return !form.Timer1.Enabled() && form.fbfase == 0; },
                      std::chrono::seconds(10));
         if (ticks.size() != 3) throw std::runtime_error("a trial did not take three ticks");
-        const Steady::time_point edges[] = {confirmAt, ticks[0], ticks[1], ticks[2]};
+        // Each step from the end of the redraw that showed it to the end of the next: the
+        // window hands its picture over then, and a tick is handled early for that.
+        const Steady::time_point ends[] = {confirmDrawnAt, drawn[0], drawn[1], drawn[2]};
         for (int s = 0; s < 3; ++s) {
-            const double shown = msOf(edges[s + 1] - edges[s]);
+            const double shown = msOf(ends[s + 1] - ends[s]);
             steps[s].deviations.push_back(shown - steps[s].programmedMs);
             total += shown;
         }
-        trialEnd.push_back(msOf(ticks[2] - confirmAt) - 5000);
-        // The same steps from the end of one redraw to the end of the next: what the handlers'
-        // own work adds to or takes from each step.
-        const Steady::time_point ends[] = {confirmDrawnAt, drawn[0], drawn[1], drawn[2]};
+        trialEnd.push_back(msOf(drawn[2] - confirmDrawnAt) - 5000);
+        // The same steps from the click and from the start of one handler to the next.
+        const Steady::time_point edges[] = {confirmAt, ticks[0], ticks[1], ticks[2]};
         for (int s = 0; s < 3; ++s)
-            steps[s].drawnDeviations.push_back(msOf(ends[s + 1] - ends[s]) - steps[s].programmedMs);
+            steps[s].handlerDeviations.push_back(msOf(edges[s + 1] - edges[s]) -
+                                                 steps[s].programmedMs);
         if (verbose) {
             // Where the time goes: each tick after its deadline from the click, each handler
             // with its redraw, and the count's ticks around the trial's last tick.
@@ -120,8 +122,8 @@ void feedbackBench(const Options& o) {
         Report::row(part, what + ": max deviation, " + n, c,
                     Report::ms(d.min, 3) + " .. " + Report::ms(d.max, 3), "|x| <= 3 ms",
                     Report::met(d.maxAbs <= 3));
-        const Summary e = Summary::of(s.drawnDeviations);
-        Report::row(part, what + ": redraw to redraw, median / min .. max deviation", c,
+        const Summary e = Summary::of(s.handlerDeviations);
+        Report::row(part, what + ": handler to handler, median / min .. max deviation", c,
                     Report::ms(e.median, 3) + " / " + Report::ms(e.min, 3) + " .. " +
                         Report::ms(e.max, 3),
                     "-", "-");
@@ -133,7 +135,7 @@ void feedbackBench(const Options& o) {
                 c, Report::ms(total - programmed, 3), "|x| <= 10 ms",
                 Report::met(std::fabs(total - programmed) <= 10));
     const Summary end = Summary::of(trialEnd);
-    Report::row(part, "trial end (3rd tick) after click + 5 s: median / max", c,
+    Report::row(part, "trial end (3rd redraw) after the click's + 5 s: median / max", c,
                 Report::ms(end.median, 3) + " / " + Report::ms(end.max, 3),
                 "max <= 3 ms (no build-up)", Report::met(end.maxAbs <= 3));
     const Summary h = Summary::of(handlerMs);

@@ -23,6 +23,11 @@ void ProbedTicks::input(const std::function<void()>& event) {
     inputs_.pop_back();
 }
 
+void ProbedTicks::shown() {
+    if (!inputs_.empty()) inputs_.back() = Steady::now();
+    inner_.shown();
+}
+
 void ProbedTicks::update() {
     inner_.update();
     const auto t = inputs_.empty() ? Steady::now() : inputs_.back();

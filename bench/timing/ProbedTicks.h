@@ -13,8 +13,9 @@ using Steady = std::chrono::steady_clock;
 
 // The window's own precise timers, watched: the hooks see the moment each tick's handler starts
 // and ends, and the moment a timer's new period was set going: for a period started by input,
-// the moment the input reached the timers (a fraction of a microsecond before they read their
-// clock), otherwise the end of the update that started it.
+// the moment its change was shown (or, offscreen, the moment the input reached the timers), each
+// a fraction of a microsecond before the timers read their clock; otherwise the end of the update
+// that started it.
 class ProbedTicks : public TickSource {
 public:
     using Hook = std::function<void(const TTimer&, Steady::time_point)>;
@@ -27,6 +28,7 @@ public:
     void attach(std::vector<Timer> timers) override;
     void update() override;
     void input(const std::function<void()>& event) override;
+    void shown() override;
 
 private:
     PreciseTicks inner_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace orv {
 
@@ -61,11 +62,8 @@ nanoseconds nextTickDeadline(nanoseconds start, long long& ticks, int intervalMs
     return due > now ? due : now;
 }
 
-nanoseconds PreciseTicks::now() {
-    return steadyNow();
-}
-
-PreciseTicks::PreciseTicks(Wakeup wakeup) : wakeup_(wakeup) {}
+PreciseTicks::PreciseTicks(Wakeup wakeup, Clock clock)
+    : wakeup_(wakeup), clock_(clock ? std::move(clock) : Clock(steadyNow)) {}
 
 PreciseTicks::~PreciseTicks() = default;
 
@@ -92,13 +90,16 @@ void PreciseTicks::update() {
             continue;
         }
         if (r->active && r->period == m.period() && r->interval == m.Interval()) {
-            if (!r->armed) schedule(*r);
+            // A tick armed before its handler drew (the screen now on another step, or the
+            // step's drawing timed again) is set again for what its step now asks.
+            const bool moved = r->timer.step && r->deliverAt != r->due - lead_.of(r->timer.step());
+            if (!r->armed || moved) schedule(*r);
             continue;
         }
         // A restart inside a tick counts from that tick's deadline, and one by input from the
         // input's moment, unless the event came so late that the whole new period is gone.
         const nanoseconds step = std::chrono::milliseconds(m.Interval() < 1 ? 0 : m.Interval());
-        r->start = !origins_.empty() && t - origins_.back() < step ? origins_.back() : t;
+        r->start = !origins_.empty() && t - origins_.back().at < step ? origins_.back().at : t;
         r->ticks = 0;
         r->period = m.period();
         r->interval = m.Interval();
@@ -108,15 +109,29 @@ void PreciseTicks::update() {
 }
 
 void PreciseTicks::input(const std::function<void()>& event) {
-    origins_.push_back(now());
+    origins_.push_back({now(), true});
+    // Input inside a tick's handler (a box it opened) is not part of that tick's drawing.
+    const std::optional<Drawing> outer = std::exchange(drawing_, std::nullopt);
     event();
+    drawing_ = outer;
     origins_.pop_back();
+}
+
+void PreciseTicks::shown() {
+    const nanoseconds t = now();
+    if (drawing_ && !drawing_->noted) {
+        lead_.note(drawing_->step, t - drawing_->deliveredAt);
+        drawing_->noted = true;
+    }
+    if (!origins_.empty() && origins_.back().input) origins_.back().at = t;
 }
 
 void PreciseTicks::schedule(Running& r) {
     const nanoseconds t = now();
     r.due = nextTickDeadline(r.start, r.ticks, r.interval, t);
-    r.alarm->set(std::max(r.due - r.alarm->lead(), t));
+    r.step = r.timer.step ? r.timer.step() : 0;
+    r.deliverAt = r.timer.step ? r.due - lead_.of(r.step) : r.due;
+    r.alarm->set(std::max(r.deliverAt - r.alarm->lead(), t));
     r.armed = true;
 }
 
@@ -129,19 +144,23 @@ void PreciseTicks::stop(Running& r) {
 void PreciseTicks::fire(Running& r) {
     r.armed = false;
     if (!r.active) return;
+    const nanoseconds rang = r.deliverAt;
     // Of the ticks due by now, the one that goes first is delivered; this one may wait its turn.
+    // One due before this tick, or with it, goes first even when this tick is handled early:
+    // it is handled at this tick's moment.
     Running* first = nullptr;
     for (auto& o : timers_) {
         if (o.get() != &r && (!o->armed || !o->active)) continue;
         if (!first || tickGoesFirst(o->due, o->interval, first->due, first->interval))
             first = o.get();
     }
+    const nanoseconds at = std::min(first->deliverAt, rang);
     if (first != &r) {
         schedule(r);
         // Its alarm may have rung already, unseen: it must not deliver this tick again.
         stop(*first);
     }
-    while (now() < first->due) {
+    while (now() < at) {
     }
     deliver(*first);
 }
@@ -149,10 +168,14 @@ void PreciseTicks::fire(Running& r) {
 void PreciseTicks::deliver(Running& r) {
     ++r.ticks;
     const nanoseconds due = r.start + r.ticks * std::chrono::milliseconds(r.interval);
+    const int step = r.step;
     // The next deadline is set before the handler, so that a modal box it opens keeps it ticking.
     schedule(r);
-    origins_.push_back(due);
+    origins_.push_back({due, false});
+    std::optional<Drawing> outer = std::exchange(drawing_, std::nullopt);
+    if (r.timer.step) drawing_ = Drawing{step, now(), false};
     r.timer.tick();
+    drawing_ = outer;
     origins_.pop_back();
     update();
 }

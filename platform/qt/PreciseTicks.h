@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaintLead.h"
 #include "TickSource.h"
 
 #include <QObject>
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orv {
@@ -32,14 +34,19 @@ Wakeup bestWakeup();
 // The form's timers against absolute deadlines on the monotonic clock. The loop is woken a little
 // before each deadline and the tick handler starts at the deadline itself: the loop's own
 // millisecond timers alone come up to two milliseconds late, and restarting them each step
-// would add that up.
+// would add that up. A tick that changes the screen starts earlier, by what its step's drawing
+// takes (PaintLead), and a tick of another timer due before it or with it comes first, at that
+// moment: the order of the ticks stays that of their deadlines.
 class PreciseTicks : public QObject, public TickSource {
 public:
-    explicit PreciseTicks(Wakeup wakeup = bestWakeup());
+    using Clock = std::function<std::chrono::nanoseconds()>;
+    // clock: the monotonic clock the deadlines are on (the steady clock, but for tests).
+    explicit PreciseTicks(Wakeup wakeup = bestWakeup(), Clock clock = {});
     ~PreciseTicks() override;
     void attach(std::vector<Timer> timers) override;
     void update() override;
     void input(const std::function<void()>& event) override;
+    void shown() override;
 
     class Alarm;
 
@@ -48,7 +55,9 @@ private:
         Timer timer;
         std::unique_ptr<Alarm> alarm;
         bool armed = false;
-        std::chrono::nanoseconds due{0}; // the deadline of the tick armed
+        std::chrono::nanoseconds due{0};       // the deadline of the tick armed
+        std::chrono::nanoseconds deliverAt{0}; // when it is handled: its deadline less the lead
+        int step = 0;                          // the step that tick ends, for a screen timer
         bool active = false;
         std::uint64_t period = 0;
         int interval = 0;
@@ -56,17 +65,31 @@ private:
         long long ticks = 0;
     };
 
-    static std::chrono::nanoseconds now();
+    // Where a period restarted by the event being handled starts.
+    struct Origin {
+        std::chrono::nanoseconds at;
+        bool input; // input's moment, moved to the moment its change was shown
+    };
+    // The screen timer's tick being handled: what its drawing takes is noted at its first shown().
+    struct Drawing {
+        int step = 0;
+        std::chrono::nanoseconds deliveredAt{0};
+        bool noted = false;
+    };
+
+    std::chrono::nanoseconds now() const { return clock_(); }
     void schedule(Running& r);
     void stop(Running& r);
     void fire(Running& r);
     void deliver(Running& r);
 
     Wakeup wakeup_;
+    Clock clock_;
     std::vector<std::unique_ptr<Running>> timers_;
-    // Where a period restarted by the event being handled starts: the deadline of the tick, or
-    // the moment of the input, innermost last.
-    std::vector<std::chrono::nanoseconds> origins_;
+    // The deadline of the tick, or the moment of the input, innermost last.
+    std::vector<Origin> origins_;
+    std::optional<Drawing> drawing_;
+    PaintLead lead_;
 };
 
 } // namespace orv

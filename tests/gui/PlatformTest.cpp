@@ -1,6 +1,7 @@
 // The Qt layer's pure decisions: locale reading, box texts, sound fallback, dialog setup and
 // timer deadlines.
 #include "platform/qt/LocaleReader.h"
+#include "platform/qt/PaintLead.h"
 #include "platform/qt/PreciseTicks.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtSound.h"
@@ -20,9 +21,13 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -345,6 +350,135 @@ TEST(TickWakeups, DeliverRearmAndStopWithoutWaiting) {
         for (int turn = 0; turn < 100; ++turn)
             QCoreApplication::processEvents();
         EXPECT_EQ(delivered, 3) << "a stopped timer ticked, wake-up " << static_cast<int>(wakeup);
+    }
+}
+
+// What a step's drawing takes: the median of its latest ticks, each step on its own, never
+// below nothing nor above the most a tick may come early.
+TEST(PaintLeads, MedianOfTheStepsLatestTicksWithinBounds) {
+    using us = std::chrono::microseconds;
+    const struct {
+        const char* what;
+        std::vector<long long> costsUs;
+        long long leadUs;
+    } cases[] = {
+        {"no tick yet", {}, 0},
+        {"one tick", {1500}, 1500},
+        {"odd count", {900, 4000, 1200}, 1200},
+        {"even count takes the lower middle", {1000, 2000, 3000, 9000}, 2000},
+        {"a clock step back counts as nothing", {-300}, 0},
+        {"never more than the most", {20000, 30000, 25000}, 8000},
+        // Sixteen stalls of 30 ms, then fifteen ordinary ticks: the stalls are forgotten.
+        {"only the latest",
+         [] {
+             std::vector<long long> v(16, 30000);
+             v.insert(v.end(), 15, 1100);
+             return v;
+         }(),
+         1100},
+    };
+    for (const auto& c : cases) {
+        PaintLead lead;
+        for (long long cost : c.costsUs) {
+            lead.note(1, us(cost));
+            lead.note(2, us(50)); // another step's ticks change nothing of step 1
+        }
+        EXPECT_EQ(lead.of(1), us(c.leadUs)) << c.what;
+    }
+}
+
+// The real tick source on a clock of the test's own. Its alarms ring at the next turn of the
+// loop (the test's moments are long past on the system's clock), and the clock moves on a
+// microsecond at each reading, so that a tick waited for comes at its moment without real time.
+class TestClockTicks {
+public:
+    explicit TestClockTicks(std::vector<TickSource::Timer> timers)
+        : ticks(Wakeup::LoopTimer, [this] { return now += std::chrono::microseconds(1); }) {
+        ticks.attach(std::move(timers));
+    }
+    void runUntil(const std::function<bool()>& done) {
+        for (int turn = 0; turn < 100000 && !done(); ++turn)
+            QCoreApplication::processEvents();
+    }
+    double ms() const { return std::chrono::duration<double, std::milli>(now).count(); }
+
+    std::chrono::nanoseconds now{0};
+    PreciseTicks ticks;
+};
+
+// A tick that changes the screen is handled early by what its step's drawing took the time
+// before, so that the drawing reaches the display at the deadline; a decisecond tick due with it
+// is still handled first.
+TEST(TickDeadlines, AScreenStepIsHandledEarlyByWhatItsDrawingTakes) {
+    TTimer step("Timer1", true, 1000);
+    TTimer count("duratimer", true, 100);
+    std::vector<std::pair<char, double>> handled;
+    TestClockTicks* rig = nullptr;
+    std::vector<TickSource::Timer> timers = {
+        {&step,
+         [&] {
+             handled.emplace_back('S', rig->ms());
+             rig->now += std::chrono::microseconds(2500); // the handler and its drawing
+             rig->ticks.shown();
+             if (handled.size() > 40) step.setEnabled(false);
+         },
+         [] { return 3; }},
+        {&count, [&] { handled.emplace_back('d', rig->ms()); }},
+    };
+    TestClockTicks clock(std::move(timers));
+    rig = &clock;
+    clock.ticks.update();
+    clock.runUntil([&] {
+        return std::count_if(handled.begin(), handled.end(),
+                             [](const auto& h) { return h.first == 'S'; }) == 3;
+    });
+    std::vector<std::pair<char, double>> atSteps; // each step tick with the tick before it
+    for (std::size_t i = 1; i < handled.size(); ++i)
+        if (handled[i].first == 'S') {
+            atSteps.push_back(handled[i - 1]);
+            atSteps.push_back(handled[i]);
+        }
+    ASSERT_EQ(atSteps.size(), 6U);
+    // The first step's drawing is not known yet: it is handled at its deadline.
+    EXPECT_EQ(atSteps[0].first, 'd');
+    EXPECT_NEAR(atSteps[0].second, 1000.0, 0.01);
+    EXPECT_NEAR(atSteps[1].second, 1000.0, 0.01);
+    // After it, 2.5 ms early, with the decisecond tick due at the same moment just before it.
+    for (int i : {2, 4}) {
+        const double due = 1000.0 * (i / 2 + 1);
+        EXPECT_EQ(atSteps[i].first, 'd') << due;
+        EXPECT_NEAR(atSteps[i].second, due - 2.5, 0.01) << due;
+        EXPECT_EQ(atSteps[i + 1].first, 'S') << due;
+        EXPECT_NEAR(atSteps[i + 1].second, due - 2.5, 0.01) << due;
+    }
+    // A decisecond tick with no step near is handled at its own deadline.
+    const auto lone = std::find_if(handled.begin(), handled.end(),
+                                   [](const auto& h) { return h.second > 2050 && h.first == 'd'; });
+    ASSERT_NE(lone, handled.end());
+    EXPECT_NEAR(lone->second, 2100.0, 0.01);
+}
+
+// A period that input starts counts from the moment its change was shown, and without a display
+// from the moment of the input.
+TEST(TickDeadlines, APeriodStartedByInputCountsFromItsPicture) {
+    for (const bool display : {true, false}) {
+        TTimer timer("Timer1", false, 500);
+        double tickAt = -1;
+        TestClockTicks* rig = nullptr;
+        TestClockTicks clock({{&timer, [&] {
+                                   tickAt = rig->ms();
+                                   timer.setEnabled(false);
+                               }}});
+        rig = &clock;
+        clock.now = std::chrono::milliseconds(10);
+        clock.ticks.input([&] {
+            timer.setEnabled(true);
+            clock.now += std::chrono::milliseconds(3); // handler and drawing
+            if (display) clock.ticks.shown();
+            clock.ticks.update();
+        });
+        clock.runUntil([&] { return tickAt >= 0; });
+        EXPECT_NEAR(tickAt, display ? 513.0 : 510.0, 0.01) << display;
     }
 }
 

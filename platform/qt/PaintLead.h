@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <map>
+
+namespace orv {
+
+// How long before its deadline a tick that changes the screen is delivered. Its handler, the
+// drawing and the hand-over to the display server take a millisecond or two, and the participant
+// is to see the new step at the deadline itself. Each step is learned from what its latest ticks
+// took: the steps differ (a panel shown over the page, or the whole page uncovered), while one
+// step takes much the same each time.
+class PaintLead {
+public:
+    // A tick is never delivered earlier than this: a stall during one drawing, or a machine far
+    // too slow, must not pull a step's end forward by more.
+    static constexpr std::chrono::nanoseconds kMost = std::chrono::milliseconds(8);
+    // Enough ticks that a stall now and then does not move the median.
+    static constexpr std::size_t kKept = 15;
+
+    // A tick ending the step took cost from its delivery to its picture at the display server.
+    void note(int step, std::chrono::nanoseconds cost);
+    // The median of the step's latest costs, at most kMost; nothing before its first tick.
+    std::chrono::nanoseconds of(int step) const;
+
+private:
+    std::map<int, std::deque<std::chrono::nanoseconds>> costs_;
+};
+
+} // namespace orv
