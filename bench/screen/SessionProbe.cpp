@@ -12,6 +12,7 @@
 #include "support/Materials.h"
 #include "support/TempDir.h"
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -254,23 +255,29 @@ void sessionProbe(const Options& o, const std::string& display) {
     ScreenWatch w(display);
     const double preMs = kPreDs * 100.0, feedbackMs = kFeedbackDs * 100.0,
                  blackoutMs = kBlackoutDs * 100.0;
+    // What a measure should keep within, in ms; a limit of 0 is none.
+    struct Goal {
+        double median = 0, p95 = 0, extreme = 0;
+    };
     // Each measure's values, session by session.
     struct Series {
         std::string measure;
         bool deviation; // goes either way
+        Goal goal;
         std::vector<std::vector<double>> runs;
     };
+    const Goal onScreen{0.5, 1.5, o.load ? 8.0 : 5.0}, response{1.5, 3, 0}, agree{0, 1, 0};
     std::vector<Series> series = {
-        {"pre-feedback on screen minus " + bench::Report::num(preMs) + " ms", true, {}},
-        {"feedback on screen minus " + bench::Report::num(feedbackMs) + " ms", true, {}},
-        {"blackout on screen minus " + bench::Report::num(blackoutMs) + " ms", true, {}},
-        {"SIM release to confirmation panel on screen", false, {}},
-        {"Confirmar release to pre-feedback panel on screen", false, {}},
-        {"step on screen after its deadline (counted from the Confirmar release)", true, {}},
-        {"trial table's prefeedback_ms minus the probe's", true, {}},
-        {"trial table's feedback_ms minus the probe's", true, {}},
-        {"trial table's blackout_ms minus the probe's", true, {}},
-        {"a step's picture drawn in parts, first to last watched part", false, {}},
+        {"pre-feedback on screen minus " + bench::Report::num(preMs) + " ms", true, onScreen, {}},
+        {"feedback on screen minus " + bench::Report::num(feedbackMs) + " ms", true, onScreen, {}},
+        {"blackout on screen minus " + bench::Report::num(blackoutMs) + " ms", true, onScreen, {}},
+        {"SIM release to confirmation panel on screen", false, response, {}},
+        {"Confirmar release to pre-feedback panel on screen", false, response, {}},
+        {"step on screen after its deadline (counted from the Confirmar release)", true, {}, {}},
+        {"trial table's prefeedback_ms minus the probe's", true, agree, {}},
+        {"trial table's feedback_ms minus the probe's", true, agree, {}},
+        {"trial table's blackout_ms minus the probe's", true, agree, {}},
+        {"a step's picture drawn in parts, first to last watched part", false, {}, {}},
     };
     std::FILE* out = nullptr;
     if (!o.trialsOut.empty()) {
@@ -340,12 +347,24 @@ void sessionProbe(const Options& o, const std::string& display) {
             medians += (medians.empty() ? "" : ", ") +
                        std::string(x.deviation && m >= 0 ? "+" : "") + Report::num(m, 3);
         }
-        std::string result = Spread::of(all).text(x.deviation);
+        const Spread spread = Spread::of(all);
+        std::string result = spread.text(x.deviation);
         if (x.runs.size() > 1 && !medians.empty()) result += "; each session's median " + medians;
-        Report::row("Screen",
-                    x.measure +
-                        (x.deviation ? ": median / p95 |dev| / max" : ": median / p95 / max"),
-                    c, result, "-", "-");
+        std::string goal;
+        bool ok = true;
+        const auto limit = [&](const char* what, double most, double value) {
+            if (most <= 0) return;
+            goal += std::string(goal.empty() ? "" : ", ") + what + " " + Report::num(most, 1);
+            ok = ok && std::fabs(value) <= most;
+        };
+        limit("median", x.goal.median, spread.median);
+        limit("p95", x.goal.p95, spread.p95Abs);
+        limit("max", x.goal.extreme, spread.extreme);
+        const bool judged = !goal.empty() && spread.n > 0;
+        Report::row(
+            "Screen",
+            x.measure + (x.deviation ? ": median / p95 |dev| / max" : ": median / p95 / max"), c,
+            result, judged ? "within " + goal + " ms" : "-", judged ? Report::met(ok) : "-");
     }
 }
 
