@@ -64,7 +64,8 @@ if(ORVALEN_BENCH)
     # self-test. The design is read from the form library, to know where to look. (The Damage
     # headers need the XFixes headers.)
     find_package(X11)
-    if(X11_FOUND AND X11_Xdamage_FOUND AND X11_Xfixes_FOUND AND X11_XTest_FOUND)
+    if(X11_FOUND AND X11_Xdamage_FOUND AND X11_Xfixes_FOUND AND X11_XTest_FOUND
+       AND X11_Xext_FOUND)
         add_executable(orvalen_screen_probe bench/screen/ProbeMain.cpp bench/screen/Layout.cpp
             bench/screen/Processes.cpp bench/screen/ScreenWatch.cpp bench/screen/SelfTest.cpp
             bench/screen/SessionProbe.cpp bench/timing/CpuLoad.cpp bench/timing/Report.cpp)
@@ -72,9 +73,10 @@ if(ORVALEN_BENCH)
         target_link_libraries(orvalen_screen_probe PRIVATE orvalen_testsupport X11::X11
             X11::Xdamage X11::Xtst)
         add_executable(orvalen_screen_flipper bench/screen/Flipper.cpp)
-        target_link_libraries(orvalen_screen_flipper PRIVATE X11::X11)
+        target_link_libraries(orvalen_screen_flipper PRIVATE X11::X11 X11::Xext)
         set_target_properties(orvalen_screen_probe orvalen_screen_flipper PROPERTIES AUTOMOC OFF)
     else()
-        message(STATUS "Screen probe not built: X11 with Damage, XFixes and XTest not found")
+        message(STATUS
+            "Screen probe not built: X11 with Damage, XFixes, XTest and Xext not found")
     endif()
 endif()

@@ -51,7 +51,7 @@ if ninja -C build-bench -t targets all | grep '^orvalen_screen_probe:' >/dev/nul
     cmake --build build-bench --target orvalen_screen_probe orvalen_screen_flipper >/dev/null
     command -v Xvfb >/dev/null || noScreen="not run: Xvfb is not installed"
 else
-    noScreen="not run: the probe is not built (X11 with Damage, XFixes and XTest not found)"
+    noScreen="not run: the probe is not built (X11 with Damage, XFixes, XTest and Xext not found)"
 fi
 
 b="$PWD/build-bench"

@@ -1,7 +1,8 @@
 // The probe's self-test: the flipper, a plain X client, changes its window's colour on known
-// deadlines and notes when each fill was sent; the probe watches it exactly as it watches the
-// program. Seen minus sent is the probe's own delay, and the floor under every figure it gives
-// for the program.
+// deadlines and notes when each change was sent; the probe watches it exactly as it watches the
+// program. Seen minus sent of a fill is the probe's own delay, and the floor under every figure
+// it gives for the program. Images of the whole window and of a panel in turn, put as a toolkit
+// puts its drawing, show what the server itself takes for a large change and a small one.
 #include "Probe.h"
 #include "Processes.h"
 #include "ScreenWatch.h"
@@ -27,6 +28,7 @@ const std::vector<int> kPatternMs = {100, 300, 100};
 struct Sent {
     int k = 0;
     Rgb rgb = 0;
+    long pixels = 0;
     std::int64_t deadline = 0, sent = 0, synced = 0;
 };
 
@@ -38,7 +40,7 @@ std::vector<Sent> parseLog(const std::string& text) {
         Sent s;
         std::string rgb;
         long long deadline = 0, sent = 0, synced = 0;
-        if (word != "change" || !(in >> s.k >> rgb >> deadline >> sent >> synced))
+        if (word != "change" || !(in >> s.k >> rgb >> s.pixels >> deadline >> sent >> synced))
             throw std::runtime_error("the flipper's log cannot be read");
         s.rgb = static_cast<Rgb>(std::stoul(rgb, nullptr, 16));
         s.deadline = deadline;
@@ -49,20 +51,19 @@ std::vector<Sent> parseLog(const std::string& text) {
     return out;
 }
 
-} // namespace
+// One run of the flipper: what it sent, and when the watcher saw each change (none for a change
+// that the next one replaced before the server showed it).
+struct Watched {
+    std::vector<Sent> log;
+    std::vector<std::optional<std::int64_t>> seen;
+    int unseen = 0;
+};
 
-void selfTest(const Options& o, const std::string& display) {
-    std::string pattern;
-    std::int64_t total = 0;
-    for (int i = 0; i < o.changes; ++i)
-        total += kPatternMs[static_cast<std::size_t>(i) % kPatternMs.size()] * kMs;
-    for (int p : kPatternMs) {
-        if (!pattern.empty()) pattern += ',';
-        pattern += std::to_string(p);
-    }
-
+Watched watchFlipper(const Options& o, const std::string& display, const std::string& pattern,
+                     std::int64_t total, const char* draw) {
     Child::Setup setup;
-    setup.argv = {o.flipper, "--changes", std::to_string(o.changes), "--pattern", pattern};
+    setup.argv = {o.flipper, "--changes", std::to_string(o.changes), "--pattern", pattern,
+                  "--draw",  draw};
     setup.setEnv = {"DISPLAY=" + display};
     setup.pipeStdin = true;
     setup.pipeStdout = true;
@@ -80,54 +81,117 @@ void selfTest(const Options& o, const std::string& display) {
     // Waits for every change, or until the time they take and 10 s more have passed.
     static_cast<void>(
         w.pumpUntil(nowNs() + total + 10'000 * kMs, [&] { return w.frames().size() >= want; }));
-    const std::vector<Sent> log = parseLog(readAll(flipper.stdoutFd(), nowNs() + 10'000 * kMs));
+    Watched out;
+    out.log = parseLog(readAll(flipper.stdoutFd(), nowNs() + 10'000 * kMs));
     if (!flipper.waitUntil(nowNs() + 5'000 * kMs))
         throw std::runtime_error("the flipper did not end");
-    if (log.size() != static_cast<std::size_t>(o.changes))
-        throw std::runtime_error("the flipper logged " + std::to_string(log.size()) + " of " +
+    if (out.log.size() != static_cast<std::size_t>(o.changes))
+        throw std::runtime_error("the flipper logged " + std::to_string(out.log.size()) + " of " +
                                  std::to_string(o.changes) + " changes (flipper " +
                                  flipper.howEnded() + ")");
 
-    // Each change is matched to the next picture in its colour. A change that the next one
-    // replaced before the server showed it (the flipper held up past the next deadline) has no
-    // picture of its own: it is counted as unseen, and no duration is taken across it.
-    std::vector<double> seenAfterSent, durations;
+    // Each change is matched to the next picture in its colour.
     const std::vector<Frame>& frames = w.frames();
     std::size_t next = base + 1;
-    std::optional<std::int64_t> lastSeen;
-    int unseen = 0;
-    for (std::size_t k = 0; k < log.size(); ++k) {
-        if (next >= frames.size() || frames[next].colours.at(0) != log[k].rgb) {
-            ++unseen;
-            lastSeen.reset();
+    for (const Sent& sent : out.log) {
+        if (next >= frames.size() || frames[next].colours.at(0) != sent.rgb) {
+            ++out.unseen;
+            out.seen.emplace_back();
             continue;
         }
-        const Frame& f = frames[next++];
-        seenAfterSent.push_back(static_cast<double>(f.seenNs - log[k].sent) / 1e6);
-        if (o.verbose)
-            std::fprintf(
-                stderr, "change %zu: sent %.3f ms after its deadline, seen %.3f ms after\n", k + 1,
-                static_cast<double>(log[k].sent - log[k].deadline) / 1e6, seenAfterSent.back());
-        if (lastSeen)
-            durations.push_back(static_cast<double>(f.seenNs - *lastSeen) / 1e6 -
-                                kPatternMs[(k - 1) % kPatternMs.size()]);
-        lastSeen = f.seenNs;
+        out.seen.emplace_back(frames[next++].seenNs);
     }
     // More unseen than one change in fifty (or than one, in a short run) is the watcher's fault,
     // not the flipper's.
-    if (next != frames.size() || unseen > std::max(1, o.changes / 50))
+    if (next != frames.size() || out.unseen > std::max(1, o.changes / 50))
         throw std::runtime_error("saw " + std::to_string(frames.size() - 1 - base) +
                                  " pictures of " + std::to_string(o.changes) + " changes, " +
-                                 std::to_string(unseen) + " of them not matched");
+                                 std::to_string(out.unseen) + " of them not matched");
+    return out;
+}
+
+double msBetween(std::int64_t from, std::int64_t to) {
+    return static_cast<double>(to - from) / 1e6;
+}
+
+} // namespace
+
+void selfTest(const Options& o, const std::string& display) {
+    std::string pattern;
+    std::int64_t total = 0;
+    for (int i = 0; i < o.changes; ++i)
+        total += kPatternMs[static_cast<std::size_t>(i) % kPatternMs.size()] * kMs;
+    for (int p : kPatternMs) {
+        if (!pattern.empty()) pattern += ',';
+        pattern += std::to_string(p);
+    }
     using bench::Report;
-    std::string c = o.loadName() + ", " + std::to_string(o.changes) + " fills";
-    if (unseen) c += ", " + std::to_string(unseen) + " replaced before shown";
-    Report::row("Screen", "self-test: a plain X client's fill seen after sent: median / p95 / max",
-                c, Spread::of(seenAfterSent).text(false), "-", "-");
-    Report::row("Screen",
-                "self-test: its seen durations minus programmed (" + pattern +
-                    " ms): median / p95 |dev| / max",
-                c, Spread::of(durations).text(true), "-", "-");
+    const auto caseOf = [&](const Watched& w, const char* what) {
+        std::string c = o.loadName() + ", " + std::to_string(o.changes) + " " + what;
+        if (w.unseen) c += ", " + std::to_string(w.unseen) + " replaced before shown";
+        return c;
+    };
+
+    // Fills done by the server: the watcher's own delay, the floor under every figure.
+    {
+        const Watched w = watchFlipper(o, display, pattern, total, "fill");
+        std::vector<double> seenAfterSent, durations;
+        for (std::size_t k = 0; k < w.log.size(); ++k) {
+            if (!w.seen[k]) continue;
+            seenAfterSent.push_back(msBetween(w.log[k].sent, *w.seen[k]));
+            if (o.verbose)
+                std::fprintf(
+                    stderr, "change %zu: sent %.3f ms after its deadline, seen %.3f ms after\n",
+                    k + 1, msBetween(w.log[k].deadline, w.log[k].sent), seenAfterSent.back());
+            // No duration is taken across a change that was not seen.
+            if (k > 0 && w.seen[k - 1])
+                durations.push_back(msBetween(*w.seen[k - 1], *w.seen[k]) -
+                                    kPatternMs[(k - 1) % kPatternMs.size()]);
+        }
+        const std::string c = caseOf(w, "fills");
+        Report::row("Screen",
+                    "self-test: a plain X client's fill seen after sent: median / p95 / max", c,
+                    Spread::of(seenAfterSent).text(false), "-", "-");
+        Report::row("Screen",
+                    "self-test: its seen durations minus programmed (" + pattern +
+                        " ms): median / p95 |dev| / max",
+                    c, Spread::of(durations).text(true), "-", "-");
+    }
+
+    // Images put as a toolkit puts its drawing, the whole window and a panel in turn: the
+    // server's own time for a large change against a small one, which no program can take from
+    // a step that ends with a change of the whole window.
+    {
+        const Watched w = watchFlipper(o, display, pattern, total, "image");
+        std::vector<double> wholeSeen, panelSeen, toWhole, toPanel;
+        for (std::size_t k = 0; k < w.log.size(); ++k) {
+            if (!w.seen[k]) continue;
+            const bool whole = k % 2 == 0; // change k + 1: the odd ones cover the window
+            (whole ? wholeSeen : panelSeen).push_back(msBetween(w.log[k].sent, *w.seen[k]));
+            if (k > 0 && w.seen[k - 1])
+                (whole ? toWhole : toPanel)
+                    .push_back(msBetween(*w.seen[k - 1], *w.seen[k]) -
+                               kPatternMs[(k - 1) % kPatternMs.size()]);
+        }
+        const std::string c = caseOf(w, "shared-memory images") + " of " +
+                              std::to_string(w.log.front().pixels / 1000) + " and " +
+                              std::to_string(w.log.back().pixels / 1000) + " kpx";
+        Report::row("Screen",
+                    "self-test: an image of the whole window seen after sent: median / p95 / max",
+                    c, Spread::of(wholeSeen).text(false), "-", "-");
+        Report::row("Screen",
+                    "self-test: an image of a panel (2/5 of each side) seen after sent: median / "
+                    "p95 / max",
+                    c, Spread::of(panelSeen).text(false), "-", "-");
+        Report::row("Screen",
+                    "self-test: from a panel to the whole window, seen minus programmed: median / "
+                    "p95 |dev| / max",
+                    c, Spread::of(toWhole).text(true), "-", "-");
+        Report::row("Screen",
+                    "self-test: from the whole window to a panel, seen minus programmed: median / "
+                    "p95 |dev| / max",
+                    c, Spread::of(toPanel).text(true), "-", "-");
+    }
 }
 
 } // namespace orv::screen
