@@ -97,7 +97,8 @@ void PreciseTicks::update() {
             continue;
         }
         // A restart inside a tick counts from that tick's deadline, and one by input from the
-        // input's moment, unless the event came so late that the whole new period is gone.
+        // moment its picture was shown (without a display, the input's moment), unless the event
+        // came so late that the whole new period is gone.
         const nanoseconds step = std::chrono::milliseconds(m.Interval() < 1 ? 0 : m.Interval());
         r->start = !origins_.empty() && t - origins_.back().at < step ? origins_.back().at : t;
         r->ticks = 0;
