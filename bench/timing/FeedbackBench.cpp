@@ -46,10 +46,13 @@ void feedbackBench(const Options& o) {
         }
         clicked(c);
     };
+    // Each step from the moment its picture was handed to the display, as the program counts.
+    Steady::time_point shownAt{};
+    rig.ticks().shownAt = [&](Steady::time_point at) { shownAt = at; };
     auto runEvent = view.runEvent;
     view.runEvent = [&, runEvent](const std::function<void()>& event) {
         runEvent(event);
-        if (confirming) confirmDrawnAt = Steady::now();
+        if (confirming) confirmDrawnAt = shownAt;
         confirming = false;
     };
     std::vector<Steady::time_point> countTicks;
@@ -62,7 +65,7 @@ void feedbackBench(const Options& o) {
     rig.ticks().afterTick = [&](const TTimer& t, Steady::time_point at) {
         if (&t != &form.Timer1) return;
         handlerMs.push_back(msOf(at - tickAt));
-        drawn.push_back(at);
+        drawn.push_back(shownAt);
     };
     const bool verbose = qEnvironmentVariableIsSet("ORVALEN_TIMING_VERBOSE");
 
@@ -78,8 +81,8 @@ void feedbackBench(const Options& o) {
         rig.runUntil([&] { return !form.Timer1.Enabled() && form.fbfase == 0; },
                      std::chrono::seconds(10));
         if (ticks.size() != 3) throw std::runtime_error("a trial did not take three ticks");
-        // Each step from the end of the redraw that showed it to the end of the next: the
-        // window hands its picture over then, and a tick is handled early for that.
+        // Each step from the redraw that showed it to the next: the window hands its picture
+        // over then, and a tick is handled early for that.
         const Steady::time_point ends[] = {confirmDrawnAt, drawn[0], drawn[1], drawn[2]};
         for (int s = 0; s < 3; ++s) {
             const double shown = msOf(ends[s + 1] - ends[s]);

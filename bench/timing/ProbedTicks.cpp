@@ -24,7 +24,9 @@ void ProbedTicks::input(const std::function<void()>& event) {
 }
 
 void ProbedTicks::shown() {
-    if (!inputs_.empty()) inputs_.back() = Steady::now();
+    const Steady::time_point now = Steady::now();
+    if (!inputs_.empty()) inputs_.back() = now;
+    if (shownAt) shownAt(now);
     inner_.shown();
 }
 

@@ -22,6 +22,8 @@ public:
     Hook beforeTick;
     Hook afterTick;
     Hook periodStarted;
+    // The moment the window handed an event's picture to the display.
+    std::function<void(Steady::time_point)> shownAt;
 
     explicit ProbedTicks(Wakeup wakeup = bestWakeup()) : inner_(wakeup) {}
 

@@ -28,6 +28,7 @@ WindowRig::~WindowRig() {
     ticks_->beforeTick = nullptr;
     ticks_->afterTick = nullptr;
     ticks_->periodStarted = nullptr;
+    ticks_->shownAt = nullptr;
     window_.reset();
     form_.reset();
 }
