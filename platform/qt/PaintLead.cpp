@@ -17,12 +17,16 @@ nanoseconds PaintLead::of(int step) const {
     const auto it = costs_.find(step);
     if (it == costs_.end() || it->second.empty()) return nanoseconds(0);
     std::vector<nanoseconds> sorted(it->second.begin(), it->second.end());
-    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-    std::nth_element(sorted.begin(), middle, sorted.end());
-    nanoseconds median = *middle;
-    // Of an even count, the lower middle: a tick a little late rather than early.
-    if (sorted.size() % 2 == 0) median = *std::max_element(sorted.begin(), middle);
-    return std::min(median, kMost);
+    std::sort(sorted.begin(), sorted.end());
+    // Of an even count, the lower middle.
+    const nanoseconds median = sorted[(sorted.size() - 1) / 2];
+    // The mean, so that steps are as long as programmed on average as well, with each cost
+    // counted at most kSpread above the median: a stall's tens of milliseconds would otherwise
+    // pull the next steps forward.
+    nanoseconds sum(0);
+    for (nanoseconds c : sorted)
+        sum += std::min(c, median + kSpread);
+    return std::min(sum / static_cast<nanoseconds::rep>(sorted.size()), kMost);
 }
 
 } // namespace orv

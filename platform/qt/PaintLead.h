@@ -17,12 +17,15 @@ public:
     // A tick is never delivered earlier than this: a stall during one drawing, or a machine far
     // too slow, must not pull a step's end forward by more.
     static constexpr std::chrono::nanoseconds kMost = std::chrono::milliseconds(8);
-    // Enough ticks that a stall now and then does not move the median.
+    // Enough ticks that a stall now and then hardly moves the lead.
     static constexpr std::size_t kKept = 15;
+    // How far above the median a cost counts: an ordinary drawing varies by less.
+    static constexpr std::chrono::nanoseconds kSpread = std::chrono::milliseconds(1);
 
     // A tick ending the step took cost from its delivery to its picture at the display server.
     void note(int step, std::chrono::nanoseconds cost);
-    // The median of the step's latest costs, at most kMost; nothing before its first tick.
+    // The mean of the step's latest costs, each at most kSpread above their median, and the
+    // whole at most kMost; nothing before the step's first tick.
     std::chrono::nanoseconds of(int step) const;
 
 private:

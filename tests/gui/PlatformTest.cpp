@@ -353,9 +353,10 @@ TEST(TickWakeups, DeliverRearmAndStopWithoutWaiting) {
     }
 }
 
-// What a step's drawing takes: the median of its latest ticks, each step on its own, never
-// below nothing nor above the most a tick may come early.
-TEST(PaintLeads, MedianOfTheStepsLatestTicksWithinBounds) {
+// What a step's drawing takes: the mean of its latest ticks, a stall counted as no more than a
+// millisecond above their median, each step on its own, never below nothing nor above the most a
+// tick may come early.
+TEST(PaintLeads, MeanOfTheStepsLatestTicksWithinBounds) {
     using us = std::chrono::microseconds;
     const struct {
         const char* what;
@@ -364,8 +365,9 @@ TEST(PaintLeads, MedianOfTheStepsLatestTicksWithinBounds) {
     } cases[] = {
         {"no tick yet", {}, 0},
         {"one tick", {1500}, 1500},
-        {"odd count", {900, 4000, 1200}, 1200},
-        {"even count takes the lower middle", {1000, 2000, 3000, 9000}, 2000},
+        {"the mean", {900, 1200, 1500, 1000}, 1150},
+        {"a stall counts 1 ms above the median", {800, 40000, 1200}, 1400},
+        {"of an even count, above the lower middle", {1000, 2000, 3000, 9000}, 2250},
         {"a clock step back counts as nothing", {-300}, 0},
         {"never more than the most", {20000, 30000, 25000}, 8000},
         // Sixteen stalls of 30 ms, then fifteen ordinary ticks: the stalls are forgotten.
