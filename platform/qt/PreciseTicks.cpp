@@ -121,7 +121,7 @@ void PreciseTicks::input(const std::function<void()>& event) {
 void PreciseTicks::shown() {
     const nanoseconds t = now();
     if (drawing_ && !drawing_->noted) {
-        lead_.note(drawing_->step, t - drawing_->deliveredAt);
+        lead_.note(drawing_->step, t - drawing_->plannedAt);
         drawing_->noted = true;
     }
     if (!origins_.empty() && origins_.back().input) origins_.back().at = t;
@@ -169,12 +169,14 @@ void PreciseTicks::fire(Running& r) {
 void PreciseTicks::deliver(Running& r) {
     ++r.ticks;
     const nanoseconds due = r.start + r.ticks * std::chrono::milliseconds(r.interval);
-    const int step = r.step;
+    // What the drawing takes counts from the moment the tick was to be handled: a tick handled
+    // a little later (after one due with it, or woken late) is then handled that much earlier.
+    const Drawing drawing{r.step, r.deliverAt, false};
     // The next deadline is set before the handler, so that a modal box it opens keeps it ticking.
     schedule(r);
     origins_.push_back({due, false});
     std::optional<Drawing> outer = std::exchange(drawing_, std::nullopt);
-    if (r.timer.step) drawing_ = Drawing{step, now(), false};
+    if (r.timer.step) drawing_ = drawing;
     r.timer.tick();
     drawing_ = outer;
     origins_.pop_back();

@@ -73,7 +73,7 @@ private:
     // The screen timer's tick being handled: what its drawing takes is noted at its first shown().
     struct Drawing {
         int step = 0;
-        std::chrono::nanoseconds deliveredAt{0};
+        std::chrono::nanoseconds plannedAt{0}; // when the tick was to be handled
         bool noted = false;
     };
 

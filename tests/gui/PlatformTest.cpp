@@ -409,49 +409,52 @@ public:
 };
 
 // A tick that changes the screen is handled early by what its step's drawing took the time
-// before, so that the drawing reaches the display at the deadline; a decisecond tick due with it
-// is still handled first.
+// before, counted from the moment the tick was to be handled, so that the drawing reaches the
+// display at the deadline. A decisecond tick due with it is still handled first, and what that
+// costs is made up for too.
 TEST(TickDeadlines, AScreenStepIsHandledEarlyByWhatItsDrawingTakes) {
+    using std::chrono::microseconds;
     TTimer step("Timer1", true, 1000);
     TTimer count("duratimer", true, 100);
     std::vector<std::pair<char, double>> handled;
+    std::vector<double> pictures; // the moments the steps' drawings were handed over
     TestClockTicks* rig = nullptr;
     std::vector<TickSource::Timer> timers = {
         {&step,
          [&] {
              handled.emplace_back('S', rig->ms());
-             rig->now += std::chrono::microseconds(2500); // the handler and its drawing
+             rig->now += microseconds(2500); // the handler and its drawing
              rig->ticks.shown();
-             if (handled.size() > 40) step.setEnabled(false);
+             pictures.push_back(rig->ms());
+             if (pictures.size() == 3) step.setEnabled(false);
          },
          [] { return 3; }},
-        {&count, [&] { handled.emplace_back('d', rig->ms()); }},
+        {&count,
+         [&] {
+             handled.emplace_back('d', rig->ms());
+             rig->now += microseconds(500);
+         }},
     };
     TestClockTicks clock(std::move(timers));
     rig = &clock;
     clock.ticks.update();
-    clock.runUntil([&] {
-        return std::count_if(handled.begin(), handled.end(),
-                             [](const auto& h) { return h.first == 'S'; }) == 3;
-    });
-    std::vector<std::pair<char, double>> atSteps; // each step tick with the tick before it
-    for (std::size_t i = 1; i < handled.size(); ++i)
-        if (handled[i].first == 'S') {
-            atSteps.push_back(handled[i - 1]);
-            atSteps.push_back(handled[i]);
-        }
-    ASSERT_EQ(atSteps.size(), 6U);
-    // The first step's drawing is not known yet: it is handled at its deadline.
-    EXPECT_EQ(atSteps[0].first, 'd');
-    EXPECT_NEAR(atSteps[0].second, 1000.0, 0.01);
-    EXPECT_NEAR(atSteps[1].second, 1000.0, 0.01);
-    // After it, 2.5 ms early, with the decisecond tick due at the same moment just before it.
-    for (int i : {2, 4}) {
-        const double due = 1000.0 * (i / 2 + 1);
-        EXPECT_EQ(atSteps[i].first, 'd') << due;
-        EXPECT_NEAR(atSteps[i].second, due - 2.5, 0.01) << due;
-        EXPECT_EQ(atSteps[i + 1].first, 'S') << due;
-        EXPECT_NEAR(atSteps[i + 1].second, due - 2.5, 0.01) << due;
+    clock.runUntil([&] { return pictures.size() == 3; });
+    ASSERT_EQ(pictures.size(), 3U);
+    // The first step's drawing is not known yet: it is handled after the decisecond tick due
+    // with it, and drawn 3 ms late.
+    EXPECT_NEAR(pictures[0], 1003.0, 0.01);
+    // After it, both ticks are handled 3 ms early, the decisecond first, and the picture comes
+    // at the deadline.
+    EXPECT_NEAR(pictures[1], 2000.0, 0.01);
+    EXPECT_NEAR(pictures[2], 3000.0, 0.01);
+    for (const double due : {2000.0, 3000.0}) {
+        const auto at = std::find_if(handled.begin(), handled.end(),
+                                     [&](const auto& h) { return h.second > due - 50; });
+        ASSERT_NE(at, handled.end()) << due;
+        EXPECT_EQ(at->first, 'd') << due;
+        EXPECT_NEAR(at->second, due - 3.0, 0.01) << due;
+        ASSERT_NE(at + 1, handled.end()) << due;
+        EXPECT_EQ((at + 1)->first, 'S') << due;
     }
     // A decisecond tick with no step near is handled at its own deadline.
     const auto lone = std::find_if(handled.begin(), handled.end(),
