@@ -174,8 +174,8 @@ void selfTest(const Options& o, const std::string& display) {
                                kPatternMs[(k - 1) % kPatternMs.size()]);
         }
         const std::string c = caseOf(w, "shared-memory images") + " of " +
-                              std::to_string(w.log.front().pixels / 1000) + " and " +
-                              std::to_string(w.log.back().pixels / 1000) + " kpx";
+                              std::to_string(w.log.at(0).pixels / 1000) + " and " +
+                              std::to_string(w.log.at(1).pixels / 1000) + " kpx";
         Report::row("Screen",
                     "self-test: an image of the whole window seen after sent: median / p95 / max",
                     c, Spread::of(wholeSeen).text(false), "-", "-");
