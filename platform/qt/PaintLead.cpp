@@ -8,15 +8,10 @@ namespace orv {
 using std::chrono::nanoseconds;
 
 void PaintLead::note(int step, nanoseconds cost) {
-    std::deque<nanoseconds>& kept = costs_[step];
-    kept.push_back(std::max(cost, nanoseconds(0)));
-    if (kept.size() > kKept) kept.pop_front();
-}
-
-nanoseconds PaintLead::of(int step) const {
-    const auto it = costs_.find(step);
-    if (it == costs_.end() || it->second.empty()) return nanoseconds(0);
-    std::vector<nanoseconds> sorted(it->second.begin(), it->second.end());
+    Step& kept = steps_[step];
+    kept.costs.push_back(std::max(cost, nanoseconds(0)));
+    if (kept.costs.size() > kKept) kept.costs.pop_front();
+    std::vector<nanoseconds> sorted(kept.costs.begin(), kept.costs.end());
     std::sort(sorted.begin(), sorted.end());
     // Of an even count, the lower middle.
     const nanoseconds median = sorted[(sorted.size() - 1) / 2];
@@ -26,7 +21,12 @@ nanoseconds PaintLead::of(int step) const {
     nanoseconds sum(0);
     for (nanoseconds c : sorted)
         sum += std::min(c, median + kSpread);
-    return std::min(sum / static_cast<nanoseconds::rep>(sorted.size()), kMost);
+    kept.lead = std::min(sum / static_cast<nanoseconds::rep>(sorted.size()), kMost);
+}
+
+nanoseconds PaintLead::of(int step) const {
+    const auto it = steps_.find(step);
+    return it == steps_.end() ? nanoseconds(0) : it->second.lead;
 }
 
 } // namespace orv

@@ -25,11 +25,16 @@ public:
     // A tick ending the step took cost from its delivery to its picture at the display server.
     void note(int step, std::chrono::nanoseconds cost);
     // The mean of the step's latest costs, each at most kSpread above their median, and the
-    // whole at most kMost; nothing before the step's first tick.
+    // whole at most kMost; nothing before the step's first tick. Worked out when a cost is
+    // noted, once a drawing, as the tick source asks for it after every event.
     std::chrono::nanoseconds of(int step) const;
 
 private:
-    std::map<int, std::deque<std::chrono::nanoseconds>> costs_;
+    struct Step {
+        std::deque<std::chrono::nanoseconds> costs;
+        std::chrono::nanoseconds lead{0};
+    };
+    std::map<int, Step> steps_;
 };
 
 } // namespace orv
