@@ -120,9 +120,10 @@ void PreciseTicks::input(const std::function<void()>& event) {
 
 void PreciseTicks::shown() {
     const nanoseconds t = now();
-    if (drawing_ && !drawing_->noted) {
+    // Only the tick's first picture counts; a later one in the same handler is not its step.
+    if (drawing_) {
         lead_.note(drawing_->step, t - drawing_->plannedAt);
-        drawing_->noted = true;
+        drawing_.reset();
     }
     if (!origins_.empty() && origins_.back().input) origins_.back().at = t;
 }
@@ -171,7 +172,7 @@ void PreciseTicks::deliver(Running& r) {
     const nanoseconds due = r.start + r.ticks * std::chrono::milliseconds(r.interval);
     // What the drawing takes counts from the moment the tick was to be handled: a tick handled
     // a little later (after one due with it, or woken late) is then handled that much earlier.
-    const Drawing drawing{r.step, r.deliverAt, false};
+    const Drawing drawing{r.step, r.deliverAt};
     // The next deadline is set before the handler, so that a modal box it opens keeps it ticking.
     schedule(r);
     origins_.push_back({due, false});

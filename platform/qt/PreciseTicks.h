@@ -70,11 +70,10 @@ private:
         std::chrono::nanoseconds at;
         bool input; // input's moment, moved to the moment its change was shown
     };
-    // The screen timer's tick being handled: what its drawing takes is noted at its first shown().
+    // The screen timer's tick being handled, until its first shown() notes what it took.
     struct Drawing {
         int step = 0;
         std::chrono::nanoseconds plannedAt{0}; // when the tick was to be handled
-        bool noted = false;
     };
 
     std::chrono::nanoseconds now() const { return clock_(); }
