@@ -176,21 +176,21 @@ void selfTest(const Options& o, const std::string& display) {
         const std::string c = caseOf(w, "shared-memory images") + " of " +
                               std::to_string(w.log.at(0).pixels / 1000) + " and " +
                               std::to_string(w.log.at(1).pixels / 1000) + " kpx";
-        Report::row("Screen",
-                    "self-test: an image of the whole window seen after sent: median / p95 / max",
-                    c, Spread::of(wholeSeen).text(false), "-", "-");
-        Report::row("Screen",
-                    "self-test: an image of a panel (2/5 of each side) seen after sent: median / "
-                    "p95 / max",
-                    c, Spread::of(panelSeen).text(false), "-", "-");
-        Report::row("Screen",
-                    "self-test: from a panel to the whole window, seen minus programmed: median / "
-                    "p95 |dev| / max",
-                    c, Spread::of(toWhole).text(true), "-", "-");
-        Report::row("Screen",
-                    "self-test: from the whole window to a panel, seen minus programmed: median / "
-                    "p95 |dev| / max",
-                    c, Spread::of(toPanel).text(true), "-", "-");
+        const struct {
+            const char* what;
+            const std::vector<double>& values;
+            bool deviation;
+        } rows[] = {
+            {"an image of the whole window seen after sent", wholeSeen, false},
+            {"an image of a panel (2/5 of each side) seen after sent", panelSeen, false},
+            {"from a panel to the whole window, seen minus programmed", toWhole, true},
+            {"from the whole window to a panel, seen minus programmed", toPanel, true},
+        };
+        for (const auto& r : rows)
+            Report::row("Screen",
+                        std::string("self-test: ") + r.what +
+                            (r.deviation ? ": median / p95 |dev| / max" : ": median / p95 / max"),
+                        c, Spread::of(r.values).text(r.deviation), "-", "-");
     }
 }
 
