@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 namespace orv {
 namespace {
@@ -408,6 +410,60 @@ TEST_F(SessionWindow, ADoubleClickDoesNotSkipAStep) {
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
         EXPECT_TRUE(visible(k.shows)) << "a later click goes through";
     }
+}
+
+// What has been painted of a widget and of the widgets on it, in the widget's coordinates (Qt
+// leaves opaque children out of their parent's paint).
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* root) : root_(root) {
+        root->installEventFilter(this);
+        for (QWidget* w : root->findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+    const QRegion& painted() const { return painted_; }
+    bool whole() const { return (QRegion(root_->rect()) - painted_).isEmpty(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            auto* w = static_cast<QWidget*>(watched);
+            painted_ +=
+                static_cast<QPaintEvent*>(e)->region().translated(w->mapTo(root_, QPoint()));
+        }
+        return false;
+    }
+
+private:
+    QWidget* root_;
+    QRegion painted_;
+};
+
+// A panel that a step shows is drawn whole before the step's picture goes to the display, not on
+// a later pass of the loop: the moment noted as the step's start is the moment it is seen.
+TEST_F(SessionWindow, AStepsPanelIsDrawnWholeBeforeItsPictureIsHandedOver) {
+    start();
+    ASSERT_NO_FATAL_FAILURE(toFirstItem());
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        const char* panel;
+    } steps[] = {
+        {"SIM", [&] { click("Button16"); }, "confirmpanel"},
+        {"Confirmar", [&] { click("confirmar"); }, "fbpanel1"},
+        {"feedback", [&] { ticks->advance(1000); }, "fbpanel2"},
+        {"blackout", [&] { ticks->advance(3000); }, "blackout"},
+    };
+    for (const auto& s : steps) {
+        const PaintedArea area(w(s.panel));
+        bool whole = false;
+        ticks->onShown = [&] { whole = area.whole(); };
+        s.run();
+        EXPECT_TRUE(whole) << s.step << ": " << s.panel << " was handed over with "
+                           << area.painted().boundingRect().width() << " x "
+                           << area.painted().boundingRect().height() << " of it drawn";
+    }
+    ticks->onShown = nullptr;
 }
 
 // A path field shows its start; the whole path, as set or as typed, is its tooltip, disabled or

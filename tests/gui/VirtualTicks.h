@@ -6,6 +6,8 @@
 #include "platform/qt/TickSource.h"
 #include "support/VirtualTimers.h"
 
+#include <functional>
+
 namespace orv::test {
 
 class VirtualTicks : public TickSource {
@@ -22,6 +24,12 @@ public:
 
     // Delivers every tick due up to now + ms, in time order.
     void advance(long long ms) { schedule_.advance(ms); }
+
+    void shown() override {
+        if (onShown) onShown();
+    }
+    // Called each time the window has handed an event's change to the display.
+    std::function<void()> onShown;
 
 private:
     VirtualSchedule schedule_;
