@@ -74,7 +74,13 @@ if(ORVALEN_BENCH)
             X11::Xdamage X11::Xtst)
         add_executable(orvalen_screen_flipper bench/screen/Flipper.cpp)
         target_link_libraries(orvalen_screen_flipper PRIVATE X11::X11 X11::Xext)
-        set_target_properties(orvalen_screen_probe orvalen_screen_flipper PROPERTIES AUTOMOC OFF)
+        # The same changes from a bare Qt window that hands them over as the program's does.
+        add_executable(orvalen_screen_qtflipper bench/screen/QtFlipper.cpp)
+        target_include_directories(orvalen_screen_qtflipper PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+        target_link_libraries(orvalen_screen_qtflipper PRIVATE orvalen_qt Qt6::Widgets
+            PkgConfig::XCB)
+        set_target_properties(orvalen_screen_probe orvalen_screen_flipper orvalen_screen_qtflipper
+            PROPERTIES AUTOMOC OFF)
     else()
         message(STATUS
             "Screen probe not built: X11 with Damage, XFixes, XTest and Xext not found")

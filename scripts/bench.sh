@@ -48,7 +48,8 @@ cmake --build build-bench --target orvalen orvalen_wavplayback orvalen_bench orv
 # The screen probe is built only where the X client libraries are found.
 noScreen=""
 if ninja -C build-bench -t targets all | grep '^orvalen_screen_probe:' >/dev/null; then
-    cmake --build build-bench --target orvalen_screen_probe orvalen_screen_flipper >/dev/null
+    cmake --build build-bench --target orvalen_screen_probe orvalen_screen_flipper \
+        orvalen_screen_qtflipper >/dev/null
     command -v Xvfb >/dev/null || noScreen="not run: Xvfb is not installed"
 else
     noScreen="not run: the probe is not built (X11 with Damage, XFixes, XTest and Xext not found)"
@@ -141,7 +142,7 @@ for load in "" --load; do
     fi
     if [ -z "$noScreen" ]; then
         run "Screen" "$name, self-test" probe selftest --flipper "$b/orvalen_screen_flipper" \
-            --changes "$fills" $load
+            --qt-flipper "$b/orvalen_screen_qtflipper" --changes "$fills" $load
         run "Screen" "$name, sessions" probe session --program "$b/orvalen" "${screen[@]}" $load
     else
         skipped "Screen" "$name" "$noScreen"

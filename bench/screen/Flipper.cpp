@@ -1,14 +1,17 @@
-// A plain X client that changes its window's colour on absolute deadlines, for the screen probe's
-// self-test: the probe watches it as it watches the program, and the difference between the
-// moment a fill was sent and the moment the probe saw it is the probe's own resolution.
+// A plain X client that changes its window's colour on absolute deadlines or at clicks, for the
+// screen probe's self-test: the probe watches it as it watches the program, and the difference
+// between the moment a fill was sent and the moment the probe saw it is the probe's own
+// resolution.
 //
-//   orvalen_screen_flipper --changes N --pattern MS,MS,... [--draw fill|image]
+//   orvalen_screen_flipper --changes N --pattern MS,MS,... [--draw fill|image] [--react]
 //
 // It fills its full-screen window with the first colour, waits for a line on its standard
 // input, then makes N changes through three colours, change k + 1 coming the k-th pattern time
-// (the pattern repeats) after change k, and writes one line per change once done:
+// (the pattern repeats) after change k, or with --react one at each mouse release, and writes one
+// line per change once done:
 //   change <k> <rrggbb> <pixels> <deadline ns> <sent ns> <synced ns>
-// on the monotonic clock: sent right before XFlush, synced after XSync returned.
+// on the monotonic clock: deadline the planned moment (with --react, the moment the release was
+// read), sent right before XFlush, synced after XSync returned.
 //
 // --draw fill (the default) has the server fill the whole window. --draw image sends each change
 // as a toolkit sends its drawing: an image in memory shared with the server (MIT-SHM), prepared
@@ -108,7 +111,7 @@ private:
     XImage* image_ = nullptr;
 };
 
-int run(int changes, const std::vector<long>& pattern, bool image) {
+int run(int changes, const std::vector<long>& pattern, bool image, bool react) {
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) throw std::runtime_error("cannot connect to the X server");
     const int screen = DefaultScreen(dpy);
@@ -120,7 +123,7 @@ int run(int changes, const std::vector<long>& pattern, bool image) {
     const unsigned long pid = static_cast<unsigned long>(::getpid());
     XChangeProperty(dpy, win, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
-    XSelectInput(dpy, win, StructureNotifyMask);
+    XSelectInput(dpy, win, StructureNotifyMask | (react ? ButtonPressMask | ButtonReleaseMask : 0));
     XMapWindow(dpy, win);
     for (XEvent e;;) {
         XNextEvent(dpy, &e);
@@ -146,9 +149,17 @@ int run(int changes, const std::vector<long>& pattern, bool image) {
         const Area& area = image && k % 2 == 0 ? panel : whole;
         // The image is drawn before the deadline, as a program draws before it flushes.
         if (shared) shared->paint(area, pixelOf(visual, rgb));
-        const timespec at{static_cast<time_t>(deadline / 1'000'000'000),
-                          static_cast<long>(deadline % 1'000'000'000)};
-        while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+        if (react) {
+            for (XEvent e;;) {
+                XNextEvent(dpy, &e);
+                if (e.type == ButtonRelease) break;
+            }
+            deadline = nowNs();
+        } else {
+            const timespec at{static_cast<time_t>(deadline / 1'000'000'000),
+                              static_cast<long>(deadline % 1'000'000'000)};
+            while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+            }
         }
         if (shared) {
             shared->put(win, gc, area);
@@ -181,9 +192,14 @@ int main(int argc, char* argv[]) {
     int changes = 30;
     std::vector<long> pattern = {100, 300, 100};
     bool image = false;
+    bool react = false;
     try {
         for (int i = 1; i < argc; ++i) {
             const std::string a = argv[i];
+            if (a == "--react") {
+                react = true;
+                continue;
+            }
             if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
             const std::string v = argv[++i];
             if (a == "--changes") {
@@ -202,7 +218,7 @@ int main(int argc, char* argv[]) {
             }
         }
         if (changes < 1 || pattern.empty()) throw std::invalid_argument("nothing to do");
-        return run(changes, pattern, image);
+        return run(changes, pattern, image, react);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvalen_screen_flipper: %s\n", e.what());
         return 1;

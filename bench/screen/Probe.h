@@ -8,6 +8,7 @@ struct Options {
     std::string display;   // an X server to use; empty: the probe starts an Xvfb of its own
     std::string program;   // the program, for session runs
     std::string flipper;   // the flipper, for the self-test
+    std::string qtFlipper; // the bare Qt window, for the self-test's Qt rows (optional)
     int runs = 2;          // sessions, each a fresh start of the program
     int trials = 36;       // items per session, split evenly over the three blocks
     int changes = 300;     // the flipper's colour changes

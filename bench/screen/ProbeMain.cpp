@@ -5,7 +5,7 @@
 //
 //   orvalen_screen_probe session --program PATH [--runs N] [--trials N] [--load]
 //                        [--trials-out FILE] (every item's figures as CSV)
-//   orvalen_screen_probe selftest --flipper PATH [--changes N] [--load]
+//   orvalen_screen_probe selftest --flipper PATH [--qt-flipper PATH] [--changes N] [--load]
 //   common options: [--display :N] (an X server already running) [--verbose] [--header]
 #include "Probe.h"
 #include "Processes.h"
@@ -43,6 +43,8 @@ int main(int argc, char* argv[]) {
                 o.program = value();
             else if (a == "--flipper")
                 o.flipper = value();
+            else if (a == "--qt-flipper")
+                o.qtFlipper = value();
             else if (a == "--runs")
                 o.runs = std::stoi(value());
             else if (a == "--trials")

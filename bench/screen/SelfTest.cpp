@@ -2,7 +2,10 @@
 // deadlines and notes when each change was sent; the probe watches it exactly as it watches the
 // program. Seen minus sent of a fill is the probe's own delay, and the floor under every figure
 // it gives for the program. Images of the whole window and of a panel in turn, put as a toolkit
-// puts its drawing, show what the server itself takes for a large change and a small one.
+// puts its drawing, show what the server itself takes for a large change and a small one. A bare
+// Qt window that hands its changes over as the program does (the Qt flipper), a page and a panel
+// in turn, shows the floor under the program's steps; both flippers answering clicks show the
+// floor under its input to screen.
 #include "Probe.h"
 #include "Processes.h"
 #include "ScreenWatch.h"
@@ -51,43 +54,61 @@ std::vector<Sent> parseLog(const std::string& text) {
     return out;
 }
 
-// One run of the flipper: what it sent, and when the watcher saw each change (none for a change
-// that the next one replaced before the server showed it).
+// One run of a flipper: what it sent, when the watcher saw each change (none for a change that
+// the next one replaced before the server showed it) and, for changes made at clicks, when each
+// click's release was sent.
 struct Watched {
     std::vector<Sent> log;
     std::vector<std::optional<std::int64_t>> seen;
+    std::vector<std::int64_t> released;
     int unseen = 0;
 };
 
-Watched watchFlipper(const Options& o, const std::string& display, const std::string& pattern,
-                     std::int64_t total, const char* draw) {
+// Between two clicks of a flipper that answers clicks: longer than its change takes to be seen.
+constexpr int kClickGapMs = 150;
+constexpr int kClickHoldMs = 30;
+
+// Runs a flipper (argv: its path and options, without --changes) for the number of changes
+// given. With clicks, the probe clicks the window's centre once per change; otherwise the
+// changes come on their own in the given total time.
+Watched watchFlipper(const std::string& display, std::vector<std::string> argv, int changes,
+                     std::int64_t total, bool clicks) {
     Child::Setup setup;
-    setup.argv = {o.flipper, "--changes", std::to_string(o.changes), "--pattern", pattern,
-                  "--draw",  draw};
+    argv.insert(argv.begin() + 1, {"--changes", std::to_string(changes)});
+    setup.argv = argv;
     setup.setEnv = {"DISPLAY=" + display};
+    setup.unsetEnv = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"};
     setup.pipeStdin = true;
     setup.pipeStdout = true;
     Child flipper(setup);
 
     ScreenWatch w(display);
     w.attach(flipper.pid(), nowNs() + 30'000 * kMs);
-    w.watch({{w.width() / 2, w.height() / 2}});
+    const Point centre{w.width() / 2, w.height() / 2};
+    w.watch({centre});
     if (!w.settle(nowNs(), 200, false, nowNs() + 10'000 * kMs))
         throw std::runtime_error("the flipper's window did not settle");
     const std::size_t base = w.frames().size() - 1;
     if (::write(flipper.stdinFd(), "go\n", 3) != 3) throw std::runtime_error("the flipper is gone");
     flipper.closeStdin();
-    const std::size_t want = base + static_cast<std::size_t>(o.changes) + 1;
+    const std::size_t want = base + static_cast<std::size_t>(changes) + 1;
+    Watched out;
+    if (clicks) {
+        for (int k = 0; k < changes; ++k) {
+            w.pumpUntil(nowNs() + kClickGapMs * kMs);
+            out.released.push_back(w.click(centre, kClickHoldMs));
+        }
+        total = kClickGapMs * kMs;
+    }
     // Waits for every change, or until the time they take and 10 s more have passed.
     static_cast<void>(
         w.pumpUntil(nowNs() + total + 10'000 * kMs, [&] { return w.frames().size() >= want; }));
-    Watched out;
     out.log = parseLog(readAll(flipper.stdoutFd(), nowNs() + 10'000 * kMs));
     if (!flipper.waitUntil(nowNs() + 5'000 * kMs))
         throw std::runtime_error("the flipper did not end");
-    if (out.log.size() != static_cast<std::size_t>(o.changes))
+    if (out.log.size() != static_cast<std::size_t>(changes))
         throw std::runtime_error("the flipper logged " + std::to_string(out.log.size()) + " of " +
-                                 std::to_string(o.changes) + " changes (flipper " +
+                                 std::to_string(changes) + " changes (flipper " +
                                  flipper.howEnded() + ")");
 
     // Each change is matched to the next picture in its colour.
@@ -103,9 +124,9 @@ Watched watchFlipper(const Options& o, const std::string& display, const std::st
     }
     // More unseen than one change in fifty (or than one, in a short run) is the watcher's fault,
     // not the flipper's.
-    if (next != frames.size() || out.unseen > std::max(1, o.changes / 50))
+    if (next != frames.size() || out.unseen > std::max(1, changes / 50))
         throw std::runtime_error("saw " + std::to_string(frames.size() - 1 - base) +
-                                 " pictures of " + std::to_string(o.changes) + " changes, " +
+                                 " pictures of " + std::to_string(changes) + " changes, " +
                                  std::to_string(out.unseen) + " of them not matched");
     return out;
 }
@@ -126,15 +147,29 @@ void selfTest(const Options& o, const std::string& display) {
         pattern += std::to_string(p);
     }
     using bench::Report;
-    const auto caseOf = [&](const Watched& w, const char* what) {
-        std::string c = o.loadName() + ", " + std::to_string(o.changes) + " " + what;
+    const auto caseOf = [&](const Watched& w, const std::string& what) {
+        std::string c = o.loadName() + ", " + std::to_string(w.log.size()) + " " + what;
         if (w.unseen) c += ", " + std::to_string(w.unseen) + " replaced before shown";
         return c;
     };
+    struct Row {
+        std::string what;
+        std::vector<double> values;
+        bool deviation;
+    };
+    const auto print = [](const std::string& c, const std::vector<Row>& rows) {
+        for (const Row& r : rows)
+            Report::row("Screen",
+                        "self-test: " + r.what +
+                            (r.deviation ? ": median / p95 |dev| / max" : ": median / p95 / max"),
+                        c, Spread::of(r.values).text(r.deviation), "-", "-");
+    };
+    const auto programmed = [](std::size_t k) { return kPatternMs[k % kPatternMs.size()]; };
 
     // Fills done by the server: the watcher's own delay, the floor under every figure.
     {
-        const Watched w = watchFlipper(o, display, pattern, total, "fill");
+        const Watched w = watchFlipper(display, {o.flipper, "--pattern", pattern, "--draw", "fill"},
+                                       o.changes, total, false);
         std::vector<double> seenAfterSent, durations;
         for (std::size_t k = 0; k < w.log.size(); ++k) {
             if (!w.seen[k]) continue;
@@ -145,24 +180,19 @@ void selfTest(const Options& o, const std::string& display) {
                     k + 1, msBetween(w.log[k].deadline, w.log[k].sent), seenAfterSent.back());
             // No duration is taken across a change that was not seen.
             if (k > 0 && w.seen[k - 1])
-                durations.push_back(msBetween(*w.seen[k - 1], *w.seen[k]) -
-                                    kPatternMs[(k - 1) % kPatternMs.size()]);
+                durations.push_back(msBetween(*w.seen[k - 1], *w.seen[k]) - programmed(k - 1));
         }
-        const std::string c = caseOf(w, "fills");
-        Report::row("Screen",
-                    "self-test: a plain X client's fill seen after sent: median / p95 / max", c,
-                    Spread::of(seenAfterSent).text(false), "-", "-");
-        Report::row("Screen",
-                    "self-test: its seen durations minus programmed (" + pattern +
-                        " ms): median / p95 |dev| / max",
-                    c, Spread::of(durations).text(true), "-", "-");
+        print(caseOf(w, "fills"),
+              {{"a plain X client's fill seen after sent", seenAfterSent, false},
+               {"its seen durations minus programmed (" + pattern + " ms)", durations, true}});
     }
 
     // Images put as a toolkit puts its drawing, the whole window and a panel in turn: the
     // server's own time for a large change against a small one, which no program can take from
     // a step that ends with a change of the whole window.
     {
-        const Watched w = watchFlipper(o, display, pattern, total, "image");
+        const Watched w = watchFlipper(
+            display, {o.flipper, "--pattern", pattern, "--draw", "image"}, o.changes, total, false);
         std::vector<double> wholeSeen, panelSeen, toWhole, toPanel;
         for (std::size_t k = 0; k < w.log.size(); ++k) {
             if (!w.seen[k]) continue;
@@ -170,28 +200,61 @@ void selfTest(const Options& o, const std::string& display) {
             (whole ? wholeSeen : panelSeen).push_back(msBetween(w.log[k].sent, *w.seen[k]));
             if (k > 0 && w.seen[k - 1])
                 (whole ? toWhole : toPanel)
-                    .push_back(msBetween(*w.seen[k - 1], *w.seen[k]) -
-                               kPatternMs[(k - 1) % kPatternMs.size()]);
+                    .push_back(msBetween(*w.seen[k - 1], *w.seen[k]) - programmed(k - 1));
         }
-        const std::string c = caseOf(w, "shared-memory images") + " of " +
-                              std::to_string(w.log.at(0).pixels / 1000) + " and " +
-                              std::to_string(w.log.at(1).pixels / 1000) + " kpx";
-        const struct {
-            const char* what;
-            const std::vector<double>& values;
-            bool deviation;
-        } rows[] = {
-            {"an image of the whole window seen after sent", wholeSeen, false},
-            {"an image of a panel (2/5 of each side) seen after sent", panelSeen, false},
-            {"from a panel to the whole window, seen minus programmed", toWhole, true},
-            {"from the whole window to a panel, seen minus programmed", toPanel, true},
-        };
-        for (const auto& r : rows)
-            Report::row("Screen",
-                        std::string("self-test: ") + r.what +
-                            (r.deviation ? ": median / p95 |dev| / max" : ": median / p95 / max"),
-                        c, Spread::of(r.values).text(r.deviation), "-", "-");
+        print(caseOf(w, "shared-memory images") + " of " +
+                  std::to_string(w.log.at(0).pixels / 1000) + " and " +
+                  std::to_string(w.log.at(1).pixels / 1000) + " kpx",
+              {{"an image of the whole window seen after sent", wholeSeen, false},
+               {"an image of a panel (2/5 of each side) seen after sent", panelSeen, false},
+               {"from a panel to the whole window, seen minus programmed", toWhole, true},
+               {"from the whole window to a panel, seen minus programmed", toPanel, true}});
     }
+
+    // A bare Qt window handing its changes over as the program does, the page and a panel in
+    // turn. What the program can note of a step runs from one hand-over to the next; the rows
+    // give how far the steps seen differ from that, as the trial table's figures differ from the
+    // probe's.
+    if (!o.qtFlipper.empty()) {
+        const Watched w =
+            watchFlipper(display, {o.qtFlipper, "--pattern", pattern}, o.changes, total, false);
+        std::vector<double> pageSeen, panelSeen, toPage, toPanel;
+        for (std::size_t k = 0; k < w.log.size(); ++k) {
+            if (!w.seen[k]) continue;
+            const bool page = k % 2 == 0; // change k + 1: the odd ones change the page
+            (page ? pageSeen : panelSeen).push_back(msBetween(w.log[k].sent, *w.seen[k]));
+            if (k > 0 && w.seen[k - 1])
+                (page ? toPage : toPanel)
+                    .push_back(msBetween(*w.seen[k - 1], *w.seen[k]) -
+                               msBetween(w.log[k - 1].sent, w.log[k].sent));
+        }
+        print(caseOf(w, "changes of a bare Qt window"),
+              {{"a Qt page change (777 x 553) seen after handed over", pageSeen, false},
+               {"a Qt panel change (729 x 137) seen after handed over", panelSeen, false},
+               {"a Qt step ending with the page, seen minus handed over", toPage, true},
+               {"a Qt step ending with a panel, seen minus handed over", toPanel, true}});
+    }
+
+    // Changes made at clicks, as the program shows a panel at SIM and Confirmar: from the release
+    // to the change seen, and to the moment the client had the release in hand.
+    const int clicks = std::max(3, o.changes / 3);
+    const auto inputRows = [&](const Watched& w, const std::string& who,
+                               const std::string& change) {
+        std::vector<double> toSeen, toHandled;
+        for (std::size_t k = 0; k < w.log.size(); ++k) {
+            toHandled.push_back(msBetween(w.released.at(k), w.log[k].deadline));
+            if (w.seen[k]) toSeen.push_back(msBetween(w.released.at(k), *w.seen[k]));
+        }
+        print(caseOf(w, "clicks"), {{"release to " + change + " seen", toSeen, false},
+                                    {"release to the " + who + " handling it", toHandled, false}});
+    };
+    inputRows(watchFlipper(display, {o.flipper, "--pattern", pattern, "--draw", "fill", "--react"},
+                           clicks, 0, true),
+              "plain X client", "a plain X client's fill");
+    if (!o.qtFlipper.empty())
+        inputRows(
+            watchFlipper(display, {o.qtFlipper, "--pattern", pattern, "--react"}, clicks, 0, true),
+            "bare Qt window", "a bare Qt window's page or panel");
 }
 
 } // namespace orv::screen
