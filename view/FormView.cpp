@@ -5,11 +5,13 @@
 #include "platform/core/Files.h"
 #include "platform/qt/QtText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyleHints>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -194,6 +196,7 @@ bool FormView::eventFilter(QObject* watched, QEvent* e) {
             return true;
         }
         releaseLast_ = true;
+        holdBackRelease(static_cast<const QMouseEvent*>(e)->position().toPoint());
         return false;
     }
     const auto* mouse = static_cast<const QMouseEvent*>(e);
@@ -218,7 +221,24 @@ bool FormView::eventFilter(QObject* watched, QEvent* e) {
     return false;
 }
 
+void FormView::holdBackRelease(const QPoint& at) {
+    auto* button = qobject_cast<QAbstractButton*>(host_->window()->childAt(at));
+    if (!button || !button->isDown() || !button->updatesEnabled()) return;
+    button->setUpdatesEnabled(false);
+    heldBack_ = button;
+    // A release that runs no event still has its button drawn, once the loop runs.
+    QTimer::singleShot(0, this, [this] { releaseHeldBack(); });
+}
+
+void FormView::releaseHeldBack() {
+    if (!heldBack_) return;
+    // Marks the button to be drawn with whatever comes next.
+    heldBack_->setUpdatesEnabled(true);
+    heldBack_ = nullptr;
+}
+
 void FormView::sync() {
+    releaseHeldBack();
     syncing_ = true;
     buildShownPages();
     for (auto& it : items_)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPalette>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -67,6 +68,8 @@ private:
     void restack(Item& it);
     void syncFocus();
     void setTabChain();
+    void holdBackRelease(const QPoint& at);
+    void releaseHeldBack();
 
     TFormModel& form_;
     QWidget* host_;
@@ -85,6 +88,11 @@ private:
     std::optional<Press> pressGuard_;
     bool releaseLast_ = false; // the user's latest input was a mouse release
     bool dropping_ = false;    // a press was dropped: so are its double-click and release
+    // A button draws itself released in a picture of its own, sent to the display before it
+    // reports its click, and the click's change follows in a second picture. While a release
+    // is handled the button under it draws nothing; the next sync draws it with the click's
+    // change, in one picture.
+    QPointer<QWidget> heldBack_;
 };
 
 } // namespace orv

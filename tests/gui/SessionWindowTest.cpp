@@ -9,6 +9,7 @@
 #include "support/Materials.h"
 #include "view/Form1Window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -413,10 +414,12 @@ TEST_F(SessionWindow, ADoubleClickDoesNotSkipAStep) {
 }
 
 // What has been painted of a widget and of the widgets on it, in the widget's coordinates (Qt
-// leaves opaque children out of their parent's paint).
+// leaves opaque children out of their parent's paint); with a condition, only the paints made
+// while it holds.
 class PaintedArea : public QObject {
 public:
-    explicit PaintedArea(QWidget* root) : root_(root) {
+    explicit PaintedArea(QWidget* root, std::function<bool()> counts = nullptr)
+        : root_(root), counts_(std::move(counts)) {
         root->installEventFilter(this);
         for (QWidget* w : root->findChildren<QWidget*>())
             w->installEventFilter(this);
@@ -426,7 +429,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Paint) {
+        if (e->type() == QEvent::Paint && (!counts_ || counts_())) {
             auto* w = static_cast<QWidget*>(watched);
             painted_ +=
                 static_cast<QPaintEvent*>(e)->region().translated(w->mapTo(root_, QPoint()));
@@ -436,6 +439,7 @@ protected:
 
 private:
     QWidget* root_;
+    std::function<bool()> counts_;
     QRegion painted_;
 };
 
@@ -464,6 +468,27 @@ TEST_F(SessionWindow, AStepsPanelIsDrawnWholeBeforeItsPictureIsHandedOver) {
                            << area.painted().boundingRect().height() << " of it drawn";
     }
     ticks->onShown = nullptr;
+}
+
+// The answer button's release is not drawn in a picture of its own before the click's change:
+// the button draws nothing until the confirmation panel is up, and is drawn released after.
+TEST_F(SessionWindow, AClickedButtonIsDrawnReleasedWithTheClicksChange) {
+    start();
+    ASSERT_NO_FATAL_FAILURE(toFirstItem());
+    auto* sim = static_cast<QAbstractButton*>(w("Button16"));
+    const QPoint at = centreOf("Button16");
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(sim->isDown());
+    const PaintedArea early(sim, [&] { return !form->confirmpanel->Visible(); });
+    bool panelWasUp = false;
+    ticks->onShown = [&] { panelWasUp = form->confirmpanel->Visible(); };
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+    ticks->onShown = nullptr;
+    EXPECT_TRUE(panelWasUp) << "the click ran";
+    EXPECT_TRUE(early.painted().isEmpty()) << "drawn before the click's change";
+    EXPECT_FALSE(sim->isDown());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sim->updatesEnabled());
 }
 
 // A path field shows its start; the whole path, as set or as typed, is its tooltip, disabled or
