@@ -189,36 +189,15 @@ int run(int changes, const std::vector<long>& pattern, bool image, bool react) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    int changes = 30;
-    std::vector<long> pattern = {100, 300, 100};
-    bool image = false;
-    bool react = false;
     try {
-        for (int i = 1; i < argc; ++i) {
-            const std::string a = argv[i];
-            if (a == "--react") {
-                react = true;
-                continue;
-            }
-            if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
-            const std::string v = argv[++i];
-            if (a == "--changes") {
-                changes = std::stoi(v);
-            } else if (a == "--pattern") {
-                pattern.clear();
-                for (std::size_t at = 0; at <= v.size();) {
-                    const std::size_t comma = std::min(v.find(',', at), v.size());
-                    pattern.push_back(std::stol(v.substr(at, comma - at)));
-                    at = comma + 1;
-                }
-            } else if (a == "--draw" && (v == "fill" || v == "image")) {
+        bool image = false;
+        const orv::screen::FlipperOptions o = orv::screen::parseFlipperOptions(
+            argc, argv, [&](const std::string& a, const std::string& v) {
+                if (a != "--draw" || (v != "fill" && v != "image")) return false;
                 image = v == "image";
-            } else {
-                throw std::invalid_argument("unknown option " + a);
-            }
-        }
-        if (changes < 1 || pattern.empty()) throw std::invalid_argument("nothing to do");
-        return run(changes, pattern, image, react);
+                return true;
+            });
+        return run(o.changes, o.pattern, image, o.react);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvalen_screen_flipper: %s\n", e.what());
         return 1;

@@ -172,39 +172,16 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    int changes = 30;
-    std::vector<long> pattern = {100, 300, 100};
-    bool react = false;
+    orv::screen::FlipperOptions o;
     try {
-        for (int i = 1; i < argc; ++i) {
-            const std::string a = argv[i];
-            if (a == "--react") {
-                react = true;
-                continue;
-            }
-            if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
-            const std::string v = argv[++i];
-            if (a == "--changes") {
-                changes = std::stoi(v);
-            } else if (a == "--pattern") {
-                pattern.clear();
-                for (std::size_t at = 0; at <= v.size();) {
-                    const std::size_t comma = std::min(v.find(',', at), v.size());
-                    pattern.push_back(std::stol(v.substr(at, comma - at)));
-                    at = comma + 1;
-                }
-            } else {
-                throw std::invalid_argument("unknown option " + a);
-            }
-        }
-        if (changes < 1 || pattern.empty()) throw std::invalid_argument("nothing to do");
+        o = orv::screen::parseFlipperOptions(argc, argv);
         if (!FlipWindow::connection()) throw std::runtime_error("not on an X server");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvalen_screen_qtflipper: %s\n", e.what());
         return 1;
     }
 
-    FlipWindow window(changes, pattern, react);
+    FlipWindow window(o.changes, o.pattern, o.react);
     if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->geometry());
     window.showFullScreen();
     QSocketNotifier go(0, QSocketNotifier::Read);

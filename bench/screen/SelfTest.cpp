@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -135,6 +136,27 @@ double msBetween(std::int64_t from, std::int64_t to) {
     return static_cast<double>(to - from) / 1e6;
 }
 
+// A run whose odd changes are of one kind and even ones of another: each kind's changes seen
+// after sent, and the steps that end with a change of each kind, seen minus what they should have
+// lasted (expected(k): the step from change k + 1 to change k + 2).
+struct ByKind {
+    std::vector<double> oddSeen, evenSeen, toOdd, toEven;
+};
+
+ByKind byKind(const Watched& w, const std::function<double(std::size_t)>& expected) {
+    ByKind out;
+    for (std::size_t k = 0; k < w.log.size(); ++k) {
+        if (!w.seen[k]) continue;
+        const bool odd = k % 2 == 0; // change k + 1
+        (odd ? out.oddSeen : out.evenSeen).push_back(msBetween(w.log[k].sent, *w.seen[k]));
+        // No step is taken across a change that was not seen.
+        if (k > 0 && w.seen[k - 1])
+            (odd ? out.toOdd : out.toEven)
+                .push_back(msBetween(*w.seen[k - 1], *w.seen[k]) - expected(k - 1));
+    }
+    return out;
+}
+
 } // namespace
 
 void selfTest(const Options& o, const std::string& display) {
@@ -164,7 +186,9 @@ void selfTest(const Options& o, const std::string& display) {
                             (r.deviation ? ": median / p95 |dev| / max" : ": median / p95 / max"),
                         c, Spread::of(r.values).text(r.deviation), "-", "-");
     };
-    const auto programmed = [](std::size_t k) { return kPatternMs[k % kPatternMs.size()]; };
+    const auto programmed = [](std::size_t k) {
+        return static_cast<double>(kPatternMs[k % kPatternMs.size()]);
+    };
 
     // Fills done by the server: the watcher's own delay, the floor under every figure.
     {
@@ -193,22 +217,14 @@ void selfTest(const Options& o, const std::string& display) {
     {
         const Watched w = watchFlipper(
             display, {o.flipper, "--pattern", pattern, "--draw", "image"}, o.changes, total, false);
-        std::vector<double> wholeSeen, panelSeen, toWhole, toPanel;
-        for (std::size_t k = 0; k < w.log.size(); ++k) {
-            if (!w.seen[k]) continue;
-            const bool whole = k % 2 == 0; // change k + 1: the odd ones cover the window
-            (whole ? wholeSeen : panelSeen).push_back(msBetween(w.log[k].sent, *w.seen[k]));
-            if (k > 0 && w.seen[k - 1])
-                (whole ? toWhole : toPanel)
-                    .push_back(msBetween(*w.seen[k - 1], *w.seen[k]) - programmed(k - 1));
-        }
+        const ByKind b = byKind(w, programmed);
         print(caseOf(w, "shared-memory images") + " of " +
                   std::to_string(w.log.at(0).pixels / 1000) + " and " +
                   std::to_string(w.log.at(1).pixels / 1000) + " kpx",
-              {{"an image of the whole window seen after sent", wholeSeen, false},
-               {"an image of a panel (2/5 of each side) seen after sent", panelSeen, false},
-               {"from a panel to the whole window, seen minus programmed", toWhole, true},
-               {"from the whole window to a panel, seen minus programmed", toPanel, true}});
+              {{"an image of the whole window seen after sent", b.oddSeen, false},
+               {"an image of a panel (2/5 of each side) seen after sent", b.evenSeen, false},
+               {"from a panel to the whole window, seen minus programmed", b.toOdd, true},
+               {"from the whole window to a panel, seen minus programmed", b.toEven, true}});
     }
 
     // A bare Qt window handing its changes over as the program does, the page and a panel in
@@ -218,21 +234,13 @@ void selfTest(const Options& o, const std::string& display) {
     if (!o.qtFlipper.empty()) {
         const Watched w =
             watchFlipper(display, {o.qtFlipper, "--pattern", pattern}, o.changes, total, false);
-        std::vector<double> pageSeen, panelSeen, toPage, toPanel;
-        for (std::size_t k = 0; k < w.log.size(); ++k) {
-            if (!w.seen[k]) continue;
-            const bool page = k % 2 == 0; // change k + 1: the odd ones change the page
-            (page ? pageSeen : panelSeen).push_back(msBetween(w.log[k].sent, *w.seen[k]));
-            if (k > 0 && w.seen[k - 1])
-                (page ? toPage : toPanel)
-                    .push_back(msBetween(*w.seen[k - 1], *w.seen[k]) -
-                               msBetween(w.log[k - 1].sent, w.log[k].sent));
-        }
+        const ByKind b =
+            byKind(w, [&](std::size_t k) { return msBetween(w.log[k].sent, w.log[k + 1].sent); });
         print(caseOf(w, "changes of a bare Qt window"),
-              {{"a Qt page change (777 x 553) seen after handed over", pageSeen, false},
-               {"a Qt panel change (729 x 137) seen after handed over", panelSeen, false},
-               {"a Qt step ending with the page, seen minus handed over", toPage, true},
-               {"a Qt step ending with a panel, seen minus handed over", toPanel, true}});
+              {{"a Qt page change (777 x 553) seen after handed over", b.oddSeen, false},
+               {"a Qt panel change (729 x 137) seen after handed over", b.evenSeen, false},
+               {"a Qt step ending with the page, seen minus handed over", b.toOdd, true},
+               {"a Qt step ending with a panel, seen minus handed over", b.toEven, true}});
     }
 
     // Changes made at clicks, as the program shows a panel at SIM and Confirmar: from the release
