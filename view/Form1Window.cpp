@@ -112,14 +112,8 @@ void Form1Window::afterEvent() {
 
 void Form1Window::paintNow() {
     if (!isVisible()) return;
-    // Left to itself Qt draws a change at its next update request, up to 5 ms later: a step's
-    // picture is to change at its deadline, and a panel as the click is handled. A widget just
-    // shown asks for its first drawing through an event of its own that the loop would deliver
-    // only after this one; delivered now, the step's whole change goes out in one picture.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-    QEvent request(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(this, &request);
-    flushToDisplay();
+    // A step's picture is to change at its deadline, and a panel as the click is handled.
+    drawNow(*this);
     ticks_->shown();
     form_.screenShown();
 }

@@ -1,6 +1,5 @@
-// A bare Qt window for the screen probe's self-test. It draws and hands over each change as the
-// program's window does (first drawings of shown widgets delivered at once, the update request
-// sent, the connection flushed), with nothing else of the program in it: what the probe sees of
+// A bare Qt window for the screen probe's self-test. It draws and hands over each change with the
+// program's own call (orv::drawNow), with nothing else of the program in it: what the probe sees of
 // it is the floor that Qt and the X server set under the program's figures.
 //
 //   orvalen_screen_qtflipper --changes N --pattern MS,MS,... [--react]
@@ -137,11 +136,8 @@ private:
             fill(panel_, rgb);
             panel_->show();
         }
-        // The program's window hands a change over in these three steps.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-        QEvent request(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(this, &request);
-        orv::flushToDisplay();
+        // As the program's window hands a change over.
+        orv::drawNow(*this);
         const std::int64_t sent = nowNs();
         roundTrip();
         const QSize size = page ? kPage : kPanel;
