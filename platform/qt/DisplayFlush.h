@@ -9,8 +9,10 @@ namespace orv {
 // just shown only after that.
 void drawNow(QWidget& window);
 
-// Hands what the window has drawn to the display server now. Qt sends its drawing requests when
-// the event loop next waits; a step's moment on screen is noted only once the server has them.
+// Hands what is waiting for the display server to it now. Qt's backing store flushes the
+// connection after a drawing it hands over, but not when it draws nothing or synchronises a resize
+// with the window manager instead; a step's moment on screen is noted only once the server has
+// its drawing.
 void flushToDisplay();
 
 } // namespace orv

@@ -1,5 +1,5 @@
-// On X the drawing requests wait in the connection's buffer until it is flushed; other display
-// servers (and the offscreen one of the tests) have nothing to flush.
+// On X requests wait in the connection's buffer until it is flushed; other display servers (and
+// the offscreen one of the tests) have nothing to flush.
 #include "DisplayFlush.h"
 
 #include <QGuiApplication>
