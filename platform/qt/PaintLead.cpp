@@ -24,9 +24,13 @@ void PaintLead::note(int step, nanoseconds cost) {
     kept.lead = std::min(sum / static_cast<nanoseconds::rep>(sorted.size()), kMost);
 }
 
+void PaintLead::noteInput(nanoseconds cost) {
+    input_ = std::clamp(cost, nanoseconds(0), kMost);
+}
+
 nanoseconds PaintLead::of(int step) const {
     const auto it = steps_.find(step);
-    return it == steps_.end() ? nanoseconds(0) : it->second.lead;
+    return it == steps_.end() ? input_ : it->second.lead;
 }
 
 } // namespace orv

@@ -24,9 +24,13 @@ public:
 
     // A tick ending the step took cost from its delivery to its picture at the display server.
     void note(int step, std::chrono::nanoseconds cost);
+    // A piece of input took cost from its coming to its picture at the display server.
+    void noteInput(std::chrono::nanoseconds cost);
     // The mean of the step's latest costs, each at most kSpread above their median, and the
-    // whole at most kMost; nothing before the step's first tick. Worked out when a cost is
-    // noted, once a drawing, as the tick source asks for it after every event.
+    // whole at most kMost. Worked out when a cost is noted, once a drawing, as the tick source
+    // asks for it after every event. Before the step's first tick, what the latest input's
+    // drawing took: a click's change, a panel shown or hidden, is drawn much as a step's is, and
+    // without a lead the session's first step would show a whole drawing too long.
     std::chrono::nanoseconds of(int step) const;
 
 private:
@@ -35,6 +39,7 @@ private:
         std::chrono::nanoseconds lead{0};
     };
     std::map<int, Step> steps_;
+    std::chrono::nanoseconds input_{0};
 };
 
 } // namespace orv

@@ -125,7 +125,12 @@ void PreciseTicks::shown() {
         lead_.note(drawing_->step, t - drawing_->plannedAt);
         drawing_.reset();
     }
-    if (!origins_.empty() && origins_.back().input) origins_.back().at = t;
+    if (!origins_.empty() && origins_.back().input) {
+        Origin& o = origins_.back();
+        if (!o.drawn) lead_.noteInput(t - o.at);
+        o.drawn = true;
+        o.at = t;
+    }
 }
 
 void PreciseTicks::schedule(Running& r) {

@@ -68,7 +68,8 @@ private:
     // Where a period restarted by the event being handled starts.
     struct Origin {
         std::chrono::nanoseconds at;
-        bool input; // input's moment, moved to the moment its change was shown
+        bool input;         // input's moment, moved to the moment its change was shown
+        bool drawn = false; // for input: its change has been shown
     };
     // The screen timer's tick being handled, until its first shown() notes what it took.
     struct Drawing {

@@ -389,6 +389,31 @@ TEST(PaintLeads, MeanOfTheStepsLatestTicksWithinBounds) {
     }
 }
 
+// Until a step's first tick, its lead is what the latest input's drawing took, within the same
+// bounds; the step's own ticks then replace it.
+TEST(PaintLeads, AStepNotTickedYetTakesTheLatestInputsDrawing) {
+    using us = std::chrono::microseconds;
+    const struct {
+        const char* what;
+        std::vector<long long> inputsUs;
+        std::vector<long long> costsUs;
+        long long leadUs;
+    } cases[] = {
+        {"the latest input", {6000, 900}, {}, 900},
+        {"an input after the step's ticks changes nothing", {900}, {1500, 1700}, 1600},
+        {"never more than the most", {30000}, {}, 8000},
+        {"a clock step back counts as nothing", {-300}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        PaintLead lead;
+        for (long long cost : c.costsUs)
+            lead.note(1, us(cost));
+        for (long long cost : c.inputsUs)
+            lead.noteInput(us(cost));
+        EXPECT_EQ(lead.of(1), us(c.leadUs)) << c.what;
+    }
+}
+
 // The real tick source on a clock of the test's own. Its alarms ring at the next turn of the
 // loop (the test's moments are long past on the system's clock), and the clock moves on a
 // microsecond at each reading, so that a tick waited for comes at its moment without real time.
@@ -485,6 +510,42 @@ TEST(TickDeadlines, APeriodStartedByInputCountsFromItsPicture) {
         clock.runUntil([&] { return tickAt >= 0; });
         EXPECT_NEAR(tickAt, display ? 513.0 : 510.0, 0.01) << display;
     }
+}
+
+// The session's first step is handled early by what the click that started its period took to
+// draw, the step's own drawing not being known yet; each step's first tick likewise.
+TEST(TickDeadlines, AStepNotTickedYetIsHandledEarlyByTheClicksDrawing) {
+    using std::chrono::microseconds;
+    TTimer timer("Timer1", false, 1000);
+    int step = 1;
+    std::vector<double> handled;
+    std::vector<double> pictures;
+    TestClockTicks* rig = nullptr;
+    TestClockTicks clock({{&timer,
+                           [&] {
+                               handled.push_back(rig->ms());
+                               rig->now += microseconds(2000); // this step's drawing
+                               rig->ticks.shown();
+                               pictures.push_back(rig->ms());
+                               if (++step == 3) timer.setEnabled(false);
+                           },
+                           [&] { return step; }}});
+    rig = &clock;
+    clock.now = std::chrono::milliseconds(10);
+    clock.ticks.input([&] {
+        timer.setEnabled(true);
+        clock.now += microseconds(1500); // the click's handler and drawing
+        clock.ticks.shown();
+        clock.ticks.update();
+    });
+    clock.runUntil([&] { return pictures.size() == 2; });
+    ASSERT_EQ(pictures.size(), 2U);
+    // The period counts from the click's picture (11.5 ms); both steps are new, so both are
+    // handled 1.5 ms early and drawn half a millisecond late, not two.
+    EXPECT_NEAR(handled[0], 1010.0, 0.01);
+    EXPECT_NEAR(pictures[0], 1012.0, 0.01);
+    EXPECT_NEAR(handled[1], 2010.0, 0.01);
+    EXPECT_NEAR(pictures[1], 2012.0, 0.01);
 }
 
 } // namespace
