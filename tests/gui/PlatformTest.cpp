@@ -428,6 +428,16 @@ public:
             QCoreApplication::processEvents();
     }
     double ms() const { return std::chrono::duration<double, std::milli>(now).count(); }
+    // A click that starts timer: its handler and drawing take the time given, and without a
+    // display it shows nothing.
+    void clickStarting(TTimer& timer, std::chrono::nanoseconds took, bool display = true) {
+        ticks.input([&] {
+            timer.setEnabled(true);
+            now += took;
+            if (display) ticks.shown();
+            ticks.update();
+        });
+    }
 
     std::chrono::nanoseconds now{0};
     PreciseTicks ticks;
@@ -501,12 +511,7 @@ TEST(TickDeadlines, APeriodStartedByInputCountsFromItsPicture) {
                                }}});
         rig = &clock;
         clock.now = std::chrono::milliseconds(10);
-        clock.ticks.input([&] {
-            timer.setEnabled(true);
-            clock.now += std::chrono::milliseconds(3); // handler and drawing
-            if (display) clock.ticks.shown();
-            clock.ticks.update();
-        });
+        clock.clickStarting(timer, std::chrono::milliseconds(3), display);
         clock.runUntil([&] { return tickAt >= 0; });
         EXPECT_NEAR(tickAt, display ? 513.0 : 510.0, 0.01) << display;
     }
@@ -532,12 +537,7 @@ TEST(TickDeadlines, AStepNotTickedYetIsHandledEarlyByTheClicksDrawing) {
                            [&] { return step; }}});
     rig = &clock;
     clock.now = std::chrono::milliseconds(10);
-    clock.ticks.input([&] {
-        timer.setEnabled(true);
-        clock.now += microseconds(1500); // the click's handler and drawing
-        clock.ticks.shown();
-        clock.ticks.update();
-    });
+    clock.clickStarting(timer, microseconds(1500));
     clock.runUntil([&] { return pictures.size() == 2; });
     ASSERT_EQ(pictures.size(), 2U);
     // The period counts from the click's picture (11.5 ms); both steps are new, so both are
