@@ -236,11 +236,17 @@ void selfTest(const Options& o, const std::string& display) {
             watchFlipper(display, {o.qtFlipper, "--pattern", pattern}, o.changes, total, false);
         const ByKind b =
             byKind(w, [&](std::size_t k) { return msBetween(w.log[k].sent, w.log[k + 1].sent); });
+        // The window starts each change at its deadline. Against the programmed times its steps
+        // are off as a program's would be with any fixed lead: by how much longer one change
+        // took to draw, hand over and be seen than the change before it.
+        const ByKind p = byKind(w, programmed);
         print(caseOf(w, "changes of a bare Qt window"),
               {{"a Qt page change (777 x 553) seen after handed over", b.oddSeen, false},
                {"a Qt panel change (729 x 137) seen after handed over", b.evenSeen, false},
                {"a Qt step ending with the page, seen minus handed over", b.toOdd, true},
-               {"a Qt step ending with a panel, seen minus handed over", b.toEven, true}});
+               {"a Qt step ending with a panel, seen minus handed over", b.toEven, true},
+               {"a Qt step ending with the page, seen minus programmed", p.toOdd, true},
+               {"a Qt step ending with a panel, seen minus programmed", p.toEven, true}});
     }
 
     // Changes made at clicks, as the program shows a panel at SIM and Confirmar: from the release
