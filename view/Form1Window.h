@@ -55,7 +55,8 @@ protected:
 
 private:
     void afterEvent();
-    // Draws what the event changed and hands it to the display server, before anything else.
+    // Draws what the event changed and hands it to the display server, before anything else, and
+    // returns once the server has drawn it: the moment a step is noted as on screen.
     void paintNow();
     // Runs an event of the window's own, counting it as one under way.
     void running(const std::function<void()>& event);

@@ -46,7 +46,7 @@ void feedbackBench(const Options& o) {
         }
         clicked(c);
     };
-    // Each step from the moment its picture was handed to the display, as the program counts.
+    // Each step from the moment its picture was on the display, as the program counts.
     Steady::time_point shownAt{};
     rig.ticks().shownAt = [&](Steady::time_point at) { shownAt = at; };
     auto runEvent = view.runEvent;

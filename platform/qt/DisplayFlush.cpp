@@ -14,6 +14,7 @@ void drawNow(QWidget& window) {
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(&window, &request);
     flushToDisplay();
+    awaitDisplay();
 }
 
 } // namespace orv

@@ -10,4 +10,8 @@ void flushToDisplay() {
     GdiFlush();
 }
 
+void awaitDisplay() {
+    // GdiFlush returns once the system has the calls; there is no server to wait for.
+}
+
 } // namespace orv

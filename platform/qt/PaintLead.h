@@ -8,7 +8,7 @@
 namespace orv {
 
 // How long before its deadline a tick that changes the screen is delivered. Its handler, the
-// drawing and the hand-over to the display server take a millisecond or two, and the participant
+// drawing and the display server's drawing of it take a millisecond or two, and the participant
 // is to see the new step at the deadline itself. Each step is learned from what its latest ticks
 // took: the steps differ (a panel shown over the page, or the whole page uncovered), while one
 // step takes much the same each time.
@@ -22,9 +22,10 @@ public:
     // How far above the median a cost counts: an ordinary drawing varies by less.
     static constexpr std::chrono::nanoseconds kSpread = std::chrono::milliseconds(1);
 
-    // A tick ending the step took cost from its delivery to its picture at the display server.
+    // A tick ending the step took cost from its delivery to its picture drawn by the display
+    // server.
     void note(int step, std::chrono::nanoseconds cost);
-    // A piece of input took cost from its coming to its picture at the display server.
+    // A piece of input took cost from its coming to its picture drawn by the display server.
     void noteInput(std::chrono::nanoseconds cost);
     // The mean of the step's latest costs, each at most kSpread above their median, and the
     // whole at most kMost. Worked out when a cost is noted, once a drawing, as the tick source
