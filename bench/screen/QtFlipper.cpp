@@ -13,8 +13,8 @@
 // flipper does:
 //   change <k> <rrggbb> <pixels> <deadline ns> <sent ns> <synced ns>
 // deadline is the planned moment (with --react, the moment the release was handled), sent the
-// moment the change had been handed to the server, synced the moment a round trip to the server
-// came back after it.
+// moment the program's call returned, once the server had drawn the change, as the program notes
+// a step, and synced the moment one more round trip to the server came back after it.
 #include "Shared.h"
 #include "platform/qt/DisplayFlush.h"
 

@@ -227,10 +227,10 @@ void selfTest(const Options& o, const std::string& display) {
                {"from the whole window to a panel, seen minus programmed", b.toEven, true}});
     }
 
-    // A bare Qt window handing its changes over as the program does, the page and a panel in
-    // turn. What the program can note of a step runs from one hand-over to the next; the rows
-    // give how far the steps seen differ from that, as the trial table's figures differ from the
-    // probe's.
+    // A bare Qt window drawing its changes as the program does, the page and a panel in turn.
+    // What the program can note of a step runs from the moment its drawing call returned to the
+    // next one's; the rows give how far the steps seen differ from that, as the trial table's
+    // figures differ from the probe's.
     if (!o.qtFlipper.empty()) {
         const Watched w =
             watchFlipper(display, {o.qtFlipper, "--pattern", pattern}, o.changes, total, false);
@@ -238,13 +238,13 @@ void selfTest(const Options& o, const std::string& display) {
             byKind(w, [&](std::size_t k) { return msBetween(w.log[k].sent, w.log[k + 1].sent); });
         // The window starts each change at its deadline. Against the programmed times its steps
         // are off as a program's would be with any fixed lead: by how much longer one change
-        // took to draw, hand over and be seen than the change before it.
+        // took to draw and be seen than the change before it.
         const ByKind p = byKind(w, programmed);
         print(caseOf(w, "changes of a bare Qt window"),
-              {{"a Qt page change (777 x 553) seen after handed over", b.oddSeen, false},
-               {"a Qt panel change (729 x 137) seen after handed over", b.evenSeen, false},
-               {"a Qt step ending with the page, seen minus handed over", b.toOdd, true},
-               {"a Qt step ending with a panel, seen minus handed over", b.toEven, true},
+              {{"a Qt page change (777 x 553) seen after noted", b.oddSeen, false},
+               {"a Qt panel change (729 x 137) seen after noted", b.evenSeen, false},
+               {"a Qt step ending with the page, seen minus noted", b.toOdd, true},
+               {"a Qt step ending with a panel, seen minus noted", b.toEven, true},
                {"a Qt step ending with the page, seen minus programmed", p.toOdd, true},
                {"a Qt step ending with a panel, seen minus programmed", p.toEven, true}});
     }
