@@ -261,9 +261,9 @@ const std::vector<Column>& columns() {
         {"prefeedback_ms", "ms",
          "Duração medida do pré-feedback na tela, da pintura do painel preto que \"Confirmar\" "
          "mostra à pintura do feedback (uma confirmação a mais recomeça a contagem). Cada "
-         "momento é aquele em que o programa terminou de pintar e entregou a pintura ao "
-         "servidor gráfico; sem tela, aquele em que tratou o clique ou o tique. Vazio quando "
-         "não foi medida.",
+         "momento é aquele em que o servidor gráfico terminou de desenhar a pintura que o "
+         "programa lhe entregou (o programa espera a resposta dele); sem tela, aquele em que "
+         "tratou o clique ou o tique. Vazio quando não foi medida.",
          false, ORV_WHOLE(i.prefeedbackMs)},
         {"feedback_programmed_ds", "ds", "Tempo de feedback programado.", true,
          ORV_WHOLE(s.feedbackDs)},
