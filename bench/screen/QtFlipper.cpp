@@ -31,7 +31,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 #include <string>
@@ -139,7 +138,7 @@ private:
         // As the program's window hands a change over.
         orv::drawNow(*this);
         const std::int64_t sent = nowNs();
-        roundTrip();
+        orv::awaitDisplay();
         const QSize size = page ? kPage : kPanel;
         log_.push_back(
             {k, rgb, static_cast<long>(size.width()) * size.height(), deadline, sent, nowNs()});
@@ -147,11 +146,6 @@ private:
             listening_ = false;
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
-    }
-
-    static void roundTrip() {
-        xcb_connection_t* c = connection();
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
 
     int changes_;

@@ -10,20 +10,24 @@
 
 namespace orv {
 
-void flushToDisplay() {
+namespace {
+// The window's connection to the X server, or none on another display server.
+xcb_connection_t* connection() {
     const auto* x11 =
         qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 && x11->connection()) xcb_flush(x11->connection());
+    return x11 ? x11->connection() : nullptr;
+}
+} // namespace
+
+void flushToDisplay() {
+    if (xcb_connection_t* c = connection()) xcb_flush(c);
 }
 
 void awaitDisplay() {
-    const auto* x11 =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return;
     // The server answers requests in order: its answer to this one comes once it has drawn the
     // pictures sent before it.
-    xcb_connection_t* c = x11->connection();
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (xcb_connection_t* c = connection())
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 } // namespace orv
