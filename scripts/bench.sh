@@ -3,7 +3,8 @@
 # and again with one core kept busy by the benchmark itself, and prints one table.
 #
 #   scripts/bench.sh            full runs: 60 s clock, 100 feedback trials, 2 sessions of 36
-#                               items watched on screen (about 50 minutes)
+#                               items watched on screen, the probe's self-test at their pace
+#                               too (about 70 minutes)
 #   scripts/bench.sh --quick    short runs of every case (about 6 minutes)
 #   scripts/bench.sh --smoke    every case once, a few seconds each: shows that all of them run,
 #                               the figures mean little
@@ -24,20 +25,21 @@ case "${1:-}" in
     ;;
 esac
 # limit: seconds after which a case that has not finished counts as failed.
-# screen: the screen probe's sessions and items per session; fills: its self-test's changes.
+# screen: the screen probe's sessions and items per session; fills: its self-test's changes;
+# paced: its changes when the self-test keeps a session's pace (none: not run).
 case $mode in
 full)
     clock=(--seconds 60 --holdup-seconds 20) trials=100 clicks=1000 runs=10 minTime=() limit=1200
-    screen=(--runs 2 --trials 36) fills=300
+    screen=(--runs 2 --trials 36) fills=300 paced=108
     ;;
 quick)
     clock=(--seconds 5 --holdup-seconds 4) trials=5 clicks=200 runs=3 minTime=() limit=300
-    screen=(--runs 2 --trials 6) fills=60
+    screen=(--runs 2 --trials 6) fills=60 paced=0
     ;;
 smoke)
     clock=(--seconds 2 --holdup-seconds 1) trials=1 clicks=20 runs=1 limit=120
     minTime=(--benchmark_min_time=0.01)
-    screen=(--runs 1 --trials 3) fills=15
+    screen=(--runs 1 --trials 3) fills=15 paced=3
     ;;
 esac
 
@@ -143,6 +145,12 @@ for load in "" --load; do
     if [ -z "$noScreen" ]; then
         run "Screen" "$name, self-test" probe selftest --flipper "$b/orvalen_screen_flipper" \
             --qt-flipper "$b/orvalen_screen_qtflipper" --changes "$fills" $load
+        # The same at the sessions' own pace: their floor, with the machine as idle between steps.
+        if ((paced)); then
+            run "Screen" "$name, self-test at a session's pace" probe selftest --session-pace \
+                --flipper "$b/orvalen_screen_flipper" --qt-flipper "$b/orvalen_screen_qtflipper" \
+                --changes "$paced" $load
+        fi
         run "Screen" "$name, sessions" probe session --program "$b/orvalen" "${screen[@]}" $load
     else
         skipped "Screen" "$name" "$noScreen"

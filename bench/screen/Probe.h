@@ -4,6 +4,13 @@
 
 namespace orv::screen {
 
+// A session's pace: the programmed step times, in deciseconds as the configuration holds them,
+// and the participant's pause before each click. The pause is longer than a double-click interval
+// (Qt's 400 ms by default): the window drops a press that comes sooner after the press of a click
+// that changed the screen, so that a double click cannot reach what the first click uncovered.
+constexpr int kPreDs = 10, kFeedbackDs = 30, kBlackoutDs = 10;
+constexpr int kThinkMs = 500;
+
 struct Options {
     std::string display;   // an X server to use; empty: the probe starts an Xvfb of its own
     std::string program;   // the program, for session runs
@@ -12,6 +19,9 @@ struct Options {
     int runs = 2;          // sessions, each a fresh start of the program
     int trials = 36;       // items per session, split evenly over the three blocks
     int changes = 300;     // the flipper's colour changes
+    // The flippers change at a session's pace (its steps and the pause before a click) instead
+    // of ten times faster: a machine idle for seconds between steps wakes up more slowly.
+    bool sessionPace = false;
     bool load = false;     // one core kept busy throughout
     bool verbose = false;  // every picture seen, on stderr
     std::string trialsOut; // a CSV file of every item's figures, when given

@@ -6,6 +6,7 @@
 //   orvalen_screen_probe session --program PATH [--runs N] [--trials N] [--load]
 //                        [--trials-out FILE] (every item's figures as CSV)
 //   orvalen_screen_probe selftest --flipper PATH [--qt-flipper PATH] [--changes N] [--load]
+//                        [--session-pace] (the flippers change at a session's pace)
 //   common options: [--display :N] (an X server already running) [--verbose] [--header]
 #include "Probe.h"
 #include "Processes.h"
@@ -51,6 +52,8 @@ int main(int argc, char* argv[]) {
                 o.trials = std::stoi(value());
             else if (a == "--changes")
                 o.changes = std::stoi(value());
+            else if (a == "--session-pace")
+                o.sessionPace = true;
             else if (a == "--load")
                 o.load = true;
             else if (a == "--trials-out")

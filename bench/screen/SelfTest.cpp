@@ -26,8 +26,10 @@ namespace orv::screen {
 
 namespace {
 
-// The flipper's pattern: three steps of the program's proportions, ten times shorter.
-const std::vector<int> kPatternMs = {100, 300, 100};
+// The flippers' pace unless told to keep a session's: three steps of the program's proportions,
+// ten times shorter, and between two clicks longer than a change takes to be seen.
+const std::vector<int> kQuickPatternMs = {100, 300, 100};
+constexpr int kQuickClickGapMs = 150;
 
 struct Sent {
     int k = 0;
@@ -65,15 +67,13 @@ struct Watched {
     int unseen = 0;
 };
 
-// Between two clicks of a flipper that answers clicks: longer than its change takes to be seen.
-constexpr int kClickGapMs = 150;
 constexpr int kClickHoldMs = 30;
 
 // Runs a flipper (argv: its path and options, without --changes) for the number of changes
-// given. With clicks, the probe clicks the window's centre once per change; otherwise the
-// changes come on their own in the given total time.
+// given. With a gap between clicks, the probe clicks the window's centre once per change, that
+// long after the click before; otherwise the changes come on their own in the given total time.
 Watched watchFlipper(const std::string& display, std::vector<std::string> argv, int changes,
-                     std::int64_t total, bool clicks) {
+                     std::int64_t total, int clickGapMs) {
     Child::Setup setup;
     argv.insert(argv.begin() + 1, {"--changes", std::to_string(changes)});
     setup.argv = argv;
@@ -94,12 +94,12 @@ Watched watchFlipper(const std::string& display, std::vector<std::string> argv, 
     flipper.closeStdin();
     const std::size_t want = base + static_cast<std::size_t>(changes) + 1;
     Watched out;
-    if (clicks) {
+    if (clickGapMs > 0) {
         for (int k = 0; k < changes; ++k) {
-            w.pumpUntil(nowNs() + kClickGapMs * kMs);
+            w.pumpUntil(nowNs() + clickGapMs * kMs);
             out.released.push_back(w.click(centre, kClickHoldMs));
         }
-        total = kClickGapMs * kMs;
+        total = clickGapMs * kMs;
     }
     // Waits for every change, or until the time they take and 10 s more have passed.
     static_cast<void>(
@@ -160,17 +160,22 @@ ByKind byKind(const Watched& w, const std::function<double(std::size_t)>& expect
 } // namespace
 
 void selfTest(const Options& o, const std::string& display) {
+    const std::vector<int> steps =
+        o.sessionPace ? std::vector<int>{kPreDs * 100, kFeedbackDs * 100, kBlackoutDs * 100}
+                      : kQuickPatternMs;
+    const int clickGapMs = o.sessionPace ? kThinkMs : kQuickClickGapMs;
     std::string pattern;
     std::int64_t total = 0;
     for (int i = 0; i < o.changes; ++i)
-        total += kPatternMs[static_cast<std::size_t>(i) % kPatternMs.size()] * kMs;
-    for (int p : kPatternMs) {
+        total += steps[static_cast<std::size_t>(i) % steps.size()] * kMs;
+    for (int p : steps) {
         if (!pattern.empty()) pattern += ',';
         pattern += std::to_string(p);
     }
     using bench::Report;
     const auto caseOf = [&](const Watched& w, const std::string& what) {
-        std::string c = o.loadName() + ", " + std::to_string(w.log.size()) + " " + what;
+        std::string c = o.loadName() + (o.sessionPace ? ", at a session's pace, " : ", ") +
+                        std::to_string(w.log.size()) + " " + what;
         if (w.unseen) c += ", " + std::to_string(w.unseen) + " replaced before shown";
         return c;
     };
@@ -186,14 +191,14 @@ void selfTest(const Options& o, const std::string& display) {
                             (r.deviation ? ": median / p95 |dev| / max" : ": median / p95 / max"),
                         c, Spread::of(r.values).text(r.deviation), "-", "-");
     };
-    const auto programmed = [](std::size_t k) {
-        return static_cast<double>(kPatternMs[k % kPatternMs.size()]);
+    const auto programmed = [&](std::size_t k) {
+        return static_cast<double>(steps[k % steps.size()]);
     };
 
     // Fills done by the server: the watcher's own delay, the floor under every figure.
     {
         const Watched w = watchFlipper(display, {o.flipper, "--pattern", pattern, "--draw", "fill"},
-                                       o.changes, total, false);
+                                       o.changes, total, 0);
         std::vector<double> seenAfterSent, durations;
         for (std::size_t k = 0; k < w.log.size(); ++k) {
             if (!w.seen[k]) continue;
@@ -216,7 +221,7 @@ void selfTest(const Options& o, const std::string& display) {
     // a step that ends with a change of the whole window.
     {
         const Watched w = watchFlipper(
-            display, {o.flipper, "--pattern", pattern, "--draw", "image"}, o.changes, total, false);
+            display, {o.flipper, "--pattern", pattern, "--draw", "image"}, o.changes, total, 0);
         const ByKind b = byKind(w, programmed);
         print(caseOf(w, "shared-memory images") + " of " +
                   std::to_string(w.log.at(0).pixels / 1000) + " and " +
@@ -233,7 +238,7 @@ void selfTest(const Options& o, const std::string& display) {
     // figures differ from the probe's.
     if (!o.qtFlipper.empty()) {
         const Watched w =
-            watchFlipper(display, {o.qtFlipper, "--pattern", pattern}, o.changes, total, false);
+            watchFlipper(display, {o.qtFlipper, "--pattern", pattern}, o.changes, total, 0);
         const ByKind b =
             byKind(w, [&](std::size_t k) { return msBetween(w.log[k].sent, w.log[k + 1].sent); });
         // The window starts each change at its deadline. Against the programmed times its steps
@@ -263,12 +268,12 @@ void selfTest(const Options& o, const std::string& display) {
                                     {"release to the " + who + " handling it", toHandled, false}});
     };
     inputRows(watchFlipper(display, {o.flipper, "--pattern", pattern, "--draw", "fill", "--react"},
-                           clicks, 0, true),
+                           clicks, 0, clickGapMs),
               "plain X client", "a plain X client's fill");
     if (!o.qtFlipper.empty())
-        inputRows(
-            watchFlipper(display, {o.qtFlipper, "--pattern", pattern, "--react"}, clicks, 0, true),
-            "bare Qt window", "a bare Qt window's page or panel");
+        inputRows(watchFlipper(display, {o.qtFlipper, "--pattern", pattern, "--react"}, clicks, 0,
+                               clickGapMs),
+                  "bare Qt window", "a bare Qt window's page or panel");
 }
 
 } // namespace orv::screen

@@ -25,12 +25,6 @@ namespace orv::screen {
 
 namespace {
 
-// The programmed step times, in deciseconds as the configuration holds them.
-constexpr int kPreDs = 10, kFeedbackDs = 30, kBlackoutDs = 10;
-// The participant's pause before each click. It is longer than a double-click interval (Qt's
-// 400 ms by default): the window drops a press that comes sooner after the press of a click that
-// changed the screen, so that a double click cannot reach what the first click uncovered.
-constexpr int kThinkMs = 500;
 constexpr int kHoldMs = 40;   // a click, from press to release
 constexpr int kQuietMs = 300; // a page counts as drawn once nothing has changed for this long
 // How long past its programmed end a step may take before the run counts as failed.
