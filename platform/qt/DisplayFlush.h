@@ -5,10 +5,11 @@ class QWidget;
 namespace orv {
 
 // Draws what has changed in the window and hands it to the display server now, in one picture,
-// and returns once the server has drawn it (awaitDisplay).
+// and returns once the server has drawn it (awaitDisplay). Returns whether anything was drawn;
+// when nothing was, it returns at once.
 // Left to itself Qt draws a change at its next update request, up to 5 ms later, and a widget
 // just shown only after that.
-void drawNow(QWidget& window);
+bool drawNow(QWidget& window);
 
 // Hands what is waiting for the display server to it now. Qt's backing store flushes the
 // connection after a drawing it hands over, but not when it draws nothing or synchronises a resize

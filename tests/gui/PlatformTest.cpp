@@ -1,5 +1,6 @@
-// The Qt layer's pure decisions: locale reading, box texts, sound fallback, dialog setup and
-// timer deadlines.
+// The Qt layer's pure decisions: locale reading, box texts, sound fallback, dialog setup, timer
+// deadlines and when a drawing is waited for.
+#include "platform/qt/DisplayFlush.h"
 #include "platform/qt/LocaleReader.h"
 #include "platform/qt/PaintLead.h"
 #include "platform/qt/PreciseTicks.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -546,6 +548,38 @@ TEST(TickDeadlines, AStepNotTickedYetIsHandledEarlyByTheClicksDrawing) {
     EXPECT_NEAR(pictures[0], 1012.0, 0.01);
     EXPECT_NEAR(handled[1], 2010.0, 0.01);
     EXPECT_NEAR(pictures[1], 2012.0, 0.01);
+}
+
+// The window waits for the display server only after a pass that drew something: a change, a
+// widget just shown, a widget hidden. A pass with nothing to draw (a decisecond tick) returns
+// without waiting.
+TEST(DrawNow, TellsWhetherThePassDrewAnything) {
+    QWidget window;
+    window.resize(300, 200);
+    auto* label = new QLabel(QStringLiteral("a"), &window);
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(10, 100, 100, 50);
+    panel->setAutoFillBackground(true);
+    panel->hide();
+    window.show();
+    QCoreApplication::processEvents();
+    static_cast<void>(drawNow(window));
+
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"nothing changed", [] {}},
+        {"a text changed", [&] { label->setText(QStringLiteral("b")); }},
+        {"a panel shown", [&] { panel->show(); }},
+        {"the same text set again", [&] { label->setText(QStringLiteral("b")); }},
+        {"a panel hidden", [&] { panel->hide(); }},
+    };
+    const bool drew[] = {false, true, true, false, true};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].first);
+        cases[i].second();
+        EXPECT_EQ(drawNow(window), drew[i]);
+        // What was drawn is not drawn again.
+        EXPECT_FALSE(drawNow(window));
+    }
 }
 
 } // namespace
