@@ -565,18 +565,22 @@ TEST(DrawNow, TellsWhetherThePassDrewAnything) {
     QCoreApplication::processEvents();
     static_cast<void>(drawNow(window));
 
-    const std::pair<const char*, std::function<void()>> cases[] = {
-        {"nothing changed", [] {}},
-        {"a text changed", [&] { label->setText(QStringLiteral("b")); }},
-        {"a panel shown", [&] { panel->show(); }},
-        {"the same text set again", [&] { label->setText(QStringLiteral("b")); }},
-        {"a panel hidden", [&] { panel->hide(); }},
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool drew;
     };
-    const bool drew[] = {false, true, true, false, true};
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].first);
-        cases[i].second();
-        EXPECT_EQ(drawNow(window), drew[i]);
+    const Case cases[] = {
+        {"nothing changed", [] {}, false},
+        {"a text changed", [&] { label->setText(QStringLiteral("b")); }, true},
+        {"a panel shown", [&] { panel->show(); }, true},
+        {"the same text set again", [&] { label->setText(QStringLiteral("b")); }, false},
+        {"a panel hidden", [&] { panel->hide(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(drawNow(window), c.drew);
         // What was drawn is not drawn again.
         EXPECT_FALSE(drawNow(window));
     }
