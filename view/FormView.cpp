@@ -165,7 +165,7 @@ void FormView::input(const std::function<void()>& event) {
     if (syncing_ || !runEvent) return;
     const std::uint64_t shown = form_.visibilityRevision();
     runEvent(event);
-    if (releaseLast_ && form_.visibilityRevision() != shown) pressGuard_ = lastPress_;
+    pressGuard_.eventRan(form_.visibilityRevision() != shown);
 }
 
 bool FormView::eventFilter(QObject* watched, QEvent* e) {
@@ -187,38 +187,23 @@ bool FormView::eventFilter(QObject* watched, QEvent* e) {
     if (watched != top->windowHandle()) return false;
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
         type != QEvent::MouseButtonRelease) {
-        releaseLast_ = false;
-        return false;
-    }
-    if (type == QEvent::MouseButtonRelease) {
-        if (dropping_) {
-            dropping_ = false;
-            return true;
-        }
-        releaseLast_ = true;
-        holdBackRelease(static_cast<const QMouseEvent*>(e)->position().toPoint());
+        pressGuard_.otherInput();
         return false;
     }
     const auto* mouse = static_cast<const QMouseEvent*>(e);
-    QWidget* hit = top->childAt(mouse->position().toPoint());
-    const TControl* target = control(hit ? hit : top);
-    const std::uint64_t time = mouse->timestamp();
-    if (pressGuard_) {
-        const auto interval =
-            static_cast<std::uint64_t>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-        if (time - pressGuard_->time < interval) {
-            if (target != pressGuard_->control) {
-                dropping_ = true;
-                return true;
-            }
-        } else {
-            pressGuard_.reset();
-        }
+    const QPoint at = mouse->position().toPoint();
+    if (type == QEvent::MouseButtonRelease) {
+        if (pressGuard_.release()) return true;
+        holdBackRelease(at);
+        return false;
     }
-    dropping_ = false;
-    releaseLast_ = false;
-    if (type == QEvent::MouseButtonPress) lastPress_ = {time, target};
-    return false;
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const int distance = hints->mouseDoubleClickDistance();
+    pressGuard_.setRule(
+        {static_cast<std::uint64_t>(hints->mouseDoubleClickInterval()), distance, distance});
+    QWidget* hit = top->childAt(at);
+    return pressGuard_.press({mouse->timestamp(), at.x(), at.y(), control(hit ? hit : top)},
+                             type == QEvent::MouseButtonDblClick);
 }
 
 void FormView::holdBackRelease(const QPoint& at) {

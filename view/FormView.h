@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Controls.h"
+#include "platform/core/PressGuard.h"
 
 #include <QObject>
 #include <QPalette>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QWidget;
@@ -47,11 +47,6 @@ protected:
 
 private:
     // A mouse press on the window: its time stamp and the control under the pointer.
-    struct Press {
-        std::uint64_t time = 0;
-        const TControl* control = nullptr;
-    };
-
     struct Item;
     // What the view does for each kind of control: one row per kind (FormViewKinds.cpp).
     struct KindView;
@@ -80,14 +75,8 @@ private:
     std::map<const QWidget*, Item*> byWidget_;
     bool syncing_ = false;
     std::uint64_t focusRevision_ = ~0ULL;
-    // A participant's double-click must not reach what a click has just uncovered. After a mouse
-    // click that showed or hid something, a press within the double-click interval of the click's
-    // own press goes to no control but the one that click pressed; the press, its double-click
-    // and its release are dropped before the window sees them.
-    Press lastPress_;
-    std::optional<Press> pressGuard_;
-    bool releaseLast_ = false; // the user's latest input was a mouse release
-    bool dropping_ = false;    // a press was dropped: so are its double-click and release
+    // Keeps a double-click from reaching what its first click uncovered.
+    PressGuard pressGuard_{{}};
     // A button draws itself released in a picture of its own, sent to the display before it
     // reports its click, and the click's change follows in a second picture. While a release
     // is handled the button under it draws nothing; the next sync draws it with the click's

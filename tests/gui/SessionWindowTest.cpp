@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -410,6 +411,69 @@ TEST_F(SessionWindow, ADoubleClickDoesNotSkipAStep) {
 
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
         EXPECT_TRUE(visible(k.shows)) << "a later click goes through";
+    }
+}
+
+// A quick participant's next press counts, wherever a double-click could not have put it. After a
+// click that showed or hid something, only a press that forms a double-click with that click's
+// press by the system's rule (within its interval and its distance) is kept from the control the
+// click uncovered; a press on another control, however soon, goes through. Every press here comes
+// through the window with its own time stamp, as the window system gives it.
+TEST_F(SessionWindow, AQuickPressElsewhereIsNotTakenForADoubleClick) {
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    ASSERT_GT(hints->mouseDoubleClickInterval(), 250);
+    ASSERT_GE(hints->mouseDoubleClickDistance(), 3);
+    ASSERT_LT(hints->mouseDoubleClickDistance(), 18);
+    // Page points: where "NÃO" and the "Confirmar" it uncovers overlap, the centres of the
+    // confirmation panel's buttons, and the centre of "NÃO".
+    const QPoint overlap(350, 436), confirmar(332, 428), corrigir(444, 428), nao(381, 444);
+    struct Click {
+        QPoint at;
+        int ms; // after the case's first press
+    };
+    struct Case {
+        const char* what;
+        std::vector<Click> clicks;
+        const char* shows; // what the last click shows when it goes through
+        bool goesThrough;
+    };
+    const Case cases[] = {
+        {"Confirmar at its own place, 150 ms after NÃO",
+         {{overlap, 0}, {confirmar, 150}},
+         "fbpanel1",
+         true},
+        {"the same spot, 150 ms after NÃO", {{overlap, 0}, {overlap, 150}}, "fbpanel1", false},
+        {"3 px away, 150 ms after NÃO",
+         {{overlap, 0}, {overlap + QPoint(3, 0), 150}},
+         "fbpanel1",
+         false},
+        {"the same spot, after the interval",
+         {{overlap, 0}, {overlap, hints->mouseDoubleClickInterval() + 1}},
+         "fbpanel1",
+         true},
+        {"NÃO at its own place, 250 ms after Corrigir",
+         {{overlap, 0}, {corrigir, 1000}, {nao, 1250}},
+         "confirmpanel",
+         true},
+    };
+    const auto visible = [this](const char* name) { return w(name) && w(name)->isVisible(); };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        window.reset(); // before the form it draws
+        start();
+        ASSERT_NO_FATAL_FAILURE(toFirstItem());
+        const int first = QTest::lastMouseTimestamp + 1000;
+        int lines = 0;
+        for (const Click& click : k.clicks) {
+            const QPoint at = w("aabook")->mapTo(window.get(), click.at);
+            lines = form->regmemo->Lines.count();
+            QTest::lastMouseTimestamp = first + click.ms - 1; // the press comes 1 ms later
+            QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+        }
+        EXPECT_EQ(visible(k.shows), k.goesThrough);
+        EXPECT_EQ(form->regmemo->Lines.count(), lines + (k.goesThrough ? 1 : 0))
+            << "the last press's line in the record";
     }
 }
 
