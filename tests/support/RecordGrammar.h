@@ -4,7 +4,8 @@
 // them. The checker follows every state the session may be in: what a line does not tell (an
 // item file that could not be read, how many items a block has, a timer step that failed) is kept
 // open as several states, so that any record the program can write is accepted and a record it
-// cannot write is refused at its first impossible line.
+// cannot write is refused at its first impossible line. The format it checks is written out, line
+// by line, in docs/RECORD-FORMAT.md: a change to one is a change to the other.
 
 #include "platform/core/Locale.h"
 #include "platform/core/Text.h"
