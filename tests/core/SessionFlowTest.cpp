@@ -128,7 +128,7 @@ TEST(Phases, EveryDecisecondFigureIsTheWholePeriodsSinceItsCountStarted) {
 
         std::vector<long long> figures;
         for (const Bytes& line : s.record()) {
-            if (line.rfind("Tempo gasto: ", 0) == 0) {
+            if (line.starts_with("Tempo gasto: ")) {
                 figures.push_back(std::stoll(line.substr(13)));
             } else if (const auto ds = line.find(" ds "); ds != Bytes::npos) {
                 const auto from = line.rfind(' ', ds - 1) + 1;
