@@ -63,7 +63,7 @@ void SaveRecord100k(benchmark::State& state) {
     Bench b;
     for (int i = 0; i < 100000; ++i)
         b.form->regmemo->Lines.append("10:34:04 " + std::to_string(i) + " ds SIM");
-    b.form->fase = 3;
+    b.form->fase = phase::Humanismo;
     for (auto _ : state) {
         b.form->FormClose();
         state.PauseTiming();
@@ -80,7 +80,7 @@ void BlockStart100k(benchmark::State& state) {
     b.form->humanfile->Caption = b.form->pastaprog + "itens.txt";
     for (auto _ : state) {
         state.PauseTiming();
-        b.form->fase = 2;
+        b.form->fase = phase::FirstRating;
         state.ResumeTiming();
         static_cast<void>(b.form->dispatch([&] { b.form->Button14Click(); })); // timed, not judged
         benchmark::DoNotOptimize(b.form->ListR->Items.count());

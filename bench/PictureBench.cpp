@@ -43,7 +43,7 @@ const test::TempDir& folderWith(int width, int height, bool progressive) {
 long statusKb(const std::string& key) {
     std::ifstream in("/proc/self/status");
     for (std::string line; std::getline(in, line);)
-        if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+        if (line.starts_with(key + ":")) return std::stol(line.substr(key.size() + 1));
     return -1;
 }
 

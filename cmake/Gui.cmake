@@ -43,7 +43,8 @@ if(GUI_TEST_SOURCES)
     target_link_libraries(orvalen_gui_tests PRIVATE orvalen_qt orvalen_testsupport Qt6::Test
         GTest::gtest)
     add_dependencies(orvalen_gui_tests orvalen_wavplayback)
-    gtest_discover_tests(orvalen_gui_tests DISCOVERY_TIMEOUT 60
+    orvalen_discover_tests(orvalen_gui_tests
+        SLOW RandomInput.* SessionWindow.TypingInAnEditorKeepsEveryOtherByteOfItsFile
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
 

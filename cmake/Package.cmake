@@ -7,6 +7,19 @@
 #    registro/, used as it is wherever it is copied.
 set(ORVALEN_PROGRAMS orvalen orvalen-dados)
 
+# The system layout's folders are the GNU ones (bin, libexec, share ... under the prefix). The
+# program looks for the samples two folders above its own (platform/qt/StudyFolder.cpp), so a
+# layout that moves them elsewhere is refused here rather than installed without samples.
+include(GNUInstallDirs)
+set(ORVALEN_LIBEXEC_DIR ${CMAKE_INSTALL_LIBEXECDIR}/orvalen)
+set(ORVALEN_SAMPLES_DIR ${CMAKE_INSTALL_DATADIR}/orvalen/amostras)
+file(RELATIVE_PATH samples_from_program /${ORVALEN_LIBEXEC_DIR} /${ORVALEN_SAMPLES_DIR})
+if(NOT samples_from_program STREQUAL "../../share/orvalen/amostras")
+    message(FATAL_ERROR "The program finds its samples at ../../share/orvalen/amostras from "
+        "its own folder, not at ${samples_from_program}: keep CMAKE_INSTALL_LIBEXECDIR one "
+        "folder deep and CMAKE_INSTALL_DATADIR at share")
+endif()
+
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(PKG_DIR ${CMAKE_BINARY_DIR}/package)
 file(MAKE_DIRECTORY ${PKG_DIR})
@@ -18,29 +31,33 @@ add_custom_command(OUTPUT ${PKG_DIR}/changelog.gz
     DEPENDS ${PKG_DIR}/changelog)
 
 foreach(program ${ORVALEN_PROGRAMS})
-    file(CREATE_LINK ../libexec/orvalen/${program} ${PKG_DIR}/${program} SYMBOLIC)
+    file(RELATIVE_PATH program_from_bin /${CMAKE_INSTALL_BINDIR} /${ORVALEN_LIBEXEC_DIR}/${program})
+    file(CREATE_LINK ${program_from_bin} ${PKG_DIR}/${program} SYMBOLIC)
     configure_file(${CMAKE_SOURCE_DIR}/package/${program}.1.in ${PKG_DIR}/${program}.1 @ONLY)
     add_custom_command(OUTPUT ${PKG_DIR}/${program}.1.gz
         COMMAND ${GZIP_PROGRAM} -9nf -k ${PKG_DIR}/${program}.1
         DEPENDS ${PKG_DIR}/${program}.1)
     list(APPEND PKG_COMPRESSED ${PKG_DIR}/${program}.1.gz)
 
-    install(TARGETS ${program} RUNTIME DESTINATION libexec/orvalen COMPONENT system)
-    install(FILES ${PKG_DIR}/${program} DESTINATION bin COMPONENT system)
-    install(FILES ${PKG_DIR}/${program}.1.gz DESTINATION share/man/man1 COMPONENT system)
+    install(TARGETS ${program} RUNTIME DESTINATION ${ORVALEN_LIBEXEC_DIR} COMPONENT system)
+    install(FILES ${PKG_DIR}/${program} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT system)
+    install(FILES ${PKG_DIR}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT system)
     install(TARGETS ${program} RUNTIME DESTINATION . COMPONENT portable)
 endforeach()
 add_custom_target(orvalen_package_files ALL DEPENDS ${PKG_COMPRESSED})
 
-install(TARGETS orvalen_wavplayback LIBRARY DESTINATION libexec/orvalen COMPONENT system)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION share/orvalen/amostras
+install(TARGETS orvalen_wavplayback LIBRARY DESTINATION ${ORVALEN_LIBEXEC_DIR} COMPONENT system)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION ${ORVALEN_SAMPLES_DIR}
     COMPONENT system)
-install(FILES ${CMAKE_SOURCE_DIR}/package/orvalen.desktop DESTINATION share/applications
-    COMPONENT system)
+install(FILES ${CMAKE_SOURCE_DIR}/package/orvalen.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT system)
 install(FILES ${CMAKE_SOURCE_DIR}/package/orvalen.svg
-    DESTINATION share/icons/hicolor/scalable/apps COMPONENT system)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT system)
+# Debian's folder is named after the package, not the project (CMAKE_INSTALL_DOCDIR would give
+# share/doc/Orvalen).
 install(FILES ${CMAKE_SOURCE_DIR}/package/copyright ${PKG_DIR}/changelog.gz
-    DESTINATION share/doc/orvalen COMPONENT system)
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/orvalen COMPONENT system)
 
 install(TARGETS orvalen_wavplayback LIBRARY DESTINATION . COMPONENT portable)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION . COMPONENT portable)

@@ -24,10 +24,6 @@ Bytes participantFromHeader(const Bytes& text) {
     return text.substr(from, end == Bytes::npos ? Bytes::npos : end - from);
 }
 
-bool startsWith(const Bytes& text, const Bytes& head) {
-    return text.size() >= head.size() && text.compare(0, head.size(), head) == 0;
-}
-
 // Whether the table beside a record saved earlier still has to be written. A table of this
 // session with all its rows is done. One that does not read, or has fewer rows, was cut short
 // where the disk writes in place: it gives way to the whole one. Another session's table under
@@ -203,8 +199,8 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
     recordfile::removeLeftovers(programFolder);
     for (const Bytes& folder : {recordfile::folderOf(programFolder), programFolder}) {
         for (const Bytes& entry : fs.list(folder)) {
-            if (entry.size() <= kPrefix.size() + kSuffix.size() || !startsWith(entry, kPrefix) ||
-                entry.compare(entry.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+            if (entry.size() <= kPrefix.size() + kSuffix.size() || !entry.starts_with(kPrefix) ||
+                !entry.ends_with(kSuffix))
                 continue;
             const Bytes tag =
                 entry.substr(kPrefix.size(), entry.size() - kPrefix.size() - kSuffix.size());
@@ -249,7 +245,7 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
             Bytes claimed, onDisk;
             if (fs.read(savingPath(folder, tag), claimed, MemoLines::kMaxReadLength) == kOk &&
                 !claimed.empty() && fs.read(claimed, onDisk, TMemo::kMaxFileBytes) == kOk) {
-                if (startsWith(onDisk, text)) {
+                if (onDisk.starts_with(text)) {
                     // Its table follows it, unless it is there already.
                     if (table && tableMissing(recordfile::tablePathOf(claimed), *table)) {
                         try {
@@ -263,7 +259,7 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
                     continue;
                 }
                 // Written in place and cut short: that half record gives way to the whole one.
-                if (startsWith(text, onDisk)) fs.remove(claimed);
+                if (text.starts_with(onDisk)) fs.remove(claimed);
             }
             Bytes participant;
             // A name longer than a line of a memo is no participant's name.

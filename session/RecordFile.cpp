@@ -29,9 +29,8 @@ std::set<long long> takenNumbers(const std::vector<Bytes>& entries, const Bytes&
         for (const char* suffixText : {".txt", ".csv"}) {
             const Bytes suffix = suffixText;
             if (suffix == ".csv" && !tables) continue;
-            if (entry.size() <= name.size() + suffix.size() ||
-                entry.compare(0, name.size(), name) != 0 ||
-                entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
+            if (entry.size() <= name.size() + suffix.size() || !entry.starts_with(name) ||
+                !entry.ends_with(suffix))
                 continue;
             const Bytes digits =
                 entry.substr(name.size(), entry.size() - name.size() - suffix.size());
@@ -105,8 +104,7 @@ void removeLeftovers(const Bytes& programFolder) {
     const Bytes dir = folderOf(programFolder);
     for (const Bytes& entry : fs.list(dir)) {
         if (entry.size() <= kTempPrefix.size() + kTempSuffix.size() ||
-            entry.compare(0, kTempPrefix.size(), kTempPrefix) != 0 ||
-            entry.compare(entry.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) != 0)
+            !entry.starts_with(kTempPrefix) || !entry.ends_with(kTempSuffix))
             continue;
         // A save still running holds its file.
         if (const auto leftover = fs.takeHeld(dir + entry)) fs.remove(dir + entry);
@@ -230,9 +228,7 @@ Saved save(const Bytes& folder, const Bytes& participant, std::string_view data,
 
 Bytes tablePathOf(const Bytes& recordPath) {
     const Bytes suffix = ".txt";
-    const bool named =
-        recordPath.size() >= suffix.size() &&
-        recordPath.compare(recordPath.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const bool named = recordPath.ends_with(suffix);
     return (named ? recordPath.substr(0, recordPath.size() - suffix.size()) : recordPath) + ".csv";
 }
 

@@ -12,14 +12,6 @@ namespace orv {
 
 namespace {
 
-bool startsWith(std::string_view s, std::string_view p) {
-    return s.size() >= p.size() && s.compare(0, p.size(), p) == 0;
-}
-
-bool endsWith(std::string_view s, std::string_view p) {
-    return s.size() >= p.size() && s.compare(s.size() - p.size(), p.size(), p) == 0;
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -117,7 +109,7 @@ std::size_t clockAt(std::string_view s, std::size_t pos, const Bytes& sep, Clock
     i += n;
     int* parts[] = {&c.minute, &c.second};
     for (int* part : parts) {
-        if (!startsWith(s.substr(i), sep)) return 0;
+        if (!s.substr(i).starts_with(sep)) return 0;
         i += sep.size();
         if (i + 2 > s.size() || !isDigit(s[i]) || !isDigit(s[i + 1])) return 0;
         *part = (s[i] - '0') * 10 + (s[i + 1] - '0');
@@ -138,7 +130,7 @@ std::optional<std::string_view> afterStamp(std::string_view line, const StampFor
     }
     for (const Bytes& d : f.designators) {
         if (f.designatorFirst) {
-            if (!startsWith(line, d) || line.size() <= d.size() || line[d.size()] != ' ') continue;
+            if (!line.starts_with(d) || line.size() <= d.size() || line[d.size()] != ' ') continue;
             const std::size_t at = d.size() + 1;
             const std::size_t c = clockAt(line, at, f.separator);
             if (c == 0 || at + c >= line.size() || line[at + c] != ' ') continue;
@@ -147,7 +139,7 @@ std::optional<std::string_view> afterStamp(std::string_view line, const StampFor
         const std::size_t c = clockAt(line, 0, f.separator);
         if (c == 0 || c >= line.size() || line[c] != ' ') return std::nullopt;
         const std::string_view rest = line.substr(c + 1);
-        if (startsWith(rest, d) && rest.size() > d.size() && rest[d.size()] == ' ')
+        if (rest.starts_with(d) && rest.size() > d.size() && rest[d.size()] == ' ')
             return rest.substr(d.size() + 1);
     }
     return std::nullopt;
@@ -173,7 +165,7 @@ Step classify(std::string_view rest) {
         s.kind = Step::End;
         return s;
     }
-    if (startsWith(rest, "CORRETO ") || startsWith(rest, "ERRADO ")) {
+    if (rest.starts_with("CORRETO ") || rest.starts_with("ERRADO ")) {
         s.kind = Step::FeedbackLine;
         s.feedback = rest[0] == 'C' ? Feedback::Correto : Feedback::Errado;
         s.phrase = rest.substr(rest[0] == 'C' ? 8 : 7);
@@ -181,7 +173,7 @@ Step classify(std::string_view rest) {
     }
     static const Bytes nao = W("NÃO");
     const std::size_t blank = rest.find(' ');
-    if (blank == std::string_view::npos || !startsWith(rest.substr(blank), " ds ")) return s;
+    if (blank == std::string_view::npos || !rest.substr(blank).starts_with(" ds ")) return s;
     const Whole ds = countOf(rest.substr(0, blank));
     if (!ds) return s;
     const std::string_view word = rest.substr(blank + 4);
@@ -202,10 +194,10 @@ Step classify(std::string_view rest) {
 // The tail of a line whose end is a fixed text: " <n> ds SIM" and the like, or " FIM DA SESSÃO".
 // Where it begins, or npos.
 std::size_t fixedTail(std::string_view line) {
-    if (endsWith(line, " " + endText())) return line.size() - endText().size() - 1;
+    if (line.ends_with(" " + endText())) return line.size() - endText().size() - 1;
     for (const Bytes& word : {Bytes("SIM"), W("NÃO"), Bytes("CORRIGIR"), Bytes("CONFIRMAR")}) {
         const Bytes tail = " ds " + word;
-        if (!endsWith(line, tail)) continue;
+        if (!line.ends_with(tail)) continue;
         std::size_t d = line.size() - tail.size();
         const std::size_t digitsEnd = d;
         while (d > 0 && isDigit(line[d - 1]))
@@ -382,7 +374,7 @@ struct Reader {
                 return;
             }
             designator = Bytes(after.substr(1));
-        } else if (endsWith(before, " ")) {
+        } else if (before.ends_with(" ")) {
             before.remove_suffix(1);
             while (!before.empty() && !isLetter(before.front()))
                 before.remove_prefix(1);
@@ -481,11 +473,11 @@ struct Reader {
             }
             const std::string_view l = lines[i];
             const Bytes prefix = recordline::headerLabel(k);
-            bool ok = !prefix.empty() ? startsWith(l, prefix) : l == separator();
+            bool ok = !prefix.empty() ? l.starts_with(prefix) : l == separator();
             const std::string_view rest = ok ? l.substr(prefix.size()) : std::string_view();
             if (ok && k >= 6 && k <= 8)
-                ok = endsWith(rest, "%)") && rest.find(" (") != std::string_view::npos;
-            if (ok && k >= 10 && k <= 12) ok = endsWith(rest, "ds");
+                ok = rest.ends_with("%)") && rest.find(" (") != std::string_view::npos;
+            if (ok && k >= 10 && k <= 12) ok = rest.ends_with("ds");
             if (ok && k == 0) ok = allDigits(rest.substr(0, 1));
             if (!ok) {
                 out.rejection =
@@ -550,11 +542,11 @@ struct Reader {
                 ok = l == title;
             } else if (k <= 3) {
                 const Bytes p = W(names[k - 1]);
-                const Whole v = startsWith(l, p) ? countOf(l.substr(p.size())) : std::nullopt;
+                const Whole v = l.starts_with(p) ? countOf(l.substr(p.size())) : std::nullopt;
                 ok = v.has_value();
                 r.value[k - 1] = v;
             } else if (k == 4) {
-                const Whole v = startsWith(l, "Tempo gasto: ") && endsWith(l, "ds")
+                const Whole v = l.starts_with("Tempo gasto: ") && l.ends_with("ds")
                                     ? countOf(l.substr(13, l.size() - 15))
                                     : std::nullopt;
                 ok = v.has_value();
@@ -760,7 +752,7 @@ struct Reader {
 bool hasUtf8Header(const std::vector<std::string_view>& lines) {
     for (const char* label : {"Sessão realizada em: ", "Configuração: ", "Psicanálise: "})
         for (std::size_t k = 0; k < lines.size() && k < 20; ++k)
-            if (startsWith(lines[k], label)) return true;
+            if (lines[k].starts_with(label)) return true;
     return false;
 }
 
@@ -816,7 +808,7 @@ RecordRead readRecord(std::string_view bytes, std::string_view fileName,
     // A record opened and saved again by an editor may have become UTF-8.
     Bytes converted;
     bool cut = false;
-    if (startsWith(bytes, kUtf8Bom)) {
+    if (bytes.starts_with(kUtf8Bom)) {
         converted = utf8ToCp1252(std::string(bytes.substr(kUtf8Bom.size())));
         r.note("o registro está em UTF-8 (com BOM), não em Windows-1252: foi convertido");
     } else if (hasUtf8Header(splitLines(bytes.substr(0, 4096), cut))) {

@@ -21,8 +21,7 @@ namespace orv::screen {
 namespace {
 
 bool named(const std::string& entry, const std::string& name) {
-    return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
-           entry[name.size()] == '=';
+    return entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=';
 }
 
 std::string nameOf(const std::string& entry) {

@@ -78,7 +78,7 @@ void feedbackBench(const Options& o) {
         drawn.clear();
         rig.click("Button16");
         rig.click("confirmar");
-        rig.runUntil([&] { return !form.Timer1.Enabled() && form.fbfase == 0; },
+        rig.runUntil([&] { return !form.Timer1.Enabled() && form.fbfase == step::Answering; },
                      std::chrono::seconds(10));
         if (ticks.size() != 3) throw std::runtime_error("a trial did not take three ticks");
         // Each step from the redraw that showed it to the next: the window hands its picture

@@ -45,9 +45,9 @@ Launch launch(const Options& o, const std::string& program, int settleMs = 0) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
-        if (v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("LD_PRELOAD=", 0) == 0 ||
-            v.rfind("ORVALEN_PAINT_PROBE_FD=", 0) == 0 ||
-            v.rfind("ORVALEN_PAINT_PROBE_SETTLE_MS=", 0) == 0)
+        if (v.starts_with("QT_QPA_PLATFORM=") || v.starts_with("LD_PRELOAD=") ||
+            v.starts_with("ORVALEN_PAINT_PROBE_FD=") ||
+            v.starts_with("ORVALEN_PAINT_PROBE_SETTLE_MS="))
             continue;
         env.push_back(v);
     }

@@ -40,7 +40,7 @@ struct NextStart {
 std::vector<std::string> journalFiles(const std::filesystem::path& dir) {
     std::vector<std::string> out;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.path().filename().string().rfind(".orvalen-", 0) == 0)
+        if (e.path().filename().string().starts_with(".orvalen-"))
             out.push_back(e.path().filename().string());
     return out;
 }

@@ -497,7 +497,7 @@ TEST(RecordReader, GivesTheRowsOfWhatHappenedInASessionTheProgramSaved) {
     std::mt19937 random(7);
     std::vector<TrialItem> expected;
     int blockOrder = 0;
-    int lastFase = 0;
+    std::int32_t lastFase = phase::Setup;
     int number = 0;
     // Ten items: the session is closed during the third block.
     for (int k = 0; k < 10; ++k) {
@@ -507,7 +507,7 @@ TEST(RecordReader, GivesTheRowsOfWhatHappenedInASessionTheProgramSaved) {
             number = 0;
         }
         TrialItem it;
-        it.approach = kApproaches[static_cast<std::size_t>(f.fase - 3)];
+        it.approach = kApproaches[static_cast<std::size_t>(f.fase - phase::Humanismo)];
         it.blockOrder = blockOrder;
         it.itemNumber = ++number;
         it.itemText = cp1252ToUtf8(f.itemcap->Caption);

@@ -109,7 +109,7 @@ TEST(Schedule, TestButtonBuildsFromTheItemEditorAtFiftyPercent) {
     EXPECT_EQ(f.percacerto, 50);
     EXPECT_EQ(ones(f.ListR->Items), 2);
     EXPECT_EQ(f.itematual, 7);
-    EXPECT_EQ(f.fase, 0);
+    EXPECT_EQ(f.fase, phase::Setup);
 
     f.itensmemo->Lines.clear();
     s.run(&TForm1::Button15Click);

@@ -25,7 +25,7 @@ TEST(Phases, OneConfirmOnTheRatingPageMovesExactlyOnePhase) {
     Session s;
     toFirstBlock(s);
     TForm1& f = *s.form;
-    EXPECT_EQ(f.fase, 3);
+    EXPECT_EQ(f.fase, phase::Humanismo);
     EXPECT_EQ(f.aabook->activePage(), f.tarefa);
     EXPECT_FALSE(f.confirmpanel->Visible());
     EXPECT_FALSE(f.fbpanel1->Visible());
@@ -41,10 +41,11 @@ TEST(Phases, BlocksRunInOrderOneSwitchAtATimeAndTheFinalRatingStartsAtZero) {
     TForm1& f = *s.form;
     f.humanbar->setPosition(80);
     const struct {
-        int fase;
+        std::int32_t fase;
         const char* title;
         Color colour;
-    } blocks[] = {{4, "Behaviorismo", 0xFAF8D3}, {5, "Psican\xE1lise", 0xFEE0E3}};
+    } blocks[] = {{phase::Behaviorismo, "Behaviorismo", 0xFAF8D3},
+                  {phase::Psicanalise, "Psican\xE1lise", 0xFEE0E3}};
     for (const auto& b : blocks) {
         answerAndRun(s);
         EXPECT_EQ(f.fase, b.fase - 1); // one item done, the block still has one
@@ -55,7 +56,7 @@ TEST(Phases, BlocksRunInOrderOneSwitchAtATimeAndTheFinalRatingStartsAtZero) {
     }
     answerAndRun(s);
     answerAndRun(s);
-    EXPECT_EQ(f.fase, 6);
+    EXPECT_EQ(f.fase, phase::FinalRating);
     EXPECT_EQ(f.aabook->activePage(), f.orvalens);
     EXPECT_EQ(f.humanbar->Position, 0);
     // The final rating counts from the moment the page is shown again.
@@ -68,7 +69,7 @@ TEST(Phases, BlocksRunInOrderOneSwitchAtATimeAndTheFinalRatingStartsAtZero) {
     // A second click on the end page's hidden button does not start block 1 again.
     const auto lines = s.record().size();
     s.run(&TForm1::Button14Click);
-    EXPECT_EQ(f.fase, 6);
+    EXPECT_EQ(f.fase, phase::FinalRating);
     EXPECT_EQ(s.record().size(), lines + 7);
 }
 
@@ -98,7 +99,8 @@ TEST(Phases, EveryDecisecondFigureIsTheWholePeriodsSinceItsCountStarted) {
                 const bool blackout = f.blackout->Visible();
                 const int fase = f.fase;
                 s.timers->advance(1);
-                if ((f.blackout->Visible() && !blackout) || (f.fase == 6 && fase != 6))
+                if ((f.blackout->Visible() && !blackout) ||
+                    (f.fase == phase::FinalRating && fase != phase::FinalRating))
                     countFrom = s.timers->now();
             }
         };
@@ -112,13 +114,13 @@ TEST(Phases, EveryDecisecondFigureIsTheWholePeriodsSinceItsCountStarted) {
         countFrom = s.timers->now();
         click(3763, &TForm1::Button14Click);
         countFrom = s.timers->now();
-        for (long long item = 0; f.fase < 6; ++item) {
+        for (long long item = 0; f.fase < phase::FinalRating; ++item) {
             // Delays off and on the decisecond, a tick due at the click counting before it.
             click(599 + 37 * item, &TForm1::Button16Click);
             click(2000, &TForm1::corrigirClick);
             click(1, &TForm1::Button17Click);
             click(100 + 13 * item, &TForm1::confirmarClick);
-            wait(0, [&] { return f.fbfase == 0; });
+            wait(0, [&] { return f.fbfase == step::Answering; });
         }
         f.humanbar->setPosition(40);
         click(2291, &TForm1::Button14Click);
@@ -126,7 +128,7 @@ TEST(Phases, EveryDecisecondFigureIsTheWholePeriodsSinceItsCountStarted) {
 
         std::vector<long long> figures;
         for (const Bytes& line : s.record()) {
-            if (line.rfind("Tempo gasto: ", 0) == 0) {
+            if (line.starts_with("Tempo gasto: ")) {
                 figures.push_back(std::stoll(line.substr(13)));
             } else if (const auto ds = line.find(" ds "); ds != Bytes::npos) {
                 const auto from = line.rfind(' ', ds - 1) + 1;
@@ -139,12 +141,13 @@ TEST(Phases, EveryDecisecondFigureIsTheWholePeriodsSinceItsCountStarted) {
 }
 
 TEST(Phases, ClosingBeforeTheFirstBlockSavesNothing) {
+    const std::int32_t phases[] = {phase::Setup, phase::Instructions, phase::FirstRating};
     for (int clicks = 0; clicks <= 2; ++clicks) {
         Session s;
         s.create();
         if (clicks >= 1) s.run(&TForm1::BitBtn2Click);
         if (clicks >= 2) s.run(&TForm1::Button13Click);
-        EXPECT_EQ(s.form->fase, clicks);
+        EXPECT_EQ(s.form->fase, phases[clicks]);
         EXPECT_TRUE(s.form->closeRequest());
         EXPECT_TRUE(s.savedRecords().empty()) << clicks;
     }
@@ -199,7 +202,7 @@ TEST(Trial, StepsShowWhatTheParticipantShouldSee) {
     s.run(&TForm1::Button17Click);
     EXPECT_EQ(f.respostacap->Caption, W("NÃO"));
     s.run(&TForm1::confirmarClick);
-    EXPECT_EQ(f.fbfase, 1);
+    EXPECT_EQ(f.fbfase, step::PreFeedback);
     EXPECT_TRUE(f.fbpanel1->Visible());
     EXPECT_FALSE(f.fbpanel2->Visible());
     EXPECT_FALSE(f.duratimer.Enabled());
@@ -207,12 +210,12 @@ TEST(Trial, StepsShowWhatTheParticipantShouldSee) {
     EXPECT_EQ(frozen, 12);
 
     s.timers->advance(999);
-    EXPECT_EQ(f.fbfase, 1);
+    EXPECT_EQ(f.fbfase, step::PreFeedback);
     s.timers->advance(1);
-    EXPECT_EQ(f.fbfase, 2);
+    EXPECT_EQ(f.fbfase, step::Feedback);
     EXPECT_TRUE(f.fbpanel2->Visible());
     s.timers->advance(3000);
-    EXPECT_EQ(f.fbfase, 3);
+    EXPECT_EQ(f.fbfase, step::Blackout);
     EXPECT_TRUE(f.blackout->Visible());
     EXPECT_TRUE(f.blackout->AlignClient);
     EXPECT_EQ(f.tarefa->children().back(), f.blackout);
@@ -220,7 +223,7 @@ TEST(Trial, StepsShowWhatTheParticipantShouldSee) {
     EXPECT_EQ(f.itemcap->Caption, W("O crescimento pessoal depende da aceitação."));
     EXPECT_EQ(f.temporesp, 0);
     s.timers->advance(1000);
-    EXPECT_EQ(f.fbfase, 0);
+    EXPECT_EQ(f.fbfase, step::Answering);
     EXPECT_FALSE(f.blackout->Visible());
     EXPECT_FALSE(f.Timer1.Enabled());
     EXPECT_EQ(f.temporesp, 10);
@@ -245,9 +248,9 @@ TEST(Trial, LastItemOfABlockShowsTheSwitchNoticeAndAnEmptyItemLine) {
     EXPECT_EQ(f.itemcap->Caption, "");
     const Bytes last = s.record().back();
     EXPECT_EQ(last, formatTime(f.locale, s.clock.now()) + " ");
-    EXPECT_EQ(f.fase, 3);
+    EXPECT_EQ(f.fase, phase::Humanismo);
     s.timers->advance(1000);
-    EXPECT_EQ(f.fase, 4);
+    EXPECT_EQ(f.fase, phase::Behaviorismo);
 }
 
 TEST(Trial, TimesAreReadAgainAtEveryStep) {
@@ -265,7 +268,7 @@ TEST(Trial, TimesAreReadAgainAtEveryStep) {
     s.timers->advance(500);
     EXPECT_EQ(f.Timer1.Interval(), 100);
     s.timers->advance(100);
-    EXPECT_EQ(f.fbfase, 0);
+    EXPECT_EQ(f.fbfase, step::Answering);
 }
 
 TEST(Trial, TimesBelowOneDecisecondStepAtTheNextTurn) {
@@ -278,7 +281,7 @@ TEST(Trial, TimesBelowOneDecisecondStepAtTheNextTurn) {
     s.run(&TForm1::Button16Click);
     s.run(&TForm1::confirmarClick);
     s.timers->advance(0);
-    EXPECT_EQ(f.fbfase, 0);
+    EXPECT_EQ(f.fbfase, step::Answering);
     EXPECT_EQ(f.itematual, 1);
     EXPECT_FALSE(f.Timer1.Enabled());
 }
@@ -300,10 +303,10 @@ TEST(Trial, TimesTooLongForTheTimerWaitAsLongAsItCan) {
         s.run(&TForm1::confirmarClick);
         EXPECT_EQ(f.Timer1.Interval(), ms);
         s.timers->advance(ms - 1);
-        EXPECT_EQ(f.fbfase, 1);
+        EXPECT_EQ(f.fbfase, step::PreFeedback);
         EXPECT_TRUE(f.Timer1.Enabled());
         s.timers->advance(1);
-        EXPECT_EQ(f.fbfase, 2);
+        EXPECT_EQ(f.fbfase, step::Feedback);
         EXPECT_TRUE(s.dialogs.errors.empty());
     }
 }
@@ -317,7 +320,7 @@ TEST(Failures, BadRateStopsTheBlockStartPartWay) {
     TForm1& f = *s.form;
     ASSERT_EQ(s.dialogs.errors.size(), 1u);
     EXPECT_EQ(s.dialogs.errors[0], "'5O' is not a valid integer value.");
-    EXPECT_EQ(f.fase, 3);
+    EXPECT_EQ(f.fase, phase::Humanismo);
     EXPECT_EQ(f.linhatit->Caption, "Humanismo");
     EXPECT_EQ(f.memo2count->Lines.count(), 2); // items loaded
     EXPECT_EQ(f.itemcap->Caption, "itemcap");  // the rest not done
@@ -338,7 +341,7 @@ TEST(Failures, MissingItemFileNamesThePath) {
     ASSERT_EQ(s.dialogs.errors.size(), 1u);
     EXPECT_EQ(s.dialogs.errors[0], "Cannot open file " + s.form->behaviorfile->Caption + ".");
     EXPECT_EQ(s.form->linhatit->Caption, "Behaviorismo");
-    EXPECT_EQ(s.form->fase, 3);
+    EXPECT_EQ(s.form->fase, phase::Humanismo);
 }
 
 TEST(Failures, EmptyBlockIsOneTrialThatCannotReadItsSchedule) {
@@ -358,9 +361,9 @@ TEST(Failures, EmptyBlockIsOneTrialThatCannotReadItsSchedule) {
     EXPECT_TRUE(s.sound.played.empty());
     s.timers->advance(3000);
     EXPECT_TRUE(f.SWITCH->Visible());
-    EXPECT_EQ(f.fase, 3);
+    EXPECT_EQ(f.fase, phase::Humanismo);
     s.timers->advance(1000);
-    EXPECT_EQ(f.fase, 4);
+    EXPECT_EQ(f.fase, phase::Behaviorismo);
 }
 
 TEST(Failures, BadPreFeedbackTimeFreezesTheResponseClock) {
@@ -373,18 +376,19 @@ TEST(Failures, BadPreFeedbackTimeFreezesTheResponseClock) {
     ASSERT_EQ(s.dialogs.errors.size(), 1u);
     EXPECT_FALSE(f.duratimer.Enabled());
     EXPECT_FALSE(f.Timer1.Enabled());
-    EXPECT_EQ(f.fbfase, 0);
+    EXPECT_EQ(f.fbfase, step::Answering);
 }
 
 TEST(Failures, ABadTimeStopsTheCycleAtItsStepWithOneError) {
     struct Case {
         const char *prefb, *fb, *posfb;
-        int fbfase;
+        std::int32_t fbfase;
         bool blackout;
     };
     // Zero intervals would let a failing step come round at every turn of the loop.
-    for (const Case c : {Case{"10", "trinta", "10", 1, false}, Case{"0", "x", "0", 1, false},
-                         Case{"0", "0", "dez", 0, true}}) {
+    for (const Case c : {Case{"10", "trinta", "10", step::PreFeedback, false},
+                         Case{"0", "x", "0", step::PreFeedback, false},
+                         Case{"0", "0", "dez", step::Answering, true}}) {
         Session s;
         toFirstBlock(s);
         TForm1& f = *s.form;

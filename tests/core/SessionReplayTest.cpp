@@ -76,18 +76,18 @@ TEST(SessionReplay, ExampleSessionSavesTheExpectedRecordByteForByte) {
          {10, 34, 11}, {10, 34, 14}, {10, 34, 15});
     item({{39, 10, 34, 19, &F::Button16Click}, {20, 10, 34, 21, &F::confirmarClick}},
          {10, 34, 22}, {10, 34, 25}, {10, 34, 26});
-    EXPECT_EQ(f.fase, 4);
+    EXPECT_EQ(f.fase, phase::Behaviorismo);
     item({{49, 10, 34, 31, &F::Button17Click}, {20, 10, 34, 33, &F::confirmarClick}},
          {10, 34, 34}, {10, 34, 37}, {10, 34, 38});
     item({{30, 10, 34, 41, &F::Button17Click}, {9, 10, 34, 42, &F::confirmarClick}},
          {10, 34, 43}, {10, 34, 46}, {10, 34, 47});
-    EXPECT_EQ(f.fase, 5);
+    EXPECT_EQ(f.fase, phase::Psicanalise);
     item({{48, 10, 34, 52, &F::Button16Click}, {10, 10, 34, 53, &F::confirmarClick}},
          {10, 34, 54}, {10, 34, 57}, {10, 34, 58});
     item({{29, 10, 35, 1, &F::Button16Click}, {9, 10, 35, 2, &F::confirmarClick}},
          {10, 35, 3}, {10, 35, 6}, {10, 35, 7});
     // clang-format on
-    EXPECT_EQ(f.fase, 6);
+    EXPECT_EQ(f.fase, phase::FinalRating);
     EXPECT_EQ(f.aabook->activePage(), f.orvalens);
 
     f.humanbar->setPosition(65);

@@ -162,7 +162,7 @@ TEST(SessionTable, AWholeSessionSavesItsTableBesideTheRecord) {
         s.timers->advance(5000);
     }
     TForm1& f = *s.form;
-    ASSERT_EQ(f.fase, 6);
+    ASSERT_EQ(f.fase, phase::FinalRating);
     f.humanbar->setPosition(65);
     f.behaviorbar->setPosition(50);
     f.psicabar->setPosition(30);

@@ -133,7 +133,9 @@ public:
             what = toggleEditMode(rng);
         else if (kind < 99) {
             // Rarely before the final ratings, so that runs get that far.
-            if (form_->fase <= 5 && !chance(rng, form_->fase <= 2 ? 0.1 : 0.05)) return key(rng);
+            if (form_->fase <= phase::Psicanalise &&
+                !chance(rng, form_->fase <= phase::FirstRating ? 0.1 : 0.05))
+                return key(rng);
             what = "Alt+F4";
             QTest::keyClick(window_.get(), Qt::Key_F4, Qt::AltModifier);
         } else {
@@ -165,13 +167,14 @@ public:
             }
         }
         const TForm1& f = *form_;
-        if (f.fase < 0 || f.fase > 6) why << "fase " << f.fase << "; ";
-        if (f.fbfase < 0 || f.fbfase > 3) why << "fbfase " << f.fbfase << "; ";
+        if (f.fase < phase::Setup || f.fase > phase::FinalRating) why << "fase " << f.fase << "; ";
+        if (f.fbfase < step::Answering || f.fbfase > step::Blackout)
+            why << "fbfase " << f.fbfase << "; ";
         if (f.itematual < 0) why << "itematual " << f.itematual << "; ";
         maxFase_ = std::max(maxFase_, f.fase);
         if (f.terminated()) {
             if (window_->isVisible()) why << "terminated, but the window is still open; ";
-            if (f.fase >= 3) {
+            if (f.fase >= phase::Humanismo) {
                 QFile saved(fromCp1252(f.savedRecordPath()));
                 if (!saved.open(QIODevice::ReadOnly) ||
                     saved.readAll().toStdString() != record.text())
@@ -180,12 +183,12 @@ public:
             }
         } else {
             const std::string page = f.aabook->activePage()->name();
-            const char* expected = f.fase == 0     ? "config"
-                                   : f.fase == 1   ? "instru"
-                                   : f.fase == 2   ? "orvalens"
-                                   : f.fase <= 5   ? "tarefa"
-                                   : finalRatings_ ? "end"
-                                                   : "orvalens";
+            const char* expected = f.fase == phase::Setup          ? "config"
+                                   : f.fase == phase::Instructions ? "instru"
+                                   : f.fase == phase::FirstRating  ? "orvalens"
+                                   : f.fase <= phase::Psicanalise  ? "tarefa"
+                                   : finalRatings_                 ? "end"
+                                                                   : "orvalens";
             if (page != expected) why << "page " << page << " in fase " << f.fase << "; ";
             if (!window_->view().widget(f.aabook->activePage())->isVisible())
                 why << "page " << page << " is not on screen; ";
@@ -195,7 +198,7 @@ public:
     }
 
     bool terminated() const { return form_->terminated(); }
-    int maxFase() const { return maxFase_; }
+    std::int32_t maxFase() const { return maxFase_; }
     bool ended() const { return finalRatings_; }
     std::size_t errorBoxes() const { return dialogs_.errors.size(); }
 
@@ -368,7 +371,7 @@ private:
     RecordGrammar grammar_;
     int fed_ = 0;
     bool finalRatings_ = false;
-    int maxFase_ = 0;
+    std::int32_t maxFase_ = phase::Setup;
     int sinceRedraw_ = 0;
 };
 
@@ -420,7 +423,7 @@ TEST(RandomInput, EveryEventLeavesASoundSessionAndAPossibleRecord) {
                 break;
             }
         }
-        reachedBlocks += run->maxFase() >= 3;
+        reachedBlocks += run->maxFase() >= phase::Humanismo;
         reachedEnd += run->ended();
         errorBoxes += run->errorBoxes();
     }

@@ -97,7 +97,7 @@ protected:
         click("BitBtn2");
         click("Button13");
         click("Button14");
-        ASSERT_EQ(form->fase, 3);
+        ASSERT_EQ(form->fase, phase::Humanismo);
     }
     TControl* focused() const { return window->view().control(QApplication::focusWidget()); }
     // The colour on screen at a point given inside a control.
@@ -200,13 +200,13 @@ TEST_F(SessionWindow, RunsAWholeSessionFromSetupToTheSavedRecord) {
                             QColor(0xFE, 0xE0, 0xE3)};
     for (int block = 0; block < 3; ++block) {
         SCOPED_TRACE(block);
-        EXPECT_EQ(form->fase, 3 + block);
+        EXPECT_EQ(form->fase, phase::Humanismo + block);
         EXPECT_EQ(seen("titpanel", QPoint(700, 50)), bands[block]);
         answerItem(block == 0);
         answerItem();
     }
 
-    EXPECT_EQ(form->fase, 6);
+    EXPECT_EQ(form->fase, phase::FinalRating);
     EXPECT_TRUE(w("orvalens")->isVisible());
     EXPECT_EQ(form->humanbar->Position, 0);
     click("Button14");
@@ -267,28 +267,28 @@ TEST_F(SessionWindow, KeyboardPressesOfACoveredButton) {
     key(Qt::Key_Space);
     EXPECT_EQ(form->regmemo->Lines.count(), start + 4);
     EXPECT_EQ(lastLine(), lastLine(1));
-    EXPECT_EQ(form->fbfase, 1);
+    EXPECT_EQ(form->fbfase, step::PreFeedback);
     ticks->advance(1000);
-    EXPECT_EQ(form->fbfase, 2);
+    EXPECT_EQ(form->fbfase, step::Feedback);
 
     // During the feedback: back to pre-feedback, then the same kind again with a new draw.
     key(Qt::Key_Space);
-    EXPECT_EQ(form->fbfase, 1);
+    EXPECT_EQ(form->fbfase, step::PreFeedback);
     EXPECT_FALSE(w("fbpanel2")->isVisible());
     ticks->advance(1000);
-    EXPECT_EQ(form->fbfase, 2);
+    EXPECT_EQ(form->fbfase, step::Feedback);
     ASSERT_EQ(sound.played.size(), 2u);
     EXPECT_EQ(sound.played[0], sound.played[1]);
 
     // The blackout hides the panel: the key reaches no button of it.
     ticks->advance(3000);
-    EXPECT_EQ(form->fbfase, 3);
+    EXPECT_EQ(form->fbfase, step::Blackout);
     EXPECT_NE(focused(), c("confirmar"));
     const int lines = form->regmemo->Lines.count();
     QWidget* holder = QApplication::focusWidget();
     QTest::keyClick(holder ? holder : window.get(), Qt::Key_Space);
     EXPECT_EQ(form->regmemo->Lines.count(), lines);
-    EXPECT_EQ(form->fbfase, 3);
+    EXPECT_EQ(form->fbfase, step::Blackout);
 }
 
 TEST_F(SessionWindow, AShutdownSignalDuringTheSaveErrorWaitsUntilTheRecordIsSaved) {

@@ -15,14 +15,6 @@ const Bytes& separator() {
     return line;
 }
 
-bool startsWith(const Bytes& s, const Bytes& p) {
-    return s.compare(0, p.size(), p) == 0;
-}
-
-bool endsWith(const Bytes& s, const Bytes& p) {
-    return s.size() >= p.size() && s.compare(s.size() - p.size(), p.size(), p) == 0;
-}
-
 bool digits(const Bytes& s, std::size_t from, std::size_t to) {
     if (from >= to || to > s.size()) return false;
     for (std::size_t i = from; i < to; ++i)
@@ -44,10 +36,10 @@ bool headerLine(int k, const Bytes& l) {
     const Bytes label = recordline::headerLabel(static_cast<std::size_t>(k));
     if (label.empty()) return l == separator();
     if (k == 0) return l == label + recordline::kProgramVersion;
-    if (!startsWith(l, label)) return false;
+    if (!l.starts_with(label)) return false;
     if (k == 1) return l.find(" anos, ") != Bytes::npos;
-    if (k >= 6 && k <= 8) return endsWith(l, "%)") && l.find(" (") != Bytes::npos;
-    if (k >= 10) return endsWith(l, "ds");
+    if (k >= 6 && k <= 8) return l.ends_with("%)") && l.find(" (") != Bytes::npos;
+    if (k >= 10) return l.ends_with("ds");
     return true;
 }
 
@@ -61,10 +53,10 @@ bool ratingLine(int k, const Bytes& l, bool final) {
     case 3: {
         static const char* const names[] = {"Humanismo: ", "Behaviorismo: ", "Psicanálise: "};
         const Bytes p = W(names[k - 1]);
-        return startsWith(l, p) && digits(l, p.size(), l.size());
+        return l.starts_with(p) && digits(l, p.size(), l.size());
     }
     case 4:
-        return startsWith(l, "Tempo gasto: ") && endsWith(l, "ds") && digits(l, 13, l.size() - 2);
+        return l.starts_with("Tempo gasto: ") && l.ends_with("ds") && digits(l, 13, l.size() - 2);
     default:
         return l == separator();
     }
@@ -122,7 +114,7 @@ std::optional<std::size_t> RecordGrammar::clockAt(const Bytes& s, std::size_t po
     if (locale_.hour24 ? hour > 23 : (hour < 1 || hour > 12)) return std::nullopt;
     i += n;
     for (int part = 0; part < 2; ++part) {
-        if (!startsWith(s.substr(i), locale_.timeSeparator)) return std::nullopt;
+        if (!s.substr(i).starts_with(locale_.timeSeparator)) return std::nullopt;
         i += locale_.timeSeparator.size();
         if (!digits(s, i, i + 2) || s[i] > '5') return std::nullopt;
         i += 2;
@@ -140,7 +132,7 @@ std::optional<Bytes> RecordGrammar::afterStamp(const Bytes& s) const {
         bool found = false;
         for (const Bytes& d : {locale_.amDesignator, locale_.pmDesignator}) {
             if (locale_.designatorFirst) {
-                if (!startsWith(s, d + " ")) continue;
+                if (!s.starts_with(d + " ")) continue;
                 const auto c = clockAt(s, d.size() + 1);
                 if (c) i = d.size() + 1 + *c, found = true;
             } else if (const auto c = clockAt(s, 0);
@@ -159,7 +151,7 @@ bool RecordGrammar::timedStep(const Bytes& line, const char* word) const {
     const auto rest = afterStamp(line);
     if (!rest) return false;
     const Bytes tail = " ds " + W(word);
-    return endsWith(*rest, tail) && digits(*rest, 0, rest->size() - tail.size());
+    return rest->ends_with(tail) && digits(*rest, 0, rest->size() - tail.size());
 }
 
 bool RecordGrammar::answer(const Bytes& l) const {
@@ -169,8 +161,8 @@ bool RecordGrammar::answer(const Bytes& l) const {
 int RecordGrammar::feedback(const Bytes& l) const {
     const auto rest = afterStamp(l);
     if (!rest) return 0;
-    if (startsWith(*rest, "CORRETO ")) return 1;
-    if (startsWith(*rest, "ERRADO ")) return 2;
+    if (rest->starts_with("CORRETO ")) return 1;
+    if (rest->starts_with("ERRADO ")) return 2;
     return 0;
 }
 
@@ -182,7 +174,7 @@ bool RecordGrammar::endLine(const Bytes& l) const {
 void RecordGrammar::noteHeader(const Bytes& line) {
     if (states_.size() != 1 || states_[0].stage != Stage::Header) return;
     const int k = states_[0].line;
-    if (k >= 6 && k <= 8 && endsWith(line, "%)")) {
+    if (k >= 6 && k <= 8 && line.ends_with("%)")) {
         // "<name>: <file> (<rate>%)", where file and rate are free text: every split counts.
         const int block = k == 6 ? 3 : k == 7 ? 4 : 5;
         rateMayPass_[block] = rateMayFail_[block] = false;
@@ -196,7 +188,7 @@ void RecordGrammar::noteHeader(const Bytes& line) {
         "Tempo pré-feedback: ", "Tempo feedback: ", "Tempo pós-feedback: "};
     if (k >= 10 && k <= 12) {
         const Bytes p = W(times[k - 10]);
-        if (startsWith(line, p) && endsWith(line, "ds") && line.size() >= p.size() + 2)
+        if (line.starts_with(p) && line.ends_with("ds") && line.size() >= p.size() + 2)
             timeValid_[k - 10] = validInt(line.substr(p.size(), line.size() - p.size() - 2));
     }
 }
