@@ -1,12 +1,12 @@
 #include "platform/core/FastRandom.h"
-#include "platform/qt/QtClock.h"
-#include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtSound.h"
-#include "platform/qt/QtText.h"
-#include "platform/qt/QtTranslations.h"
-#include "platform/qt/ShutdownRequests.h"
-#include "platform/qt/StudyFolder.h"
-#include "view/Form1Window.h"
+#include "qt/QtClock.h"
+#include "qt/QtDialogs.h"
+#include "qt/QtSound.h"
+#include "qt/QtText.h"
+#include "qt/QtTranslations.h"
+#include "qt/ShutdownRequests.h"
+#include "qt/StudyFolder.h"
+#include "qt/view/Form1Window.h"
 
 #include <QApplication>
 #include <QDir>

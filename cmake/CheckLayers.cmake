@@ -7,11 +7,11 @@ set(layers
     "platform/core=platform/core"
     "session=platform/core,session"
     "form=platform/core,session,form"
-    "platform/qt=platform/core,session,platform/qt"
-    "platform/qt/sound=platform/qt"
-    "view=platform/core,session,form,platform/qt,view"
+    "qt=platform/core,session,qt"
+    "qt/sound=qt"
+    "qt/view=platform/core,session,form,qt,qt/view"
     "study=platform/core,session,study"
-    "app=platform/core,session,form,platform/qt,view,study,app")
+    "app=platform/core,session,form,qt,qt/view,study,app")
 
 set(faults "")
 foreach(entry ${layers})

@@ -1,13 +1,13 @@
 // The Qt layer's pure decisions: locale reading, box texts, sound fallback, dialog setup, timer
 // deadlines and when a drawing is waited for.
-#include "platform/qt/DisplayFlush.h"
-#include "platform/qt/LocaleReader.h"
-#include "platform/qt/PaintLead.h"
-#include "platform/qt/PreciseTicks.h"
-#include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtSound.h"
-#include "platform/qt/QtText.h"
-#include "platform/qt/QtTranslations.h"
+#include "qt/DisplayFlush.h"
+#include "qt/LocaleReader.h"
+#include "qt/PaintLead.h"
+#include "qt/PreciseTicks.h"
+#include "qt/QtDialogs.h"
+#include "qt/QtSound.h"
+#include "qt/QtText.h"
+#include "qt/QtTranslations.h"
 #include "support/WavFiles.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The command line and the choice and making of the folder a session works in.
-#include "platform/qt/StudyFolder.h"
+#include "qt/StudyFolder.h"
 
 #include <QDir>
 #include <QFile>

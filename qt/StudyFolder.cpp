@@ -1,7 +1,7 @@
 #include "StudyFolder.h"
 
 #include "platform/core/Files.h"
-#include "platform/qt/QtText.h"
+#include "qt/QtText.h"
 
 #include <QDir>
 #include <QFile>
