@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PaintLead.h"
-#include "TickSource.h"
+#include "platform/core/PaintLead.h"
+#include "platform/core/TickSource.h"
 
 #include <QObject>
 

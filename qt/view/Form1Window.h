@@ -1,7 +1,7 @@
 #pragma once
 
 #include "form/TForm1.h"
-#include "qt/TickSource.h"
+#include "platform/core/TickSource.h"
 #include "qt/view/FormView.h"
 
 #include <QWidget>

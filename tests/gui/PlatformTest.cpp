@@ -1,8 +1,8 @@
 // The Qt layer's pure decisions: locale reading, box texts, sound fallback, dialog setup, timer
 // deadlines and when a drawing is waited for.
+#include "platform/core/PaintLead.h"
 #include "qt/DisplayFlush.h"
 #include "qt/LocaleReader.h"
-#include "qt/PaintLead.h"
 #include "qt/PreciseTicks.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtSound.h"
