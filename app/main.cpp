@@ -1,32 +1,39 @@
 #include "platform/core/FastRandom.h"
-#include "platform/qt/QtClock.h"
-#include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtSound.h"
-#include "platform/qt/QtText.h"
-#include "platform/qt/QtTranslations.h"
-#include "platform/qt/ShutdownRequests.h"
-#include "platform/qt/StudyFolder.h"
-#include "view/Form1Window.h"
+#include "qt/QtClock.h"
+#include "qt/QtDialogs.h"
+#include "qt/QtSound.h"
+#include "qt/QtText.h"
+#include "qt/QtTranslations.h"
+#include "qt/ShutdownRequests.h"
+#include "qt/StudyFolder.h"
+#include "qt/view/Form1Window.h"
+#include "session/CommandLine.h"
 
 #include <QApplication>
 #include <QDir>
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[]) {
-    QStringList arguments;
+    // The arguments come in the system's 8-bit encoding and are read as Qt reads them; the command
+    // line takes them in the platform's form of a path, and its texts go out in that encoding.
+    std::vector<std::string> arguments;
+    arguments.reserve(static_cast<std::size_t>(argc));
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments.push_back(QString::fromLocal8Bit(argv[i]).toStdString());
     const orv::CommandLine line = orv::parseCommandLine(arguments);
     switch (line.action) {
     case orv::CommandLine::Action::Version:
-        std::fputs(qPrintable(orv::versionText(QStringLiteral(ORVALEN_VERSION))), stdout);
+        std::fputs(qPrintable(orv::fromCp1252(orv::versionText(ORVALEN_VERSION))), stdout);
         return 0;
     case orv::CommandLine::Action::Help:
-        std::fputs(qPrintable(orv::helpText()), stdout);
+        std::fputs(qPrintable(orv::fromCp1252(orv::helpText())), stdout);
         return 0;
     case orv::CommandLine::Action::Error:
-        std::fprintf(stderr, "orvalen: %s\n", qPrintable(line.error));
+        std::fprintf(stderr, "orvalen: %s\n", qPrintable(orv::fromCp1252(line.error)));
         return 2;
     case orv::CommandLine::Action::Run:
         break;
@@ -42,8 +49,8 @@ int main(int argc, char* argv[]) {
     orv::QtSound sound(QCoreApplication::applicationDirPath());
     orv::QtDialogs dialogs;
     const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString chosen =
-        line.folder.isEmpty() ? qEnvironmentVariable("ORVALEN_PASTA") : line.folder;
+    const QString chosen = line.folder.empty() ? qEnvironmentVariable("ORVALEN_PASTA")
+                                               : orv::fromNativePath(line.folder);
     const orv::StudyFolder study =
         orv::chooseStudyFolder(programFolder, chosen, QDir::homePath(), orv::folderCanBeWritten);
     const QStringList sampleFiles = QStringLiteral(ORVALEN_SAMPLE_FILES).split(QLatin1Char(','));

@@ -7,11 +7,19 @@ set(layers
     "platform/core=platform/core"
     "session=platform/core,session"
     "form=platform/core,session,form"
-    "platform/qt=platform/core,session,platform/qt"
-    "platform/qt/sound=platform/qt"
-    "view=platform/core,session,form,platform/qt,view"
-    "study=platform/core,session,study"
-    "app=platform/core,session,form,platform/qt,view,study,app")
+    "study=platform/core,session,study")
+# Each toolkit is a room of its own above form/: its services in <toolkit>/, which know no form,
+# and its view in <toolkit>/view/. The toolkits stand side by side: neither includes from the
+# other, and only the programs in app/ include from them.
+set(toolkits qt win32)
+set(programs "platform/core,session,form,study,app")
+foreach(toolkit ${toolkits})
+    list(APPEND layers "${toolkit}=platform/core,session,${toolkit}"
+        "${toolkit}/view=platform/core,session,form,${toolkit},${toolkit}/view")
+    string(APPEND programs ",${toolkit},${toolkit}/view")
+endforeach()
+# Qt's sound playback, a module of its own that the program loads when it first needs it.
+list(APPEND layers "qt/sound=qt" "app=${programs}")
 
 set(faults "")
 foreach(entry ${layers})

@@ -2,12 +2,12 @@
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Multimedia Test)
 set(CMAKE_AUTOMOC ON)
 
-orvalen_layer(orvalen_qt platform/qt view)
+orvalen_layer(orvalen_qt qt qt/view)
 target_link_libraries(orvalen_qt PUBLIC orvalen_form Qt6::Widgets)
 if(WIN32)
     target_link_libraries(orvalen_qt PRIVATE gdi32)
 else()
-    # The drawing is flushed to the X server at once (platform/qt/DisplayFlush_posix.cpp).
+    # The drawing is flushed to the X server at once (qt/DisplayFlush_posix.cpp).
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
     target_link_libraries(orvalen_qt PRIVATE PkgConfig::XCB)
@@ -15,7 +15,7 @@ endif()
 orvalen_layer_alone(orvalen_qt)
 
 # Sound playback, loaded by the program from its own folder when it first needs it.
-add_library(orvalen_wavplayback MODULE platform/qt/sound/MultimediaPlayback.cpp)
+add_library(orvalen_wavplayback MODULE qt/sound/MultimediaPlayback.cpp)
 target_include_directories(orvalen_wavplayback PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(orvalen_wavplayback PRIVATE Qt6::Multimedia)
 # The module calls no C library function itself, and an installed shared object is expected to

@@ -12,7 +12,8 @@ file(GLOB_RECURSE ORVALEN_LAYER_FILES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/platform/*.h ${CMAKE_SOURCE_DIR}/platform/*.cpp
     ${CMAKE_SOURCE_DIR}/session/*.h ${CMAKE_SOURCE_DIR}/session/*.cpp
     ${CMAKE_SOURCE_DIR}/form/*.h ${CMAKE_SOURCE_DIR}/form/*.cpp
-    ${CMAKE_SOURCE_DIR}/view/*.h ${CMAKE_SOURCE_DIR}/view/*.cpp
+    ${CMAKE_SOURCE_DIR}/qt/*.h ${CMAKE_SOURCE_DIR}/qt/*.cpp
+    ${CMAKE_SOURCE_DIR}/win32/*.h ${CMAKE_SOURCE_DIR}/win32/*.cpp
     ${CMAKE_SOURCE_DIR}/study/*.h ${CMAKE_SOURCE_DIR}/study/*.cpp
     ${CMAKE_SOURCE_DIR}/app/*.h ${CMAKE_SOURCE_DIR}/app/*.cpp)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/layers.checked

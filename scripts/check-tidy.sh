@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the project's .clang-tidy over the program's sources (platform/, session/,
-# form/, view/, app/) and fails on any finding. It reads the compile commands of build/, and
+# form/, qt/, app/) and fails on any finding. It reads the compile commands of build/, and
 # configures build/ as ./test does when there are none yet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,8 +10,8 @@ if [ ! -f build/compile_commands.json ]; then
 fi
 
 # Every source this platform compiles (not the *_win.cpp files) must have its compile command: a
-# build configured without the window would leave view/ and app/ unchecked.
-mapfile -t sources < <(git ls-files 'platform/*.cpp' 'session/*.cpp' 'form/*.cpp' 'view/*.cpp' \
+# build configured without the window would leave qt/ and app/ unchecked.
+mapfile -t sources < <(git ls-files 'platform/*.cpp' 'session/*.cpp' 'form/*.cpp' 'qt/*.cpp' \
     'app/*.cpp' | grep -v '_win\.cpp$')
 missing=()
 for s in "${sources[@]}"; do

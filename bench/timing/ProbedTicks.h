@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/PreciseTicks.h"
+#include "qt/PreciseTicks.h"
 
 #include <chrono>
 #include <cstdint>

@@ -3,11 +3,11 @@
 #include "ProbedTicks.h"
 
 #include "platform/core/FastRandom.h"
-#include "platform/qt/QtClock.h"
-#include "platform/qt/QtSound.h"
+#include "qt/QtClock.h"
+#include "qt/QtSound.h"
+#include "qt/view/Form1Window.h"
 #include "support/Fakes.h"
 #include "support/TempDir.h"
-#include "view/Form1Window.h"
 
 #include <QCoreApplication>
 

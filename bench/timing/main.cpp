@@ -6,7 +6,7 @@
 //                  [--program PATH] [--bare PATH] [--probe PATH] [--loop-timers] [--header]
 #include "Benches.h"
 #include "Report.h"
-#include "view/Form1Window.h"
+#include "qt/view/Form1Window.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 // The window's part of the feedback step: fbpic takes the kind's picture and the view brings its
 // widgets up to the model, with pictures of a camera's size in fbfeliz.jpg and fbbravo.jpg.
+#include "qt/view/FormView.h"
 #include "support/Fakes.h"
 #include "support/JpegFiles.h"
 #include "support/Materials.h"
-#include "view/FormView.h"
 
 #include <QApplication>
 #include <QWidget>

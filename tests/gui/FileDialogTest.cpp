@@ -1,7 +1,7 @@
 // The open and save dialogs: their filter, suffix, options and the folder they start in.
 #include "platform/core/Text.h"
-#include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtText.h"
+#include "qt/QtDialogs.h"
+#include "qt/QtText.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 // The generic view on a small model of its own: stacking, text conversion, input written back to
 // the model, and the rule that hidden stores are not drawn.
-#include "view/FormView.h"
+#include "qt/view/FormView.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // The locale as Qt gives it, read into the settings the record's stamps are written with.
-#include "platform/qt/LocaleReader.h"
+#include "qt/LocaleReader.h"
 #include "platform/core/Text.h"
 
 #include <QString>

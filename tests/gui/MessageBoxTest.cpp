@@ -1,7 +1,7 @@
 // The error and information boxes: their caption and text, Qt's own words in Portuguese, and the
 // keyboard back with the window once a box or dialog closes.
-#include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtTranslations.h"
+#include "qt/QtDialogs.h"
+#include "qt/QtTranslations.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
 // How early a step's tick is handled: what its latest drawings took, within bounds.
-#include "platform/qt/PaintLead.h"
+#include "platform/core/PaintLead.h"
 
 #include <gtest/gtest.h>
 

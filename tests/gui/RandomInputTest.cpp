@@ -7,10 +7,10 @@
 //     ORVALEN_RANDOM_SEED=7 build/orvalen_gui_tests --gtest_filter='Random*'
 #include "VirtualTicks.h"
 
-#include "platform/qt/QtText.h"
+#include "qt/QtText.h"
+#include "qt/view/Form1Window.h"
 #include "support/Materials.h"
 #include "support/RecordGrammar.h"
-#include "view/Form1Window.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,11 +3,11 @@
 #include "VirtualTicks.h"
 
 #include "platform/core/Files.h"
-#include "platform/qt/QtText.h"
-#include "platform/qt/ShutdownRequests.h"
+#include "qt/QtText.h"
+#include "qt/ShutdownRequests.h"
+#include "qt/view/Form1Window.h"
 #include "session/Journal.h"
 #include "support/Materials.h"
-#include "view/Form1Window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

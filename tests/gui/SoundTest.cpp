@@ -1,6 +1,6 @@
 // Which sound a feedback file gets, and the playback module loaded from the program's folder.
-#include "platform/qt/QtSound.h"
-#include "platform/qt/QtText.h"
+#include "qt/QtSound.h"
+#include "qt/QtText.h"
 #include "support/WavFiles.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-// The command line and the choice and making of the folder a session works in.
-#include "platform/qt/StudyFolder.h"
+// The choice and making of the folder a session works in.
+#include "qt/StudyFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,32 +11,6 @@
 
 namespace orv {
 namespace {
-
-TEST(CommandLine, ReadsTheFolderAndTheOneShotActions) {
-    using A = CommandLine::Action;
-    struct Case {
-        QStringList args;
-        A action;
-        const char* folder;
-    };
-    const Case cases[] = {
-        {{"orvalen"}, A::Run, ""},
-        {{"orvalen", "--pasta", "/tmp/estudo 1"}, A::Run, "/tmp/estudo 1"},
-        {{"orvalen", "--pasta=estudo"}, A::Run, "estudo"},
-        {{"orvalen", "-platform", "offscreen", "--pasta", "a"}, A::Run, "a"},
-        {{"orvalen", "--pasta"}, A::Error, ""},
-        {{"orvalen", "--pasta="}, A::Error, ""},
-        {{"orvalen", "--pasta", "a", "--version"}, A::Version, "a"},
-        {{"orvalen", "--help", "--pasta"}, A::Help, ""},
-        {{"orvalen", "-h"}, A::Help, ""},
-    };
-    for (const Case& c : cases) {
-        const CommandLine line = parseCommandLine(c.args);
-        EXPECT_EQ(line.action, c.action) << c.args.join(' ').toStdString();
-        EXPECT_EQ(line.folder, QString::fromUtf8(c.folder)) << c.args.join(' ').toStdString();
-        EXPECT_EQ(line.error.isEmpty(), c.action != A::Error);
-    }
-}
 
 TEST(StudyFolder, ChosenFolderThenOwnWritableFolderThenHome) {
     const QString own = QStringLiteral("/opt/orvalen");

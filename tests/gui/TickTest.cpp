@@ -1,6 +1,6 @@
 // The tick source: the timers' deadlines, how the loop is woken, and how early a tick that
 // changes the screen is handled.
-#include "platform/qt/PreciseTicks.h"
+#include "qt/PreciseTicks.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

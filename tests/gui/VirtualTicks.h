@@ -3,7 +3,7 @@
 // The window's timers on virtual time, on the schedule of support/VirtualTimers.h, but each tick
 // goes through the window (dispatch, then redraw) like a real one.
 
-#include "platform/qt/TickSource.h"
+#include "platform/core/TickSource.h"
 #include "support/VirtualTimers.h"
 
 #include <functional>

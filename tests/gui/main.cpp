@@ -1,4 +1,4 @@
-#include "view/Form1Window.h"
+#include "qt/view/Form1Window.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "Form1Window.h"
 
-#include "platform/qt/DisplayFlush.h"
-#include "platform/qt/LocaleReader.h"
-#include "platform/qt/PreciseTicks.h"
+#include "qt/DisplayFlush.h"
+#include "qt/LocaleReader.h"
+#include "qt/PreciseTicks.h"
 #include "session/Journal.h"
 
 #include <QApplication>

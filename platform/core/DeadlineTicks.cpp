@@ -1,11 +1,6 @@
-#include "PreciseTicks.h"
-
-#include "PreciseTicksAlarm.h"
-
-#include <QTimer>
+#include "DeadlineTicks.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 
 namespace orv {
@@ -18,40 +13,6 @@ nanoseconds steadyNow() {
     return std::chrono::steady_clock::now().time_since_epoch();
 }
 
-class LoopTimerAlarm : public PreciseTicks::Alarm {
-public:
-    explicit LoopTimerAlarm(std::function<void()> rang) : Alarm(std::move(rang)) {
-        timer_.setSingleShot(true);
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (at_ - steadyNow() > std::chrono::milliseconds(1)) {
-                arm();
-                return;
-            }
-            rang_();
-        });
-    }
-    void set(nanoseconds at) override {
-        at_ = at;
-        arm();
-    }
-    void cancel() override { timer_.stop(); }
-    nanoseconds lead() const override { return std::chrono::microseconds(1500); }
-
-private:
-    void arm() {
-        using std::chrono::milliseconds;
-        const nanoseconds wait = std::max(at_ - steadyNow(), nanoseconds(0));
-        // A wait of seconds on the loop's timer ends milliseconds late: it is cut short and set
-        // again for the rest. Whole milliseconds, rounded down: the loop may round up.
-        const nanoseconds first = wait > milliseconds(50) ? wait - milliseconds(20) : wait;
-        timer_.start(static_cast<int>(std::chrono::duration_cast<milliseconds>(first).count()));
-    }
-
-    nanoseconds at_{0};
-    QTimer timer_;
-};
-
 } // namespace
 
 nanoseconds nextTickDeadline(nanoseconds start, long long& ticks, int intervalMs, nanoseconds now) {
@@ -62,25 +23,23 @@ nanoseconds nextTickDeadline(nanoseconds start, long long& ticks, int intervalMs
     return due > now ? due : now;
 }
 
-PreciseTicks::PreciseTicks(Wakeup wakeup, Clock clock)
-    : wakeup_(wakeup), clock_(clock ? std::move(clock) : Clock(steadyNow)) {}
+DeadlineTicks::DeadlineTicks(AlarmMaker alarms, Clock clock)
+    : alarms_(std::move(alarms)), clock_(clock ? std::move(clock) : Clock(steadyNow)) {}
 
-PreciseTicks::~PreciseTicks() = default;
+DeadlineTicks::~DeadlineTicks() = default;
 
-void PreciseTicks::attach(std::vector<Timer> timers) {
+void DeadlineTicks::attach(std::vector<Timer> timers) {
     timers_.clear();
     for (Timer& t : timers) {
         auto r = std::make_unique<Running>();
         r->timer = std::move(t);
         Running* raw = r.get();
-        auto rang = [this, raw] { fire(*raw); };
-        if (wakeup_ == Wakeup::TimerDescriptor) r->alarm = descriptorAlarm(rang);
-        if (!r->alarm) r->alarm = std::make_unique<LoopTimerAlarm>(rang);
+        r->alarm = alarms_([this, raw] { fire(*raw); });
         timers_.push_back(std::move(r));
     }
 }
 
-void PreciseTicks::update() {
+void DeadlineTicks::update() {
     const nanoseconds t = now();
     for (auto& r : timers_) {
         const TTimer& m = *r->timer.model;
@@ -109,7 +68,7 @@ void PreciseTicks::update() {
     }
 }
 
-void PreciseTicks::input(const std::function<void()>& event) {
+void DeadlineTicks::input(const std::function<void()>& event) {
     origins_.push_back({now(), true});
     // Input inside a tick's handler (a box it opened) is not part of that tick's drawing.
     const std::optional<Drawing> outer = std::exchange(drawing_, std::nullopt);
@@ -118,7 +77,7 @@ void PreciseTicks::input(const std::function<void()>& event) {
     origins_.pop_back();
 }
 
-void PreciseTicks::shown() {
+void DeadlineTicks::shown() {
     const nanoseconds t = now();
     // Only the tick's first picture counts; a later one in the same handler is not its step.
     if (drawing_) {
@@ -133,7 +92,7 @@ void PreciseTicks::shown() {
     }
 }
 
-void PreciseTicks::schedule(Running& r) {
+void DeadlineTicks::schedule(Running& r) {
     const nanoseconds t = now();
     r.due = nextTickDeadline(r.start, r.ticks, r.interval, t);
     r.step = r.timer.step ? r.timer.step() : 0;
@@ -142,13 +101,13 @@ void PreciseTicks::schedule(Running& r) {
     r.armed = true;
 }
 
-void PreciseTicks::stop(Running& r) {
+void DeadlineTicks::stop(Running& r) {
     if (!r.armed) return;
     r.alarm->cancel();
     r.armed = false;
 }
 
-void PreciseTicks::fire(Running& r) {
+void DeadlineTicks::fire(Running& r) {
     r.armed = false;
     if (!r.active) return;
     const nanoseconds rang = r.deliverAt;
@@ -172,7 +131,7 @@ void PreciseTicks::fire(Running& r) {
     deliver(*first);
 }
 
-void PreciseTicks::deliver(Running& r) {
+void DeadlineTicks::deliver(Running& r) {
     ++r.ticks;
     const nanoseconds due = r.start + r.ticks * std::chrono::milliseconds(r.interval);
     // What the drawing takes counts from the moment the tick was to be handled: a tick handled

@@ -3,9 +3,8 @@
 #include "PaintLead.h"
 #include "TickSource.h"
 
-#include <QObject>
-
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,36 +18,46 @@ namespace orv {
 std::chrono::nanoseconds nextTickDeadline(std::chrono::nanoseconds start, long long& ticks,
                                           int intervalMs, std::chrono::nanoseconds now);
 
-// How the event loop is woken before a tick's deadline.
-enum class Wakeup {
-    // A timer file descriptor with an absolute deadline (Linux): the loop wakes within
-    // microseconds of the moment asked for.
-    TimerDescriptor,
-    // The loop's own precise timer, for systems without timer descriptors: it wakes within a
-    // millisecond or two, so it is set earlier and the rest is waited out.
-    LoopTimer,
-};
-// Timer descriptors where the system has them.
-Wakeup bestWakeup();
-
-// The form's timers against absolute deadlines on the monotonic clock. The loop is woken a little
-// before each deadline and the tick handler starts at the deadline itself: the loop's own
-// millisecond timers alone come up to two milliseconds late, and restarting them each step
-// would add that up. A tick that changes the screen starts earlier, by what its step's drawing
-// takes (PaintLead), and a tick of another timer due before it or with it comes first, at that
-// moment: the order of the ticks stays that of their deadlines.
-class PreciseTicks : public QObject, public TickSource {
+// The form's timers against absolute deadlines on the monotonic clock, whatever the toolkit. The
+// toolkit gives each timer an alarm that wakes its event loop a little before a deadline; the
+// tick handler then starts at the deadline itself, the rest being waited out: a loop's own
+// millisecond timers come up to two milliseconds late, and restarting them each step would add
+// that up. A tick that changes the screen starts earlier, by what its step's drawing takes
+// (PaintLead), and a tick of another timer due before it or with it comes first, at that moment:
+// the order of the ticks stays that of their deadlines (tickGoesFirst).
+class DeadlineTicks : public TickSource {
 public:
     using Clock = std::function<std::chrono::nanoseconds()>;
-    // clock: the monotonic clock the deadlines are on (the steady clock, but for tests).
-    explicit PreciseTicks(Wakeup wakeup = bestWakeup(), Clock clock = {});
-    ~PreciseTicks() override;
+
+    // Wakes the event loop at an absolute moment of the clock, then calls rang.
+    class Alarm {
+    public:
+        explicit Alarm(std::function<void()> rang) : rang_(std::move(rang)) {}
+        virtual ~Alarm() = default;
+        virtual void set(std::chrono::nanoseconds at) = 0;
+        virtual void cancel() = 0;
+        // How long before a deadline the alarm is set, the rest being waited out: waking from
+        // sleep takes a tenth of a millisecond and more, which would make every step that much
+        // longer.
+        virtual std::chrono::nanoseconds lead() const = 0;
+
+    protected:
+        std::function<void()> rang_;
+    };
+    // Makes the alarm of one timer, whose ringing calls rang.
+    using AlarmMaker = std::function<std::unique_ptr<Alarm>(std::function<void()> rang)>;
+
+    // clock: the monotonic clock the deadlines are on; the steady clock when empty (tests give
+    // their own).
+    explicit DeadlineTicks(AlarmMaker alarms, Clock clock = {});
+    ~DeadlineTicks() override;
+    DeadlineTicks(const DeadlineTicks&) = delete;
+    DeadlineTicks& operator=(const DeadlineTicks&) = delete;
+
     void attach(std::vector<Timer> timers) override;
     void update() override;
     void input(const std::function<void()>& event) override;
     void shown() override;
-
-    class Alarm;
 
 private:
     struct Running {
@@ -83,7 +92,7 @@ private:
     void fire(Running& r);
     void deliver(Running& r);
 
-    Wakeup wakeup_;
+    AlarmMaker alarms_;
     Clock clock_;
     std::vector<std::unique_ptr<Running>> timers_;
     // The deadline of the tick, or the moment of the input, innermost last.

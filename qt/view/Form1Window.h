@@ -1,8 +1,8 @@
 #pragma once
 
 #include "form/TForm1.h"
-#include "platform/qt/TickSource.h"
-#include "view/FormView.h"
+#include "platform/core/TickSource.h"
+#include "qt/view/FormView.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 #include "FormViewItem.h"
 
 #include "platform/core/Files.h"
-#include "platform/qt/QtText.h"
+#include "qt/QtText.h"
 
 #include <QAbstractButton>
 #include <QApplication>

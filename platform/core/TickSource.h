@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Timer.h"
+#include "Timer.h"
 
 #include <functional>
 #include <vector>

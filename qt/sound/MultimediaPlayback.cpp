@@ -1,5 +1,5 @@
 // The playback module: WAV files through Qt Multimedia.
-#include "platform/qt/WavPlayback.h"
+#include "qt/WavPlayback.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>

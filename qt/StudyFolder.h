@@ -8,17 +8,6 @@
 
 namespace orv {
 
-// What the command line asks for. Arguments it does not know are left to Qt.
-struct CommandLine {
-    enum class Action { Run, Version, Help, Error };
-    Action action = Action::Run;
-    QString folder; // --pasta, empty when not given
-    QString error;  // for Action::Error, in Portuguese
-};
-[[nodiscard]] CommandLine parseCommandLine(const QStringList& arguments);
-QString versionText(const QString& version);
-QString helpText();
-
 // The folder whose materials a session reads and whose registro/ receives its records.
 struct StudyFolder {
     QString path;

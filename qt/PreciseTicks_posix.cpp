@@ -18,7 +18,7 @@ using std::chrono::nanoseconds;
 namespace {
 
 // The steady clock is the monotonic clock that timer descriptors count on.
-class DescriptorAlarm : public PreciseTicks::Alarm {
+class DescriptorAlarm : public DeadlineTicks::Alarm {
 public:
     explicit DescriptorAlarm(std::function<void()> rang) : Alarm(std::move(rang)) {
         fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
@@ -60,7 +60,7 @@ Wakeup bestWakeup() {
     return Wakeup::TimerDescriptor;
 }
 
-std::unique_ptr<PreciseTicks::Alarm> descriptorAlarm(std::function<void()> rang) {
+std::unique_ptr<DeadlineTicks::Alarm> descriptorAlarm(std::function<void()> rang) {
     return std::make_unique<DescriptorAlarm>(std::move(rang));
 }
 

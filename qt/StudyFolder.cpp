@@ -1,61 +1,13 @@
 #include "StudyFolder.h"
 
 #include "platform/core/Files.h"
-#include "platform/qt/QtText.h"
+#include "qt/QtText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace orv {
-
-CommandLine parseCommandLine(const QStringList& arguments) {
-    CommandLine line;
-    const QString folderOption = QStringLiteral("--pasta");
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        if (arg == QLatin1String("--version")) {
-            line.action = CommandLine::Action::Version;
-            return line;
-        }
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            line.action = CommandLine::Action::Help;
-            return line;
-        }
-        if (arg == folderOption || arg.startsWith(folderOption + QLatin1Char('='))) {
-            QString value;
-            if (arg == folderOption) {
-                if (i + 1 < arguments.size()) value = arguments[++i];
-            } else {
-                value = arg.mid(folderOption.size() + 1);
-            }
-            if (value.isEmpty()) {
-                line.action = CommandLine::Action::Error;
-                line.error = QStringLiteral("--pasta precisa do nome de uma pasta.");
-                return line;
-            }
-            line.folder = value;
-        }
-    }
-    return line;
-}
-
-QString versionText(const QString& version) {
-    return QStringLiteral("orvalen %1\n").arg(version);
-}
-
-QString helpText() {
-    return QStringLiteral(
-        "Uso: orvalen [--pasta PASTA]\n"
-        "Aplica uma sessão do experimento em tela cheia e grava o registro em PASTA/registro/.\n"
-        "\n"
-        "  --pasta PASTA  pasta do estudo: materiais e registros (criada se não existir)\n"
-        "  --version      mostra a versão e sai\n"
-        "  --help         mostra esta ajuda e sai\n"
-        "\n"
-        "Sem --pasta, vale a variável ORVALEN_PASTA; sem ela, a pasta do programa quando pode\n"
-        "ser gravada, senão ~/Orvalen/.\n");
-}
 
 StudyFolder chooseStudyFolder(const QString& programFolder, const QString& chosen,
                               const QString& home,

@@ -7,7 +7,7 @@ Wakeup bestWakeup() {
     return Wakeup::LoopTimer;
 }
 
-std::unique_ptr<PreciseTicks::Alarm> descriptorAlarm(std::function<void()>) {
+std::unique_ptr<DeadlineTicks::Alarm> descriptorAlarm(std::function<void()>) {
     return nullptr;
 }
 

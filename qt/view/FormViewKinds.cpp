@@ -7,7 +7,7 @@
 #include "PanelWidget.h"
 #include "ScrollBarWidget.h"
 #include "ShapeWidget.h"
-#include "platform/qt/QtText.h"
+#include "qt/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

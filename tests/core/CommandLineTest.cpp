@@ -1,0 +1,66 @@
+// The program's command line: the study folder and the one-shot actions, and what they print.
+#include "session/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orv {
+namespace {
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string out;
+    for (const std::string& a : args)
+        out += (out.empty() ? "" : " ") + a;
+    return out;
+}
+
+TEST(CommandLine, ReadsTheFolderAndTheOneShotActions) {
+    using A = CommandLine::Action;
+    struct Case {
+        std::vector<std::string> args;
+        A action;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {{"orvalen"}, A::Run, ""},
+        {{"orvalen", "--pasta", "/tmp/estudo 1"}, A::Run, "/tmp/estudo 1"},
+        {{"orvalen", "--pasta=estudo"}, A::Run, "estudo"},
+        {{"orvalen", "-platform", "offscreen", "--pasta", "a"}, A::Run, "a"},
+        {{"orvalen", "--pasta"}, A::Error, ""},
+        {{"orvalen", "--pasta="}, A::Error, ""},
+        {{"orvalen", "--pasta", "a", "--version"}, A::Version, "a"},
+        {{"orvalen", "--help", "--pasta"}, A::Help, ""},
+        {{"orvalen", "-h"}, A::Help, ""},
+        // A folder's name is a path as the system gives it, whatever it holds.
+        {{"orvalen", "--pasta=/srv/Psicologia/São Paulo ✓"}, A::Run, "/srv/Psicologia/São Paulo ✓"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action) << joined(c.args);
+        EXPECT_EQ(line.folder, c.folder) << joined(c.args);
+        EXPECT_EQ(line.error.empty(), c.action != A::Error);
+    }
+}
+
+TEST(CommandLine, PrintsItsTextsInPortuguese) {
+    EXPECT_EQ(versionText("1.0"), "orvalen 1.0\n");
+    EXPECT_EQ(parseCommandLine({"orvalen", "--pasta"}).error,
+              "--pasta precisa do nome de uma pasta.");
+    EXPECT_EQ(cp1252ToUtf8(helpText()),
+              "Uso: orvalen [--pasta PASTA]\n"
+              "Aplica uma sessão do experimento em tela cheia e grava o registro em "
+              "PASTA/registro/.\n"
+              "\n"
+              "  --pasta PASTA  pasta do estudo: materiais e registros (criada se não existir)\n"
+              "  --version      mostra a versão e sai\n"
+              "  --help         mostra esta ajuda e sai\n"
+              "\n"
+              "Sem --pasta, vale a variável ORVALEN_PASTA; sem ela, a pasta do programa quando "
+              "pode\n"
+              "ser gravada, senão ~/Orvalen/.\n");
+}
+
+} // namespace
+} // namespace orv
