@@ -56,7 +56,7 @@ TEST(BadInput, PhraseListsAndConfigurationAtStartUp) {
                 // names no file.
                 EXPECT_LE(s.dialogs.errors.size(), 1u) << bad.name;
                 if (!s.dialogs.errors.empty()) {
-                    EXPECT_EQ(s.dialogs.errors[0].rfind("Cannot open file ", 0), 0u) << bad.name;
+                    EXPECT_TRUE(s.dialogs.errors[0].starts_with("Cannot open file ")) << bad.name;
                 }
                 EXPECT_EQ(f.humanperc->Caption, f.configmemo->Lines.get(1)) << bad.name;
             }
@@ -104,7 +104,7 @@ TEST(BadInput, Pictures) {
         s.dir.write("fbfeliz.jpg", bad.bytes);
         s.create();
         ASSERT_EQ(s.dialogs.errors.size(), 1u) << bad.name;
-        EXPECT_EQ(s.dialogs.errors[0].rfind("JPEG error #", 0), 0u) << bad.name;
+        EXPECT_TRUE(s.dialogs.errors[0].starts_with("JPEG error #")) << bad.name;
         EXPECT_EQ(s.form->feliz->picture, nullptr);
     }
 }

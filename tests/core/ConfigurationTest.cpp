@@ -252,7 +252,7 @@ TEST(StartUp, APictureThatIsNoJpegStopsAtItsStep) {
     s.dir.write("fbbravo.jpg", "not a picture at all");
     s.create();
     ASSERT_EQ(s.dialogs.errors.size(), 1u);
-    EXPECT_EQ(s.dialogs.errors[0].rfind("JPEG error #", 0), 0u);
+    EXPECT_TRUE(s.dialogs.errors[0].starts_with("JPEG error #"));
     EXPECT_NE(s.form->feliz->picture, nullptr);
     EXPECT_EQ(s.form->bravo->picture, nullptr);
     EXPECT_EQ(s.form->configfile->Caption, "");

@@ -53,7 +53,7 @@ TEST(FolderNames, StartLoadsEverythingAndASessionIsSavedUnderItsRealName) {
         ASSERT_TRUE(s.form->closeRequest()) << s.dialogs.errors.front();
         const auto saved = s.savedRecords();
         ASSERT_EQ(saved.size(), 1u);
-        EXPECT_EQ(saved[0].filename().string().rfind("Jo\xC3\xA3o", 0), 0u);
+        EXPECT_TRUE(saved[0].filename().string().starts_with("Jo\xC3\xA3o"));
         const std::string record = TempDir::readPath(saved[0]);
         EXPECT_EQ(record, s.form->regmemo->Lines.text());
         EXPECT_NE(record.find(W("Configuração: ") + shownFolder + "configpadrao.txt\r\n" +

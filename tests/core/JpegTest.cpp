@@ -287,7 +287,7 @@ TEST(JpegDecode, SurvivesGarbageAfterStartMarker) {
     const Data data = concat({0xFF, 0xD8}, pseudoRandom(8 * 1024 * 1024, 99));
     const auto failure = decodeFailure(data);
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->rfind("JPEG error #", 0), 0u) << *failure;
+    EXPECT_TRUE(failure->starts_with("JPEG error #")) << *failure;
 }
 
 TEST(JpegFile, NamesTheShownPathWhenItCannotOpen) {

@@ -103,7 +103,7 @@ TEST(SamplesShipped, TextsAreWindows1252WithCrLf) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string text = readSample(c.file);
-        EXPECT_NE(text.rfind("\xEF\xBB\xBF", 0), 0u) << "UTF-8 byte order mark";
+        EXPECT_FALSE(text.starts_with("\xEF\xBB\xBF")) << "UTF-8 byte order mark";
         EXPECT_FALSE(hasUtf8Sequence(text));
         for (const char ch : text) {
             const auto b = static_cast<unsigned char>(ch);
