@@ -182,15 +182,30 @@ struct Reading {
     std::string buffer;
 };
 
-// Every field a record tells, compared with the table's: the ms columns, the id and the UTC
-// offset of the start are the table's own.
-std::optional<std::string> disagreement(const TrialTable& record, const TrialTable& table) {
-    TrialSession a = record.session, b = table.session;
+// The header line that the record splits into participant, age and course: the three are free
+// text, so the same line may split more than one way.
+std::string participantLine(const TrialSession& s) {
+    return s.participant + ", " + s.age + " anos, " + s.course;
+}
+
+// The record's session fields made comparable with the table's: the id, the ms, the UTC offset
+// of the start and the recovered flag are the table's own; a participant line that the table
+// splits another way is taken as the table splits it (splitByTable says so), and the item files
+// and rates of blocks that the table has no row for are not in it.
+TrialSession comparable(const TrialTable& record, const TrialTable& table, bool& splitByTable) {
+    TrialSession a = record.session;
+    const TrialSession& b = table.session;
     a.sessionId = b.sessionId;
     a.before.ms = b.before.ms;
     a.after.ms = b.after.ms;
+    a.recovered = b.recovered;
     if (!a.start.empty() && b.start.compare(0, a.start.size(), a.start) == 0) a.start = b.start;
-    // Block columns of blocks the table has no row for are not in the table.
+    splitByTable = participantLine(a) == participantLine(b) && a.participant != b.participant;
+    if (splitByTable) {
+        a.participant = b.participant;
+        a.age = b.age;
+        a.course = b.course;
+    }
     for (std::size_t k = 0; k < 3; ++k) {
         const bool rows =
             std::any_of(table.items.begin(), table.items.end(), [&](const TrialItem& i) {
@@ -201,17 +216,70 @@ std::optional<std::string> disagreement(const TrialTable& record, const TrialTab
             a.programmedPct[k] = b.programmedPct[k];
         }
     }
-    if (!(a == b)) return std::string("os campos da sessão diferem");
+    return a;
+}
+
+TrialItem withoutMs(TrialItem t) {
+    t.firstAnswerMs = t.finalAnswerMs = t.confirmMs = std::nullopt;
+    t.prefeedbackMs = t.feedbackMs = t.blackoutMs = std::nullopt;
+    return t;
+}
+
+// Every field a record tells, compared with the table's.
+std::optional<std::string> disagreement(const TrialTable& record, const TrialTable& table,
+                                        bool& splitByTable) {
+    if (!(comparable(record, table, splitByTable) == table.session))
+        return std::string("os campos da sessão diferem");
     if (record.items.size() != table.items.size())
         return "o registro tem " + itemsText(record.items.size()) + ", a tabela " +
                itemsText(table.items.size());
-    for (std::size_t k = 0; k < record.items.size(); ++k) {
-        TrialItem t = table.items[k];
-        t.firstAnswerMs = t.finalAnswerMs = t.confirmMs = std::nullopt;
-        t.prefeedbackMs = t.feedbackMs = t.blackoutMs = std::nullopt;
-        if (!(t == record.items[k])) return "o item " + std::to_string(k + 1) + " difere";
-    }
+    for (std::size_t k = 0; k < record.items.size(); ++k)
+        if (!(withoutMs(table.items[k]) == record.items[k]))
+            return "o item " + std::to_string(k + 1) + " difere";
     return std::nullopt;
+}
+
+// A value the record has must be the table's; one it lacks the table may have.
+bool within(const Whole& fromRecord, const Whole& fromTable) {
+    return !fromRecord || fromRecord == fromTable;
+}
+
+// Whether an item the record holds up to where it stops (its last one, in a record cut short)
+// is the start of the table's item: every step the record has, the table has the same.
+bool startOf(const TrialItem& r, const TrialItem& t) {
+    return r.approach == t.approach && r.blockOrder == t.blockOrder &&
+           r.itemNumber == t.itemNumber && r.itemText == t.itemText &&
+           (r.firstAnswer == Answer::None || r.firstAnswer == t.firstAnswer) &&
+           (r.finalAnswer == Answer::None || r.finalAnswer == t.finalAnswer) &&
+           within(r.firstAnswerDs, t.firstAnswerDs) && within(r.finalAnswerDs, t.finalAnswerDs) &&
+           within(r.confirmDs, t.confirmDs) && r.corrections <= t.corrections &&
+           r.pressesAfterConfirm <= t.pressesAfterConfirm &&
+           (r.feedback == Feedback::None ||
+            (r.feedback == t.feedback && r.feedbackPhrase == t.feedbackPhrase));
+}
+
+// Whether a record without its end line (cut short, or damaged at its end) is the start of the
+// table's session: the same session fields and items, the table going on where the record stops.
+bool tableGoesOn(const TrialTable& record, const TrialTable& table) {
+    if (record.session.complete || record.items.size() > table.items.size()) return false;
+    bool split = false;
+    TrialSession a = comparable(record, table, split);
+    const TrialSession& b = table.session;
+    a.complete = b.complete;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!within(a.after.value[k], b.after.value[k])) return false;
+        a.after.value[k] = b.after.value[k];
+    }
+    if (!within(a.after.ds, b.after.ds)) return false;
+    a.after.ds = b.after.ds;
+    if (!(a == b)) return false;
+    for (std::size_t k = 0; k < record.items.size(); ++k) {
+        const bool last = k + 1 == record.items.size();
+        if (last ? !startOf(record.items[k], table.items[k])
+                 : !(withoutMs(table.items[k]) == record.items[k]))
+            return false;
+    }
+    return true;
 }
 
 std::string extensionOf(const std::string& path) {
@@ -301,9 +369,22 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
         if (t != tableByStem.end()) {
             Table& table = tables[t->second];
             table.paired = true;
-            const auto why = table.sessions.size() == 1
-                                 ? disagreement(s.table, table.sessions.front())
-                                 : std::optional<std::string>("a tabela tem mais de uma sessão");
+            bool splitByTable = false;
+            auto why = table.sessions.size() == 1
+                           ? disagreement(s.table, table.sessions.front(), splitByTable)
+                           : std::optional<std::string>("a tabela tem mais de uma sessão");
+            if (why && table.sessions.size() == 1 && tableGoesOn(s.table, table.sessions.front())) {
+                log.warning(table.path,
+                            "o registro ao lado para antes da tabela (" + *why +
+                                "; a tabela, da mesma sessão, tem tudo o que o registro tem e "
+                                "continua): usados os dados da tabela, com " +
+                                itemsText(table.sessions.front().items.size()));
+                why.reset();
+            } else if (!why && splitByTable) {
+                log.read(table.path, "participante, idade e curso lidos da tabela: a linha "
+                                     "\"Participante:\" do registro se divide de mais de um "
+                                     "modo");
+            }
             if (why) {
                 log.warning(table.path, "não confere com o registro ao lado (" + *why +
                                             "): usados só os dados do registro, sem os tempos "

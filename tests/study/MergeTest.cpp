@@ -232,6 +232,84 @@ TEST(Merge, ATableThatDisagreesWithItsRecordGivesWayToTheRecord) {
     EXPECT_FALSE(tables->front().items[0].firstAnswerMs);
 }
 
+// A record damaged after the session (cut short by a full disk or a copy) or one whose
+// participant line splits more than one way still has its table beside it: when the table is the
+// same session's and holds everything the record holds, its rows and times are kept.
+TEST(Merge, ATableThatHoldsAllItsRecordHoldsIsKept) {
+    const std::string whole = exampleRecord("Ana", "17/03/2026 10:32:47");
+    // The participant typed "Ana, 20 anos, Letras" as her name: the line splits two ways.
+    const std::string commaName = exampleRecord("Ana, 20 anos, Letras", "17/03/2026 10:32:47");
+    std::string commaTable = tableFor(commaName, "Ana7.txt", "s1");
+    {
+        auto t = readTrialTables(commaTable);
+        ASSERT_TRUE(t);
+        TrialSession& s = t->front().session;
+        s.participant = "Ana, 20 anos, Letras";
+        s.age = "21";
+        s.course = "Psicologia";
+        commaTable = trialTableBytes(t->front());
+    }
+    std::string otherName = tableFor(whole, "Ana7.txt", "s1");
+    for (auto at = otherName.find(";Ana;"); at != std::string::npos; at = otherName.find(";Ana;"))
+        otherName.replace(at, 5, ";Bia;");
+    const std::string shortTable = [&] {
+        auto t = readTrialTables(tableFor(whole, "Ana7.txt", "s1"));
+        t->front().items.resize(4);
+        return trialTableBytes(t->front());
+    }();
+    const struct {
+        const char* name;
+        std::string record, table;
+        bool kept;
+        const char* participant;
+        const char* age;
+        const char* logged; // a piece of the table's line in log.txt
+    } cases[] = {
+        {"a record cut in the middle of a line in block 2",
+         whole.substr(0, whole.find("10:34:41 40") + 11), tableFor(whole, "Ana7.txt", "s1"), true,
+         "Ana", "21", "usados os dados da tabela"},
+        {"a name that holds \", 20 anos, \"", commaName, commaTable, true, "Ana, 20 anos, Letras",
+         "21", "participante, idade e curso lidos da tabela"},
+        {"a table of another participant", whole, otherName, false, "Ana", "21", "não confere"},
+        {"a table with fewer items than the whole record", whole, shortTable, false, "Ana", "21",
+         "não confere"},
+        {"a table whose items a cut record contradicts", whole.substr(0, whole.find("10:34:41 40")),
+         [&] {
+             std::string t = tableFor(whole, "Ana7.txt", "s1");
+             t.replace(t.find("Muito bem!"), 10, "Muito mal!");
+             return t;
+         }(),
+         false, "Ana", "21", "não confere"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("Ana7.txt", c.record);
+        dir.write("Ana7.csv", c.table);
+        const fs::path out = dir.path() / "out";
+        const DadosRun run = runDados({dir.path().string(), "-o", out.string()}, dir.folder());
+        ASSERT_EQ(run.code, 0) << run.err;
+        const auto tables = readTrialTables(TempDir::readPath(out / "itens.csv"));
+        ASSERT_TRUE(tables);
+        ASSERT_EQ(tables->size(), 1u);
+        const TrialTable& t = tables->front();
+        EXPECT_EQ(t.session.participant, c.participant);
+        EXPECT_EQ(t.session.age, c.age);
+        if (c.kept) {
+            EXPECT_EQ(t.items.size(), 6u);
+            for (const TrialItem& i : t.items)
+                EXPECT_TRUE(i.firstAnswerMs) << i.itemNumber;
+            EXPECT_TRUE(t.session.complete);
+        } else {
+            EXPECT_FALSE(t.items.front().firstAnswerMs);
+        }
+        const std::string log = TempDir::readPath(out / "log.txt");
+        const auto at = log.find("Ana7.csv: ");
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_TRUE(has(log.substr(at, log.find("\r\n", at) - at), c.logged)) << log;
+    }
+}
+
 TEST(Merge, ReadsDatesInTheLocalesOrderOrTheChosenOneAndTellsAmbiguity) {
     TempDir dir;
     dir.write("Ana1.txt", exampleRecord("Ana", "03/04/2026 10:32:47"));
