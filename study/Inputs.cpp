@@ -390,9 +390,16 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
                                             "): usados só os dados do registro, sem os tempos "
                                             "em ms");
             } else {
-                const std::string start = s.table.session.start;
+                const TrialSession header = std::move(s.table.session);
                 s.table = std::move(table.sessions.front());
-                if (s.table.session.start.empty()) s.table.session.start = start;
+                TrialSession& kept = s.table.session;
+                if (kept.start.empty()) kept.start = header.start;
+                // The table names a block's item file and rate only in its rows: the blocks a
+                // session did not reach are named by the record's header.
+                for (std::size_t k = 0; k < 3; ++k) {
+                    if (kept.itemFile[k].empty()) kept.itemFile[k] = header.itemFile[k];
+                    if (!kept.programmedPct[k]) kept.programmedPct[k] = header.programmedPct[k];
+                }
                 s.tablePath = table.path;
                 s.measured = true;
                 what += ", com a tabela " + displayText(fs::path(table.path).filename().string());

@@ -102,9 +102,13 @@ struct Figures {
                 ratings[a].push_back({t.before.value[a], t.after.value[a]});
                 const BlockSummary& b = sum.blocks[a];
                 items[a] += b.items;
+                // The header names every block's file and rate, reached or not; a table without
+                // its record names only those of the blocks it has rows of.
+                if (b.items != 0 || !t.itemFile[a].empty()) ++files[a][t.itemFile[a]];
+                if (b.items != 0 || t.programmedPct[a])
+                    ++rates[a]
+                           [t.programmedPct[a] ? std::to_string(*t.programmedPct[a]) + "%" : "?"];
                 if (b.items == 0) continue;
-                ++files[a][t.itemFile[a]];
-                ++rates[a][t.programmedPct[a] ? std::to_string(*t.programmedPct[a]) + "%" : "?"];
                 correto[a] += b.correto;
                 feedbacks[a] += b.feedbacks;
                 if (b.feedbacks) {

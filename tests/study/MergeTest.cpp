@@ -214,6 +214,34 @@ TEST(Merge, SessionsTableSumsUpEachBlock) {
     EXPECT_EQ(first.at("duration_ms"), "37642");
 }
 
+// A session closed in block 1 has no rows of blocks 2 and 3, but its record's header names their
+// item files and rates: the sessions' table takes them from there.
+TEST(Merge, ASessionClosedEarlyKeepsTheFilesAndRatesItsHeaderNames) {
+    const std::string record = closedRecord("Ana", "17/03/2026 10:32:47", 32);
+    const struct {
+        const char* name;
+        bool table;
+    } cases[] = {{"with its table", true}, {"from its record alone", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        d.write("Ana7.txt", record);
+        if (c.table) d.write("Ana7.csv", tableFor(record, "Ana7.txt", "s1"));
+        const fs::path out = d.path() / "out";
+        const DadosRun run = runDados({d.path().string(), "-o", out.string()}, d.folder());
+        ASSERT_EQ(run.code, 0) << run.err;
+        const auto rows = csvRecords(TempDir::readPath(out / "sessoes.csv"));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].at("measured"), c.table ? "1" : "0");
+        EXPECT_EQ(rows[0].at("items_behaviorismo"), "0");
+        for (const char* block : {"humanismo", "behaviorismo", "psicanalise"}) {
+            EXPECT_EQ(rows[0].at(std::string("item_file_") + block),
+                      std::string("C:\\Experimento\\") + block + ".txt");
+            EXPECT_EQ(rows[0].at(std::string("programmed_pct_correct_") + block), "50");
+        }
+    }
+}
+
 TEST(Merge, ATableThatDisagreesWithItsRecordGivesWayToTheRecord) {
     TempDir dir;
     const std::string record = exampleRecord("Ana", "17/03/2026 10:32:47");

@@ -64,6 +64,8 @@ TEST(Report, StatesTheStudyAtAGlanceAndTitlesEveryPage) {
              "Participantes (nomes diferentes) 3",
              "Datas 17/03/2026 a 19/03/2026",
              "C:\\Experimento\\humanismo.txt (3 sessões)",
+             // Carla stopped at the heading of block 3: her header names its file all the same.
+             "C:\\Experimento\\psicanalise.txt (3 sessões)",
              "% acerto programado: 50% (3 sessões)",
              "10 / 30 / 10 ds (3 sessões)",
              "Carla 19/03/2026 08:15 4 recuperada do diário",

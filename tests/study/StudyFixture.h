@@ -39,6 +39,12 @@ inline std::string exampleRecord(const std::string& participant, const std::stri
     return out;
 }
 
+// The example session closed by the window after its first `keep` lines: they and the end line.
+inline std::string closedRecord(const std::string& participant, const std::string& start,
+                                std::size_t keep) {
+    return exampleRecord(participant, start, keep) + W("10:36:05 FIM DA SESSÃO") + "\r\n";
+}
+
 // The trial table the program would write beside a record: the record's rows, an id, and
 // measured times.
 inline std::string tableFor(const std::string& record, const std::string& fileName,
