@@ -95,7 +95,8 @@ void TForm1::appendHeader() {
     t.age = cp1252ToUtf8(h.age);
     t.course = cp1252ToUtf8(h.course);
     t.researcher = cp1252ToUtf8(h.researcher);
-    t.start = isoTime(start, services_.clock.utcOffsetMinutes());
+    t.start = isoTime(start, std::nullopt);
+    t.startUtcOffsetMin = services_.clock.utcOffsetMinutes();
     t.programVersion = recordline::kProgramVersion;
     t.itemFile = {cp1252ToUtf8(h.humanFile), cp1252ToUtf8(h.behaviorFile),
                   cp1252ToUtf8(h.psicaFile)};

@@ -125,8 +125,10 @@ std::string TrialLog::takeJournalLines() {
 void TrialLog::begin(const TrialSession& s) {
     record({'S',
             0,
-            {s.sessionId, s.participant, s.age, s.course, s.researcher, s.start, s.programVersion,
-             s.itemFile[0], s.itemFile[1], s.itemFile[2], wholeText(s.programmedPct[0]),
+            // The start with its offset, as the journals of earlier versions have it.
+            {s.sessionId, s.participant, s.age, s.course, s.researcher,
+             withUtcOffset(s.start, s.startUtcOffsetMin), s.programVersion, s.itemFile[0],
+             s.itemFile[1], s.itemFile[2], wholeText(s.programmedPct[0]),
              wholeText(s.programmedPct[1]), wholeText(s.programmedPct[2]),
              wholeText(s.prefeedbackDs), wholeText(s.feedbackDs), wholeText(s.blackoutDs)}});
 }
@@ -229,7 +231,7 @@ bool TrialLog::apply(const Event& e) {
         s.age = f[2];
         s.course = f[3];
         s.researcher = f[4];
-        s.start = f[5];
+        splitIsoTime(f[5], s.start, s.startUtcOffsetMin);
         s.programVersion = f[6];
         for (std::size_t b = 0; b < 3; ++b) {
             s.itemFile[b] = f[7 + b];

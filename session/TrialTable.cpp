@@ -91,11 +91,33 @@ const std::vector<Column>& columns() {
         {"course", "texto", "Curso do participante, como digitado.", true, ORV_TEXT(s.course)},
         {"researcher", "texto", "Pesquisador, como digitado.", true, ORV_TEXT(s.researcher)},
         {"start", "data e hora ISO 8601",
-         "Início da sessão (botão \"Começar\"), hora local do computador que a aplicou, com a "
-         "diferença para UTC quando conhecida: 2026-03-17T10:32:47-03:00. Um registro sem tabela "
-         "não diz a diferença: só a hora local (2026-03-17T10:32:47). Vazio quando a data "
-         "do registro não pôde ser lida sem adivinhar (log.txt diz por quê).",
-         true, ORV_TEXT(s.start)},
+         "Início da sessão (botão \"Começar\"), hora local do computador que a aplicou, sempre "
+         "na mesma forma, sem fuso: 2026-03-17T10:32:47. A diferença para UTC está em "
+         "start_utc_offset_min. Vazio quando a data do registro não pôde ser lida sem adivinhar "
+         "(log.txt diz por quê).",
+         true, ColumnKind::Text,
+         [](std::string& out, const TrialSession& s, const TrialItem&) { out += s.start; },
+         [](TrialSession& s, TrialItem&, std::string_view f) {
+             // Tables of earlier versions wrote the offset into this column.
+             Whole offset;
+             splitIsoTime(f, s.start, offset);
+             if (offset) s.startUtcOffsetMin = offset;
+             return true;
+         }},
+        {"start_utc_offset_min", "minutos",
+         "Quanto a hora local de start estava adiantada em relação a UTC, em minutos (-180 em "
+         "Brasília, 0 em UTC): start menos este valor é o início em UTC. Vazio quando não é "
+         "conhecido: o registro não diz o fuso, só a tabela de itens gravada pelo programa.",
+         true, ColumnKind::Number,
+         [](std::string& out, const TrialSession& s, const TrialItem&) {
+             csv::appendWhole(out, s.startUtcOffsetMin);
+         },
+         [](TrialSession& s, TrialItem&, std::string_view f) {
+             Whole offset;
+             if (!csv::readWhole(f, offset)) return false;
+             if (offset) s.startUtcOffsetMin = offset;
+             return true;
+         }},
         {"program_version", "texto", "Versão do Orvalen que aplicou a sessão.", true,
          ORV_TEXT(s.programVersion)},
         {"complete", "1/0",
@@ -492,11 +514,37 @@ std::string isoTime(const DateTime& t, std::optional<int> offset) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);
-    std::string out = buf;
+    return withUtcOffset(buf, offset ? Whole(*offset) : std::nullopt);
+}
+
+std::string withUtcOffset(std::string_view local, const Whole& offset) {
+    std::string out(local);
     if (!offset) return out;
-    const int m = *offset < 0 ? -*offset : *offset;
-    std::snprintf(buf, sizeof buf, "%c%02d:%02d", *offset < 0 ? '-' : '+', m / 60, m % 60);
+    const std::int64_t m = *offset < 0 ? -*offset : *offset;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%c%02lld:%02lld", *offset < 0 ? '-' : '+',
+                  static_cast<long long>(m / 60), static_cast<long long>(m % 60));
     return out + buf;
+}
+
+void splitIsoTime(std::string_view text, std::string& local, Whole& offset) {
+    offset.reset();
+    // "...T10:32:47" is 19 characters; an offset follows as "Z" or a sign, hours and minutes.
+    if (text.size() == 20 && text.back() == 'Z') {
+        local = std::string(text.substr(0, 19));
+        offset = 0;
+        return;
+    }
+    if (text.size() == 25 && (text[19] == '+' || text[19] == '-') && text[22] == ':') {
+        Whole h, m;
+        if (csv::readWhole(text.substr(20, 2), h) && csv::readWhole(text.substr(23, 2), m) && h &&
+            m) {
+            local = std::string(text.substr(0, 19));
+            offset = (text[19] == '-' ? -1 : 1) * (*h * 60 + *m);
+            return;
+        }
+    }
+    local = std::string(text);
 }
 
 std::string trialHeaderRow() {

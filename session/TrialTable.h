@@ -58,9 +58,12 @@ struct TrialSession {
     std::string sessionId;  // unique: random in the program, derived from the bytes of a record
     std::string recordFile; // the record's file name, without folder
     std::string participant, age, course, researcher; // as typed on the setup page
-    // "2026-03-17T10:32:47-03:00"; without the offset when it is not known (a record that has
-    // no trial table), empty when the record's date stamp could not be read.
+    // The local time of "Começar", "2026-03-17T10:32:47", always in this one form; empty when
+    // the record's date stamp could not be read.
     std::string start;
+    // How far that local time was ahead of UTC, in minutes (-180 in Brasília); unknown for a
+    // record that has no trial table.
+    Whole startUtcOffsetMin;
     std::string programVersion;                  // "1.0"
     bool complete = false;                       // the record has its end line
     bool recovered = false;                      // saved from the journal at a later start
@@ -116,8 +119,14 @@ void appendTrialValue(std::string& out, std::size_t column, const TrialSession& 
 
 // A local time in ISO 8601, "2026-03-17T10:32:47-03:00": with its distance from UTC in minutes
 // when it is known, always as a sign, hours and minutes ("+00:00" in UTC itself), and without
-// it when it is not. Every time the program and the merge write has this form.
+// it when it is not. A table's time column holds the local time alone, its offset in a column
+// of its own.
 std::string isoTime(const DateTime& local, std::optional<int> utcOffsetMinutes);
+// A local time "2026-03-17T10:32:47" with its offset added, as isoTime writes it.
+std::string withUtcOffset(std::string_view local, const Whole& utcOffsetMinutes);
+// Splits such a time into the local time and its offset in minutes; a text without an offset is
+// the local time alone, its offset unknown.
+void splitIsoTime(std::string_view text, std::string& local, Whole& utcOffsetMinutes);
 
 // The whole file: byte-order mark, the header row and one row per item.
 [[nodiscard]] std::string trialTableBytes(const TrialTable& table);

@@ -301,18 +301,23 @@ int runMerge(const Arguments& args, const Environment& env) {
     const fs::path target = nameFolder(temp, args, env, error);
     if (target.empty()) return abandon(error);
 
-    std::size_t complete = 0, recovered = 0;
+    std::size_t complete = 0, recovered = 0, withoutTable = 0;
     for (const Session& s : sessions) {
         complete += s.table.session.complete;
         recovered += s.table.session.recovered;
+        withoutTable += !s.measured;
     }
+    std::string summary =
+        std::to_string(sessions.size()) + (sessions.size() == 1 ? " sessão" : " sessões") + " (" +
+        std::to_string(complete) + " com a linha final, " + std::to_string(recovered) +
+        (recovered == 1 ? " recuperada" : " recuperadas");
+    if (withoutTable)
+        summary += ", " + std::to_string(withoutTable) +
+                   " sem a tabela de itens: sem ms nem diferença para UTC";
     if (env.out)
-        env.out(
-            std::to_string(sessions.size()) + (sessions.size() == 1 ? " sessão" : " sessões") +
-            " (" + std::to_string(complete) + " com a linha final, " + std::to_string(recovered) +
-            (recovered == 1 ? " recuperada), " : " recuperadas), ") +
-            std::to_string(log.problems()) + (log.problems() == 1 ? " problema" : " problemas") +
-            " (veja log.txt).\nDados em " + displayText(target.string()) + "\n");
+        env.out(summary + "), " + std::to_string(log.problems()) +
+                (log.problems() == 1 ? " problema" : " problemas") + " (veja log.txt).\nDados em " +
+                displayText(target.string()) + "\n");
     return 0;
 }
 

@@ -199,7 +199,10 @@ TrialSession comparable(const TrialTable& record, const TrialTable& table, bool&
     a.before.ms = b.before.ms;
     a.after.ms = b.after.ms;
     a.recovered = b.recovered;
-    if (!a.start.empty() && b.start.compare(0, a.start.size(), a.start) == 0) a.start = b.start;
+    // The table's start is the program's own reading of its clock, with its offset; the record's
+    // is a date stamp read in an order that may have been guessed.
+    if (!b.start.empty()) a.start = b.start;
+    a.startUtcOffsetMin = b.startUtcOffsetMin;
     splitByTable = participantLine(a) == participantLine(b) && a.participant != b.participant;
     if (splitByTable) {
         a.participant = b.participant;
@@ -393,7 +396,10 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
                 const TrialSession header = std::move(s.table.session);
                 s.table = std::move(table.sessions.front());
                 TrialSession& kept = s.table.session;
-                if (kept.start.empty()) kept.start = header.start;
+                if (kept.start.empty())
+                    kept.start = header.start;
+                else
+                    s.date = RecordRead::DateState::Read; // the program's clock, no order guessed
                 // The table names a block's item file and rate only in its rows: the blocks a
                 // session did not reach are named by the record's header.
                 for (std::size_t k = 0; k < 3; ++k) {
@@ -405,6 +411,8 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
                 what += ", com a tabela " + displayText(fs::path(table.path).filename().string());
             }
         }
+        if (!s.measured)
+            what += ", sem a tabela de itens ao lado: sem tempos em ms nem diferença para UTC";
         log.read(path, what);
         sessions.push_back(std::move(s));
     }

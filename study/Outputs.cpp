@@ -115,6 +115,8 @@ const std::vector<Column>& sessionColumns() {
         text("researcher", "Como em itens.csv.",
              [](auto& x) { return x.s.table.session.researcher; });
         text("start", "Como em itens.csv.", [](auto& x) { return x.s.table.session.start; });
+        number("start_utc_offset_min", "minutos", "Como em itens.csv.",
+               [](auto& x) { return x.s.table.session.startUtcOffsetMin; });
         c.push_back({{"start_status", "código",
                       "Como a data de início foi lida: lida; ambigua (outra ordem de dia, mês e "
                       "ano a leria como outro dia: foi lida na ordem do computador que mesclou, "

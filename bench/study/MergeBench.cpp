@@ -115,7 +115,7 @@ std::string table(const std::string& text, const std::string& name, int k) {
     std::mt19937 random(static_cast<unsigned>(k));
     TrialTable& t = r.table;
     t.session.sessionId = "bench-" + std::to_string(k);
-    t.session.start += "-03:00";
+    t.session.startUtcOffsetMin = -180;
     t.session.before.ms = *t.session.before.ds * 100 + 37;
     t.session.after.ms = *t.session.after.ds * 100 + 58;
     for (TrialItem& i : t.items) {

@@ -108,7 +108,8 @@ TrialSession expectedSession(const Session& s) {
     e.age = "21";
     e.course = "Psicologia; noturno";
     e.researcher = "João";
-    e.start = "2026-03-17T10:32:47-03:00";
+    e.start = "2026-03-17T10:32:47";
+    e.startUtcOffsetMin = -180;
     e.programVersion = "1.0";
     const std::string folder = cp1252ToUtf8(s.dir.folder());
     e.itemFile = {folder + "humanismo.txt", folder + "behaviorismo.txt",

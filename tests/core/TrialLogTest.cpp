@@ -32,7 +32,8 @@ TrialSession fields() {
     s.age = "21";
     s.course = "Psicologia";
     s.researcher = "João";
-    s.start = "2026-03-17T10:32:47-03:00";
+    s.start = "2026-03-17T10:32:47";
+    s.startUtcOffsetMin = -180;
     s.programVersion = "1.0";
     s.itemFile = {"h.txt", "b.txt", "p.txt"};
     s.programmedPct = {50, std::nullopt, 75};

@@ -21,7 +21,8 @@ TrialTable sampleTable() {
     s.age = "21";
     s.course = "Psicologia\r\nnoturno"; // a line break inside a field
     s.researcher = "João";
-    s.start = "2026-03-17T10:32:47-03:00";
+    s.start = "2026-03-17T10:32:47";
+    s.startUtcOffsetMin = -180;
     s.programVersion = "1.0";
     s.complete = true;
     s.itemFile = {"C:\\Exp\\humanismo.txt", "behaviorismo.txt", "psican\xC3\xA1lise (2).txt"};
@@ -80,7 +81,8 @@ TEST(TrialTable, WritesBomHeaderAndRowsWithCrLf) {
 
     const std::string bytes = trialTableBytes(t);
     const std::string header =
-        "session_id;record_file;participant;age;course;researcher;start;program_version;complete;"
+        "session_id;record_file;participant;age;course;researcher;start;start_utc_offset_min;"
+        "program_version;complete;"
         "recovered;block_order;approach_code;approach_label;item_file;programmed_pct_correct;"
         "item_number;item_text;first_answer;final_answer;corrections;presses_after_confirm;"
         "first_answer_ds;final_answer_ds;confirm_ds;first_answer_ms;final_answer_ms;confirm_ms;"
@@ -90,7 +92,7 @@ TEST(TrialTable, WritesBomHeaderAndRowsWithCrLf) {
         "rating_before_ds;rating_before_ms;rating_after_humanismo;rating_after_behaviorismo;"
         "rating_after_psicanalise;rating_after_ds;rating_after_ms\r\n";
     const std::string row =
-        "s1;Ana7.txt;Ana;;;;;1.0;0;1;1;humanismo;Humanismo;;50;1;Frase;NAO;NAO;;;"
+        "s1;Ana7.txt;Ana;;;;;;1.0;0;1;1;humanismo;Humanismo;;50;1;Frase;NAO;NAO;;;"
         "7;;;;;;ERRADO;0;;;;;;;;;;;;;;;;;\r\n";
     EXPECT_EQ(bytes, "\xEF\xBB\xBF" + header + row);
 }
@@ -244,6 +246,37 @@ TEST(TrialTable, WritesTimesInIso8601WithTheirOffset) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(isoTime(t, c.offset), c.text) << c.text;
+}
+
+// A table's start is the local time alone, its offset in a column of its own; the tables of
+// earlier versions wrote both into start, and are read the same.
+TEST(TrialTable, ReadsTheStartAndItsOffsetFromEitherForm) {
+    const struct {
+        const char* header;
+        const char* fields;
+        const char* start;
+        Whole offset;
+    } cases[] = {
+        {"start;start_utc_offset_min", "2026-03-17T10:32:47;-180", "2026-03-17T10:32:47", -180},
+        {"start;start_utc_offset_min", "2026-03-17T10:32:47;", "2026-03-17T10:32:47", {}},
+        {"start", "2026-03-17T10:32:47-03:00", "2026-03-17T10:32:47", -180},
+        {"start", "2026-03-17T10:32:47+05:30", "2026-03-17T10:32:47", 330},
+        {"start", "2026-03-17T10:32:47+00:00", "2026-03-17T10:32:47", 0},
+        {"start", "2026-03-17T10:32:47", "2026-03-17T10:32:47", {}},
+        {"start", "", "", {}},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = std::string("session_id;item_number;approach_code;") + c.header +
+                                  "\r\ns1;1;humanismo;" + c.fields + "\r\n";
+        std::string why;
+        const auto tables = readTrialTables(bytes, &why);
+        ASSERT_TRUE(tables) << c.fields << ": " << why;
+        EXPECT_EQ(tables->front().session.start, c.start) << c.fields;
+        EXPECT_EQ(tables->front().session.startUtcOffsetMin, c.offset) << c.fields;
+        // Written again, in the one form.
+        const std::string again = trialTableBytes(tables->front());
+        EXPECT_NE(again.find(std::string(";") + c.start + ";"), std::string::npos) << again;
+    }
 }
 
 // Python's csv module, as a researcher's script would read the file.

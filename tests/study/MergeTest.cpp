@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <regex>
 
 namespace orv::test {
 namespace {
@@ -103,7 +104,8 @@ TEST(Merge, ReadsEverySessionOnceWithItsRowsAndMeasuredTimes) {
     const TrialTable& joao = (*tables)[4];
     // Ana's table beside her record gave her id, her start's offset and the measured times.
     EXPECT_EQ(ana.session.sessionId, "s-ana");
-    EXPECT_EQ(ana.session.start, "2026-03-17T10:32:47-03:00");
+    EXPECT_EQ(ana.session.start, "2026-03-17T10:32:47");
+    EXPECT_EQ(ana.session.startUtcOffsetMin, -180);
     EXPECT_EQ(ana.items.size(), 6u);
     EXPECT_EQ(ana.items[0].firstAnswerMs, 59 * 100 - 1000 + 11);
     EXPECT_EQ(ana.session.before.ms, 376 * 100 + 42);
@@ -162,6 +164,37 @@ TEST(Merge, LogsEveryFileReadSkippedOrMergedOnceWithWhy) {
         EXPECT_TRUE(has(run.err, name)) << name;
     EXPECT_FALSE(has(run.err, "Ana417.txt"));
     EXPECT_EQ(log.substr(0, 3), "\xEF\xBB\xBF");
+}
+
+// A time column holds one form in every row: the local time, whether the session came with its
+// table (which knows the offset) or from its record alone (which does not). The offset has a
+// column of its own, and a session without its table is told in the summary and the log.
+TEST(Merge, EveryTimeColumnHasOneFormInEveryRow) {
+    StudyFolder study;
+    const fs::path out = study.dir.path() / "saída";
+    const DadosRun run =
+        runDados({study.registro.string(), "-o", out.string()}, study.dir.folder());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::regex local("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}");
+    for (const char* table : {"itens.csv", "sessoes.csv"}) {
+        std::map<std::string, std::string> offsets; // by participant
+        for (const auto& row : csvRecords(study.read(out / table))) {
+            EXPECT_TRUE(std::regex_match(row.at("start"), local))
+                << table << " " << row.at("start");
+            offsets[row.at("participant")] = row.at("start_utc_offset_min");
+        }
+        const std::map<std::string, std::string> expected = {
+            {"Ana", "-180"}, {"Carla", "-180"}, {"Bruno", ""}, {"Davi", ""}, {"João da Silva", ""}};
+        EXPECT_EQ(offsets, expected) << table;
+    }
+    EXPECT_TRUE(has(run.out, "3 sem a tabela de itens")) << run.out;
+    const std::string log = study.read(out / "log.txt");
+    for (const char* record : {"Bruno12.txt", "Davi8.txt", "João da Silva3.txt"}) {
+        const auto at = log.find(std::string(record) + ": registro");
+        ASSERT_NE(at, std::string::npos) << record << "\n" << log;
+        EXPECT_TRUE(has(log.substr(at, log.find("\r\n", at) - at), "sem a tabela de itens"))
+            << record;
+    }
 }
 
 TEST(Merge, SessionsTableSumsUpEachBlock) {
@@ -471,8 +504,9 @@ TEST(Merge, PythonReadsTheTablesAndTheWorkbook) {
                                 "/tables/check_outputs.py '" + out.string() + "'";
     const auto [status, got] = runCommand(command);
     ASSERT_EQ(status, 0) << got;
-    EXPECT_EQ(got, "itens.csv 23 46\n"
-                   "sessoes.csv 5 " +
+    EXPECT_EQ(got, "itens.csv 23 " + std::to_string(trialColumnNames().size()) +
+                       "\n"
+                       "sessoes.csv 5 " +
                        std::to_string(study::sessionColumnNotes().size()) +
                        "\n"
                        "avaliacoes.csv 24 8\n"

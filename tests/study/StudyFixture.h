@@ -48,11 +48,11 @@ inline std::string closedRecord(const std::string& participant, const std::strin
 // The trial table the program would write beside a record: the record's rows, an id, and
 // measured times.
 inline std::string tableFor(const std::string& record, const std::string& fileName,
-                            const std::string& id, const std::string& offset = "-03:00") {
+                            const std::string& id, int utcOffsetMin = -180) {
     RecordRead r = readRecord(record, fileName, {DateOrder::Dmy, true});
     TrialTable t = r.table;
     t.session.sessionId = id;
-    t.session.start += offset;
+    t.session.startUtcOffsetMin = utcOffsetMin;
     t.session.before.ms = *t.session.before.ds * 100 + 42;
     if (t.session.after.ds) t.session.after.ms = *t.session.after.ds * 100 + 17;
     std::int64_t k = 0;
