@@ -225,7 +225,8 @@ const std::vector<Column>& columns() {
          "do bloco 1 ela conta desde CONFIRMAR da avaliação inicial. Em todos os outros itens ela "
          "conta desde o início do escurecimento (pós-feedback) do item anterior, e inclui esse "
          "escurecimento; o primeiro item dos blocos 2 e 3 conta, da mesma forma, desde o "
-         "escurecimento depois do último item do bloco anterior.",
+         "escurecimento depois do último item do bloco anterior. Para um tempo que conte do "
+         "aparecimento do item em todos os itens, use response_time_ds.",
          false, ORV_WHOLE(i.firstAnswerDs)},
         {"final_answer_ds", "ds", "Como first_answer_ds, na resposta confirmada.", false,
          ORV_WHOLE(i.finalAnswerDs)},
@@ -247,6 +248,34 @@ const std::vector<Column>& columns() {
          ORV_WHOLE(i.finalAnswerMs)},
         {"confirm_ms", "ms", "Como first_answer_ms, em \"Confirmar\".", false,
          ORV_WHOLE(i.confirmMs)},
+        {"response_time_ds", "ds",
+         "Tempo da primeira resposta desde que o item apareceu na tela, o mesmo para todos os "
+         "itens (first_answer_ds inclui o escurecimento antes do item, menos no primeiro item "
+         "do bloco 1). Com a tabela do programa: os períodos inteiros de 100 ms de "
+         "response_time_ms. De um registro sem tabela: first_answer_ds menos o tempo "
+         "pós-feedback programado (blackout_programmed_ds), que ele inclui; no primeiro item do "
+         "bloco 1, first_answer_ds. Então vale com erro de até 1 ds para mais ou para menos, "
+         "porque as duas contagens são de períodos inteiros. Vazio sem resposta.",
+         false, ColumnKind::Number,
+         [](std::string& out, const TrialSession& s, const TrialItem& i) {
+             csv::appendWhole(out, responseTimeDs(s, i));
+         },
+         [](TrialSession&, TrialItem&, std::string_view f) {
+             Whole derived; // given by the other columns
+             return csv::readWhole(f, derived);
+         }},
+        {"response_time_ms", "ms",
+         "Tempo da primeira resposta desde que o item apareceu na tela, medido pelo programa: "
+         "o mesmo que first_answer_ms, ao lado de response_time_ds. Vazio quando não foi medido "
+         "(registro sem tabela).",
+         false, ColumnKind::Number,
+         [](std::string& out, const TrialSession&, const TrialItem& i) {
+             csv::appendWhole(out, responseTimeMs(i));
+         },
+         [](TrialSession&, TrialItem&, std::string_view f) {
+             Whole derived;
+             return csv::readWhole(f, derived);
+         }},
         {"feedback_code", "CORRETO/ERRADO",
          "O feedback mostrado (sorteado de antemão, não pela resposta); vazio "
          "quando o item não chegou ao feedback.",
@@ -357,6 +386,23 @@ std::string_view answerCode(Answer a) {
 
 std::string_view feedbackCode(Feedback f) {
     return f == Feedback::Correto ? "CORRETO" : f == Feedback::Errado ? "ERRADO" : "";
+}
+
+Whole responseTimeMs(const TrialItem& i) {
+    return i.firstAnswerMs;
+}
+
+Whole responseTimeDs(const TrialSession& s, const TrialItem& i) {
+    if (i.firstAnswerMs) {
+        const std::int64_t ms = *i.firstAnswerMs;
+        return ms >= 0 ? ms / 100 : -((-ms + 99) / 100);
+    }
+    if (!i.firstAnswerDs) return std::nullopt;
+    // The first item of block 1 appears with CONFIRMAR of the first rating, where its count
+    // starts; every other item's count starts with the blackout before it.
+    if (i.blockOrder == 1 && i.itemNumber == 1) return i.firstAnswerDs;
+    if (!s.blackoutDs) return std::nullopt;
+    return *i.firstAnswerDs - *s.blackoutDs;
 }
 
 const std::vector<std::string_view>& trialColumnNames() {

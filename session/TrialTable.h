@@ -97,6 +97,14 @@ struct TrialTable {
     bool operator==(const TrialTable&) const = default;
 };
 
+// The first answer's time from the moment the item appeared on screen, the same for every item
+// (the record's count runs from the blackout before the item, except for the first item of
+// block 1). In ms as the program measured it; in ds as the whole 100 ms periods of that, or, for
+// an item read from a record alone, the record's count less the programmed blackout it includes
+// (within 1 ds). Unknown without a first answer, or without the blackout's time.
+Whole responseTimeMs(const TrialItem& item);
+Whole responseTimeDs(const TrialSession& session, const TrialItem& item);
+
 // The column names, in file order: ASCII, lower case, one list for the writer, the reader and
 // the codebook.
 const std::vector<std::string_view>& trialColumnNames();

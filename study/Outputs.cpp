@@ -26,7 +26,7 @@ std::string_view code(std::size_t a) {
 
 SessionSummary summarize(const Session& session) {
     SessionSummary out;
-    std::array<std::vector<std::int64_t>, 3> ds, ms;
+    std::array<std::vector<std::int64_t>, 3> ds, ms, responseDs, responseMs;
     std::int64_t confirmed = 0, sim = 0;
     for (const TrialItem& i : session.table.items) {
         const auto a = static_cast<std::size_t>(i.approach);
@@ -40,11 +40,15 @@ SessionSummary summarize(const Session& session) {
         }
         if (i.firstAnswerDs) ds[a].push_back(*i.firstAnswerDs);
         if (i.firstAnswerMs) ms[a].push_back(*i.firstAnswerMs);
+        if (const Whole r = responseTimeDs(session.table.session, i)) responseDs[a].push_back(*r);
+        if (const Whole r = responseTimeMs(i)) responseMs[a].push_back(*r);
     }
     for (std::size_t a = 0; a < 3; ++a) {
         BlockSummary& b = out.blocks[a];
         b.medianFirstAnswerDs = median(ds[a]);
         b.medianFirstAnswerMs = median(ms[a]);
+        b.medianResponseDs = median(responseDs[a]);
+        b.medianResponseMs = median(responseMs[a]);
         out.items += b.items;
         confirmed += b.confirmed;
         sim += b.sim;
@@ -170,12 +174,23 @@ const std::vector<Column>& sessionColumns() {
                    [a](auto& x) { return Whole(x.sum.blocks[a].sim); });
             number(kept("median_first_answer_ds_" + k), "ds",
                    kept("Mediana de first_answer_ds no bloco " + label +
-                        " (a média dos dois valores do meio, arredondada, quando são pares)."),
+                        " (a média dos dois valores do meio, arredondada, quando são pares). "
+                        "Inclui o escurecimento antes de cada item, menos no primeiro do bloco "
+                        "1: para comparar blocos e sessões, use median_response_time_ds_" +
+                        k + "."),
                    [a](auto& x) { return x.sum.blocks[a].medianFirstAnswerDs; });
             number(kept("median_first_answer_ms_" + k), "ms",
                    kept("Mediana de first_answer_ms no bloco " + label +
                         "; vazio quando não foi medido."),
                    [a](auto& x) { return x.sum.blocks[a].medianFirstAnswerMs; });
+            number(kept("median_response_time_ds_" + k), "ds",
+                   kept("Mediana de response_time_ds no bloco " + label +
+                        ": desde que o item apareceu, em todos os itens."),
+                   [a](auto& x) { return x.sum.blocks[a].medianResponseDs; });
+            number(kept("median_response_time_ms_" + k), "ms",
+                   kept("Mediana de response_time_ms no bloco " + label +
+                        "; vazio quando não foi medido."),
+                   [a](auto& x) { return x.sum.blocks[a].medianResponseMs; });
         }
         number("items_total", "contagem", "Itens da sessão.",
                [](auto& x) { return Whole(x.sum.items); });

@@ -20,6 +20,7 @@ struct BlockSummary {
     std::int64_t confirmed = 0; // items with a confirmed answer
     std::int64_t sim = 0;       // confirmed answers SIM
     Whole medianFirstAnswerDs, medianFirstAnswerMs;
+    Whole medianResponseDs, medianResponseMs; // from the item's appearance, every item alike
 };
 struct SessionSummary {
     std::array<BlockSummary, 3> blocks; // by Approach

@@ -74,7 +74,8 @@ struct Figures {
     // Feedback per block: CORRETO given, feedbacks, each session's share and programmed rate.
     std::array<std::int64_t, 3> correto{}, feedbacks{};
     std::array<std::vector<double>, 3> sessionShare, programmed;
-    std::array<std::vector<double>, 3> firstMs, firstDs;
+    // The first answer's time from the item's appearance.
+    std::array<std::vector<double>, 3> responseMs, responseDs;
     // Timing: measured minus programmed, per step, in ms; and the programmed times seen.
     std::array<std::vector<double>, 3> deviation;
     std::array<std::set<std::int64_t>, 3> programmedMs;
@@ -123,8 +124,10 @@ struct Figures {
             const Whole programmedDs[3] = {t.prefeedbackDs, t.feedbackDs, t.blackoutDs};
             for (const TrialItem& i : s.table.items) {
                 const auto a = static_cast<std::size_t>(i.approach);
-                if (i.firstAnswerMs) firstMs[a].push_back(static_cast<double>(*i.firstAnswerMs));
-                if (i.firstAnswerDs) firstDs[a].push_back(static_cast<double>(*i.firstAnswerDs));
+                if (const Whole r = responseTimeMs(i))
+                    responseMs[a].push_back(static_cast<double>(*r));
+                if (const Whole r = responseTimeDs(t, i))
+                    responseDs[a].push_back(static_cast<double>(*r));
                 const Whole measuredMs[3] = {i.prefeedbackMs, i.feedbackMs, i.blackoutMs};
                 for (std::size_t k = 0; k < 3; ++k) {
                     if (!measuredMs[k] || !programmedDs[k]) continue;
@@ -574,11 +577,12 @@ void feedbackPage(Report& r, const Figures& f) {
 void responsePage(Report& r, const Figures& f) {
     double y = r.heading(
         QStringLiteral("Tempos de resposta por bloco"),
-        QStringLiteral("A primeira resposta a cada item. Caixa: do 1º ao 3º quartil, com a "
-                       "mediana em traço grosso; hastes até o valor mais extremo a até 1,5 "
+        QStringLiteral("A primeira resposta a cada item, contada desde que o item apareceu na "
+                       "tela (response_time_ms e response_time_ds). Caixa: do 1º ao 3º quartil, "
+                       "com a mediana em traço grosso; hastes até o valor mais extremo a até 1,5 "
                        "intervalos interquartis; círculos: os valores além delas."));
-    if (anyValues(f.firstMs)) {
-        r.blockBoxes(Report::chartArea(y, 230), f.firstMs,
+    if (anyValues(f.responseMs)) {
+        r.blockBoxes(Report::chartArea(y, 230), f.responseMs,
                      QStringLiteral("medido pelo programa, em ms, desde o item na tela"),
                      QStringLiteral("ms"), true);
         y += 310;
@@ -588,9 +592,9 @@ void responsePage(Report& r, const Figures& f) {
                                        "contagem do registro."),
                         y + 6, 9, true);
     }
-    r.blockBoxes(Report::chartArea(y, 230), f.firstDs,
-                 QStringLiteral("contagem do registro, em ds (inclui o escurecimento antes do "
-                                "item)"),
+    r.blockBoxes(Report::chartArea(y, 230), f.responseDs,
+                 QStringLiteral("em ds, desde o item na tela (de um registro sem tabela: a "
+                                "contagem menos o escurecimento, ± 1 ds)"),
                  QStringLiteral("ds"), true);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -86,6 +87,7 @@ TEST(TrialTable, WritesBomHeaderAndRowsWithCrLf) {
         "recovered;block_order;approach_code;approach_label;item_file;programmed_pct_correct;"
         "item_number;item_text;first_answer;final_answer;corrections;presses_after_confirm;"
         "first_answer_ds;final_answer_ds;confirm_ds;first_answer_ms;final_answer_ms;confirm_ms;"
+        "response_time_ds;response_time_ms;"
         "feedback_code;feedback_correct;feedback_phrase;prefeedback_programmed_ds;prefeedback_ms;"
         "feedback_programmed_ds;feedback_ms;blackout_programmed_ds;blackout_ms;"
         "rating_before_humanismo;rating_before_behaviorismo;rating_before_psicanalise;"
@@ -93,7 +95,7 @@ TEST(TrialTable, WritesBomHeaderAndRowsWithCrLf) {
         "rating_after_psicanalise;rating_after_ds;rating_after_ms\r\n";
     const std::string row =
         "s1;Ana7.txt;Ana;;;;;;1.0;0;1;1;humanismo;Humanismo;;50;1;Frase;NAO;NAO;;;"
-        "7;;;;;;ERRADO;0;;;;;;;;;;;;;;;;;\r\n";
+        "7;;;;;;7;;ERRADO;0;;;;;;;;;;;;;;;;;\r\n";
     EXPECT_EQ(bytes, "\xEF\xBB\xBF" + header + row);
 }
 
@@ -246,6 +248,53 @@ TEST(TrialTable, WritesTimesInIso8601WithTheirOffset) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(isoTime(t, c.offset), c.text) << c.text;
+}
+
+// The response time counts from the item's appearance for every item: measured, or the
+// record's count less the blackout it includes (all items but the first of block 1).
+TEST(TrialTable, ResponseTimesCountFromTheItemsAppearance) {
+    const struct {
+        const char* name;
+        int block, number;
+        Whole ds, ms, blackout;
+        Whole responseDs;
+    } cases[] = {
+        {"measured", 2, 3, 49, 3922, 10, 39},
+        {"measured, first of block 1", 1, 1, 59, 5987, 10, 59},
+        {"measured, under 100 ms", 1, 2, 10, 99, 10, 0},
+        {"from the record, first of block 1", 1, 1, 59, {}, 10, 59},
+        {"from the record, second of block 1", 1, 2, 49, {}, 10, 39},
+        {"from the record, first of block 2", 2, 1, 57, {}, 5, 52},
+        {"from the record, the blackout no number", 1, 2, 49, {}, {}, {}},
+        {"no answer", 3, 4, {}, {}, 10, {}},
+    };
+    for (const auto& c : cases) {
+        TrialTable t;
+        t.session.sessionId = "s1";
+        t.session.blackoutDs = c.blackout;
+        TrialItem i;
+        i.blockOrder = c.block;
+        i.itemNumber = c.number;
+        i.firstAnswerDs = c.ds;
+        i.firstAnswerMs = c.ms;
+        t.items.push_back(i);
+        EXPECT_EQ(responseTimeDs(t.session, i), c.responseDs) << c.name;
+        EXPECT_EQ(responseTimeMs(i), c.ms) << c.name;
+        // In the file, beside the record's count.
+        const auto rows = csv::parse(trialTableBytes(t));
+        ASSERT_TRUE(rows && rows->size() == 2) << c.name;
+        const auto& names = trialColumnNames();
+        const auto column = [&](std::string_view name) {
+            return (*rows)[1][static_cast<std::size_t>(std::find(names.begin(), names.end(), name) -
+                                                       names.begin())];
+        };
+        std::string expected;
+        csv::appendWhole(expected, c.responseDs);
+        EXPECT_EQ(column("response_time_ds"), expected) << c.name;
+        expected.clear();
+        csv::appendWhole(expected, c.ms);
+        EXPECT_EQ(column("response_time_ms"), expected) << c.name;
+    }
 }
 
 // A table's start is the local time alone, its offset in a column of its own; the tables of

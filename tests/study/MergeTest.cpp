@@ -219,6 +219,9 @@ TEST(Merge, SessionsTableSumsUpEachBlock) {
         {"median_first_answer_ds_humanismo", "54"},
         {"median_first_answer_ms_humanismo", "4417"},  // (4911 + 3922) / 2, half up
         {"median_first_answer_ds_behaviorismo", "50"}, // (59 + 40) / 2 = 49.5 rounds up
+        // From the item's appearance: 4911 and 3922 ms, 49 and 39 ds.
+        {"median_response_time_ds_humanismo", "44"},
+        {"median_response_time_ms_humanismo", "4417"},
         {"items_total", "6"},
         {"sim_pct", "50"}, // NAO, SIM, NAO, NAO, SIM, SIM
         {"rating_before_psicanalise", "20"},

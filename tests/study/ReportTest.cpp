@@ -80,7 +80,9 @@ TEST(Report, StatesTheStudyAtAGlanceAndTitlesEveryPage) {
              "Psicanálise: CORRETO em 50,0% dos feedbacks (2 de 4), programado 50%.",
              "Tempos de resposta por bloco",
              "medido pelo programa, em ms",
-             "contagem do registro, em ds",
+             "em ds, desde o item na tela",
+             // Humanismo: 49 and 39 ds measured (Ana, Bruno), 59 and 49 - 10 from Carla's record.
+             "mediana 44 ds · n = 6",
              "Verificação dos tempos",
              "feedback: programado 3.000 ms; desvio mediano",
              "página 5",
@@ -97,7 +99,9 @@ TEST(Report, SaysWhatIsNotMeasuredForRecordsWithoutTables) {
     ASSERT_EQ(runDados({dir.path().string(), "-o", out.string()}, dir.folder()).code, 0);
     const std::string text = squeezed(pdfText(out / "relatorio.pdf"));
     for (const char* piece : {"Nenhum tempo medido em ms", "Nenhum passo medido",
-                              "contagem do registro, em ds", "Com tempos medidos em ms 0"})
+                              "em ds, desde o item na tela", "Com tempos medidos em ms 0",
+                              // 59 (the first item) and 49 - 10 for the second.
+                              "mediana 49 ds · n = 2"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n---\n" << text;
 }
 
