@@ -122,9 +122,21 @@ const std::vector<Column>& columns() {
          ORV_TEXT(s.programVersion)},
         {"complete", "1/0",
          "1 quando o registro tem a linha final \"FIM DA SESSÃO\", escrita ao fechar a "
-         "janela. Ela é escrita também numa sessão fechada antes do fim: os "
-         "itens e rating_after_* mostram até onde a sessão foi.",
+         "janela. Ela é escrita também numa sessão fechada antes do fim: complete não diz "
+         "que a sessão terminou, reached_end diz.",
          true, ORV_FLAG(s.complete)},
+        {"reached_end", "1/0",
+         "1 quando a sessão chegou ao fim: a avaliação final foi confirmada (rating_after_* "
+         "preenchidos). 0 numa sessão fechada, interrompida ou cortada antes disso; os itens "
+         "mostram até onde ela foi.",
+         true, ColumnKind::Number,
+         [](std::string& out, const TrialSession& s, const TrialItem&) {
+             out += reachedEnd(s) ? '1' : '0';
+         },
+         [](TrialSession&, TrialItem&, std::string_view f) {
+             bool derived = false; // given by the final rating's columns
+             return f.empty() || csv::readFlag(f, derived);
+         }},
         {"recovered", "1/0",
          "1 quando o registro foi recuperado do diário na inicialização "
          "seguinte: o programa foi interrompido (morto, queda de energia, saída do sistema) e o "
@@ -386,6 +398,11 @@ std::string_view answerCode(Answer a) {
 
 std::string_view feedbackCode(Feedback f) {
     return f == Feedback::Correto ? "CORRETO" : f == Feedback::Errado ? "ERRADO" : "";
+}
+
+bool reachedEnd(const TrialSession& s) {
+    const Ratings& r = s.after;
+    return r.ds && std::all_of(r.value.begin(), r.value.end(), [](const Whole& v) { return v; });
 }
 
 Whole responseTimeMs(const TrialItem& i) {

@@ -97,6 +97,10 @@ struct TrialTable {
     bool operator==(const TrialTable&) const = default;
 };
 
+// Whether the session reached its end: the final rating was confirmed. A session closed before
+// its end also has the end line (complete), so complete does not tell it.
+bool reachedEnd(const TrialSession& session);
+
 // The first answer's time from the moment the item appeared on screen, the same for every item
 // (the record's count runs from the blackout before the item, except for the first item of
 // block 1). In ms as the program measured it; in ds as the whole 100 ms periods of that, or, for

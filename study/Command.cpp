@@ -301,16 +301,18 @@ int runMerge(const Arguments& args, const Environment& env) {
     const fs::path target = nameFolder(temp, args, env, error);
     if (target.empty()) return abandon(error);
 
-    std::size_t complete = 0, recovered = 0, withoutTable = 0;
+    std::size_t finished = 0, complete = 0, recovered = 0, withoutTable = 0;
     for (const Session& s : sessions) {
+        finished += reachedEnd(s.table.session);
         complete += s.table.session.complete;
         recovered += s.table.session.recovered;
         withoutTable += !s.measured;
     }
-    std::string summary =
-        std::to_string(sessions.size()) + (sessions.size() == 1 ? " sessão" : " sessões") + " (" +
-        std::to_string(complete) + " com a linha final, " + std::to_string(recovered) +
-        (recovered == 1 ? " recuperada" : " recuperadas");
+    std::string summary = std::to_string(sessions.size()) +
+                          (sessions.size() == 1 ? " sessão" : " sessões") + " (" +
+                          std::to_string(finished) + " até o fim, " + std::to_string(complete) +
+                          " com a linha final, " + std::to_string(recovered) +
+                          (recovered == 1 ? " recuperada" : " recuperadas");
     if (withoutTable)
         summary += ", " + std::to_string(withoutTable) +
                    " sem a tabela de itens: sem ms nem diferença para UTC";

@@ -135,6 +135,8 @@ const std::vector<Column>& sessionColumns() {
              [](auto& x) { return x.s.table.session.programVersion; });
         number("complete", "1/0", "Como em itens.csv.",
                [](auto& x) { return Whole(x.s.table.session.complete ? 1 : 0); });
+        number("reached_end", "1/0", "Como em itens.csv.",
+               [](auto& x) { return Whole(reachedEnd(x.s.table.session) ? 1 : 0); });
         number("recovered", "1/0", "Como em itens.csv.",
                [](auto& x) { return Whole(x.s.table.session.recovered ? 1 : 0); });
         number("measured", "1/0",

@@ -63,7 +63,8 @@ QString shownMoment(const std::string& iso) {
 
 // What the pages show, gathered from the sessions once.
 struct Figures {
-    std::size_t sessions = 0, complete = 0, recovered = 0, cut = 0, measured = 0, undated = 0;
+    std::size_t sessions = 0, finished = 0, complete = 0, closedEarly = 0, recovered = 0, cut = 0,
+                measured = 0, undated = 0;
     std::set<std::string> participants;
     std::string first, last; // ISO starts
     std::array<std::int64_t, 3> items{};
@@ -84,7 +85,9 @@ struct Figures {
         sessions = list.size();
         for (const Session& s : list) {
             const TrialSession& t = s.table.session;
+            finished += reachedEnd(t);
             complete += t.complete;
+            closedEarly += t.complete && !reachedEnd(t);
             recovered += t.recovered;
             cut += !t.complete && !t.recovered;
             measured += s.measured;
@@ -354,7 +357,9 @@ void overview(Report& r, const Figures& f, const std::vector<Session>& sessions,
         y += r.line(kMargin, y, label, value, w);
     };
     fact(QStringLiteral("Sessões"), QString::number(f.sessions));
+    fact(QStringLiteral("Até o fim (avaliação final confirmada)"), QString::number(f.finished));
     fact(QStringLiteral("Com a linha final (janela fechada)"), QString::number(f.complete));
+    fact(QStringLiteral("Fechadas antes do fim"), QString::number(f.closedEarly));
     fact(QStringLiteral("Recuperadas do diário (interrompidas)"), QString::number(f.recovered));
     if (f.cut) fact(QStringLiteral("Incompletas (arquivo cortado)"), QString::number(f.cut));
     fact(QStringLiteral("Com tempos medidos em ms"), QString::number(f.measured));
@@ -403,7 +408,8 @@ void overview(Report& r, const Figures& f, const std::vector<Session>& sessions,
     for (const Session& s : sessions) {
         if (y > kHeight - 60) break;
         const TrialSession& t = s.table.session;
-        const QString state = t.complete    ? QStringLiteral("com a linha final")
+        const QString state = reachedEnd(t) ? QStringLiteral("até o fim")
+                              : t.complete  ? QStringLiteral("fechada antes do fim")
                               : t.recovered ? QStringLiteral("recuperada do diário")
                                             : QStringLiteral("incompleta");
         const QString cells[] = {p.fontMetrics().elidedText(q(t.participant), Qt::ElideRight, 160),

@@ -58,7 +58,9 @@ TEST(Report, StatesTheStudyAtAGlanceAndTitlesEveryPage) {
     for (const char* piece : {
              "Relatório do estudo",
              "Sessões 3",
+             "Até o fim (avaliação final confirmada) 2",
              "Com a linha final (janela fechada) 2",
+             "Fechadas antes do fim 0",
              "Recuperadas do diário (interrompidas) 1",
              "Com tempos medidos em ms 2",
              "Participantes (nomes diferentes) 3",
@@ -69,7 +71,7 @@ TEST(Report, StatesTheStudyAtAGlanceAndTitlesEveryPage) {
              "% acerto programado: 50% (3 sessões)",
              "10 / 30 / 10 ds (3 sessões)",
              "Carla 19/03/2026 08:15 4 recuperada do diário",
-             "Ana 17/03/2026 10:32 6 com a linha final, com ms",
+             "Ana 17/03/2026 10:32 6 até o fim, com ms",
              "Avaliações antes e depois",
              // Humanismo before: 70, 40, 70; after: 65, 65.
              "antes: média 60,0, n = 3",
@@ -103,6 +105,32 @@ TEST(Report, SaysWhatIsNotMeasuredForRecordsWithoutTables) {
                               // 59 (the first item) and 49 - 10 for the second.
                               "mediana 49 ds · n = 2"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n---\n" << text;
+}
+
+// A session closed at item 2 of block 1 has the end line, as a finished one does: the report
+// counts it apart, and so do the tables and the summary.
+TEST(Report, CountsASessionClosedEarlyApartFromTheFinishedOnes) {
+    TempDir dir;
+    dir.write("Ana1.txt", exampleRecord("Ana", "17/03/2026 10:32:47"));
+    dir.write("Bia2.txt", closedRecord("Bia", "18/03/2026 10:00:00", 28));
+    const fs::path out = dir.path() / "saída";
+    const DadosRun run = runDados({dir.path().string(), "-o", out.string()}, dir.folder());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("2 sessões (1 até o fim, 2 com a linha final"), std::string::npos)
+        << run.out;
+    const std::string text = squeezed(pdfText(out / "relatorio.pdf"));
+    for (const char* piece :
+         {"Até o fim (avaliação final confirmada) 1", "Com a linha final (janela fechada) 2",
+          "Fechadas antes do fim 1", "Bia 18/03/2026 10:00 2 fechada antes do fim"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n---\n" << text;
+    const auto sessions = csvRecords(TempDir::readPath(out / "sessoes.csv"));
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[0].at("complete"), "1");
+    EXPECT_EQ(sessions[0].at("reached_end"), "1");
+    EXPECT_EQ(sessions[1].at("complete"), "1");
+    EXPECT_EQ(sessions[1].at("reached_end"), "0");
+    for (const auto& row : csvRecords(TempDir::readPath(out / "itens.csv")))
+        EXPECT_EQ(row.at("reached_end"), row.at("participant") == "Ana" ? "1" : "0");
 }
 
 TEST(Report, AFileThatCannotBeWrittenIsAnError) {
