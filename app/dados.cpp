@@ -1,5 +1,6 @@
 // orvalen-dados: merges a study's session records and trial tables into tables, a workbook, a
 // codebook and a report. No window: Qt's offscreen platform serves the report's fonts.
+#include "platform/core/StudyFolderRule.h"
 #include "session/TrialTable.h"
 #include "study/Command.h"
 
@@ -17,15 +18,14 @@
 
 namespace {
 
-// The registro/ folder of the study folder, found as the program finds it: beside a program that
-// is not installed, else the folder ORVALEN_PASTA names, else ~/Orvalen/.
+// The registro/ folder of the study folder, found by the program's own rule: ORVALEN_PASTA's
+// folder, else the program's folder when it can be written, else ~/Orvalen/.
 std::string studyRecords() {
-    const QString own = QCoreApplication::applicationDirPath() + QStringLiteral("/registro");
-    if (QDir(own).exists()) return own.toStdString();
-    const QString chosen = qEnvironmentVariable("ORVALEN_PASTA");
-    const QString folder =
-        chosen.isEmpty() ? QDir::homePath() + QStringLiteral("/Orvalen") : chosen;
-    return (folder + QStringLiteral("/registro")).toStdString();
+    const orv::StudyFolderChoice study = orv::chooseStudyFolder(
+        QCoreApplication::applicationDirPath().toStdString(), {},
+        qEnvironmentVariable("ORVALEN_PASTA").toStdString(), QDir::homePath().toStdString(),
+        [](const orv::NativePath& folder) { return orv::studyFolderCanBeWritten(folder); });
+    return orv::recordsFolderOf(study.path);
 }
 
 // Qt's notes about the machine (a missing runtime folder, say) mean nothing to a researcher: only

@@ -49,10 +49,9 @@ int main(int argc, char* argv[]) {
     orv::QtSound sound(QCoreApplication::applicationDirPath());
     orv::QtDialogs dialogs;
     const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString chosen = line.folder.empty() ? qEnvironmentVariable("ORVALEN_PASTA")
-                                               : orv::fromNativePath(line.folder);
-    const orv::StudyFolder study =
-        orv::chooseStudyFolder(programFolder, chosen, QDir::homePath(), orv::folderCanBeWritten);
+    const orv::StudyFolder study = orv::chooseStudyFolder(
+        programFolder, orv::fromNativePath(line.folder), qEnvironmentVariable("ORVALEN_PASTA"),
+        QDir::homePath(), orv::folderCanBeWritten);
     const QStringList sampleFiles = QStringLiteral(ORVALEN_SAMPLE_FILES).split(QLatin1Char(','));
     if (const auto problem = orv::prepareStudyFolder(study, orv::sampleFolderOf(programFolder),
                                                      sampleFiles, orv::folderCanBeWritten)) {

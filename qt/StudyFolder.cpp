@@ -1,6 +1,7 @@
 #include "StudyFolder.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/StudyFolderRule.h"
 #include "qt/QtText.h"
 
 #include <QDir>
@@ -9,19 +10,18 @@
 
 namespace orv {
 
-StudyFolder chooseStudyFolder(const QString& programFolder, const QString& chosen,
-                              const QString& home,
+StudyFolder chooseStudyFolder(const QString& programFolder, const QString& commandLine,
+                              const QString& environment, const QString& home,
                               const std::function<bool(const QString&)>& canWrite) {
-    if (!chosen.isEmpty()) {
-        const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(chosen));
-        return {path, QDir(path) == QDir(programFolder)};
-    }
-    if (canWrite(programFolder)) return {programFolder, true};
-    return {QDir(home).filePath(QStringLiteral("Orvalen")), false};
+    const StudyFolderChoice choice = orv::chooseStudyFolder(
+        programFolder.toStdString(), commandLine.toStdString(), environment.toStdString(),
+        home.toStdString(),
+        [&canWrite](const NativePath& folder) { return canWrite(QString::fromStdString(folder)); });
+    return {QDir::fromNativeSeparators(QString::fromStdString(choice.path)), choice.ownFolder};
 }
 
 bool folderCanBeWritten(const QString& folder) {
-    return canCreateFileIn(folderPath(folder));
+    return studyFolderCanBeWritten(nativePath(folder));
 }
 
 QString sampleFolderOf(const QString& programFolder) {

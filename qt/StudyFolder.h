@@ -14,11 +14,11 @@ struct StudyFolder {
     bool ownFolder = false; // the program's own folder, used as it is
 };
 
-// A folder chosen on the command line or in ORVALEN_PASTA wins; otherwise the program's own
-// folder when it can be written (a copied folder); otherwise Orvalen/ in the user's home folder
-// (an installed program, whose folder belongs to the system).
-StudyFolder chooseStudyFolder(const QString& programFolder, const QString& chosen,
-                              const QString& home,
+// The study folder by the one rule of every program (platform/core/StudyFolderRule.h): the
+// command line's folder, then ORVALEN_PASTA's (environment), then the program's own folder when it
+// can be written, then Orvalen/ in the user's home folder.
+StudyFolder chooseStudyFolder(const QString& programFolder, const QString& commandLine,
+                              const QString& environment, const QString& home,
                               const std::function<bool(const QString&)>& canWrite);
 
 // Whether a file can be created in the folder: the permission bits do not tell it for root or

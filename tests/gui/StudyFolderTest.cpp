@@ -18,24 +18,26 @@ TEST(StudyFolder, ChosenFolderThenOwnWritableFolderThenHome) {
     const auto writable = [](const QString&) { return true; };
     const auto readOnly = [](const QString&) { return false; };
 
-    const StudyFolder copied = chooseStudyFolder(own, {}, home, writable);
+    const StudyFolder copied = chooseStudyFolder(own, {}, {}, home, writable);
     EXPECT_EQ(copied.path, own);
     EXPECT_TRUE(copied.ownFolder);
 
-    const StudyFolder installed = chooseStudyFolder(own, {}, home, readOnly);
+    const StudyFolder installed = chooseStudyFolder(own, {}, {}, home, readOnly);
     EXPECT_EQ(installed.path, QStringLiteral("/home/ana/Orvalen"));
     EXPECT_FALSE(installed.ownFolder);
 
     for (const auto& check : {std::function<bool(const QString&)>(writable), {readOnly}}) {
-        const StudyFolder chosen = chooseStudyFolder(own, QStringLiteral("/srv/b/"), home, check);
+        const StudyFolder chosen =
+            chooseStudyFolder(own, QStringLiteral("/srv/b/"), {}, home, check);
         EXPECT_EQ(chosen.path, QStringLiteral("/srv/b"));
         EXPECT_FALSE(chosen.ownFolder);
     }
     // A relative folder is taken from where the program was started.
-    EXPECT_EQ(chooseStudyFolder(own, QStringLiteral("x/y"), home, readOnly).path,
+    EXPECT_EQ(chooseStudyFolder(own, QStringLiteral("x/y"), {}, home, readOnly).path,
               QDir::current().absoluteFilePath(QStringLiteral("x/y")));
     // Choosing the program's own folder is the same as choosing nothing.
-    EXPECT_TRUE(chooseStudyFolder(own, QStringLiteral("/opt/orvalen/"), home, readOnly).ownFolder);
+    EXPECT_TRUE(
+        chooseStudyFolder(own, QStringLiteral("/opt/orvalen/"), {}, home, readOnly).ownFolder);
 }
 
 class StudyFolderFiles : public ::testing::Test {

@@ -518,6 +518,21 @@ TEST(Merge, PythonReadsTheTablesAndTheWorkbook) {
                        "first participant Carla\n");
 }
 
+// Without a folder, the command reads the study folder the session program writes to: the one
+// ORVALEN_PASTA names wins over the program's own folder, as it does for the program.
+TEST(Merge, WithoutAFolderItReadsTheStudyFolderTheProgramUses) {
+    const fs::path program = fs::path(ORVALEN_DADOS).parent_path();
+    ASSERT_TRUE(fs::is_directory(program / "registro")); // a copied program's own study folder
+    TempDir dir;
+    dir.mkdir("estudo/registro");
+    dir.write("estudo/registro/Ana1.txt", exampleRecord("Ana", "17/03/2026 10:32:47"));
+    const CommandRun run =
+        runCommand("cd '" + dir.path().string() + "' && ORVALEN_PASTA='" +
+                   (dir.path() / "estudo").string() + "' " + ORVALEN_DADOS + " -o saida 2>&1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(has(TempDir::readPath(dir.path() / "saida" / "log.txt"), "Ana1.txt")) << run.output;
+}
+
 // The command as installed: arguments it refuses, help, and a merge.
 TEST(Merge, TheCommandRunsWithoutAWindow) {
     auto shell = [](const std::string& command, std::string& output) {
