@@ -87,7 +87,12 @@ const std::vector<Column>& columns() {
         {"participant", "texto", "Nome do participante, como digitado na página de preparação.",
          true, ORV_TEXT(s.participant)},
         {"age", "texto", "Idade como digitada (texto: pode estar vazia ou não ser um número).",
-         true, ORV_TEXT(s.age)},
+         true, ColumnKind::TextOrNumber,
+         [](std::string& out, const TrialSession& s, const TrialItem&) { out += s.age; },
+         [](TrialSession& s, TrialItem&, std::string_view f) {
+             s.age = std::string(f);
+             return true;
+         }},
         {"course", "texto", "Curso do participante, como digitado.", true, ORV_TEXT(s.course)},
         {"researcher", "texto", "Pesquisador, como digitado.", true, ORV_TEXT(s.researcher)},
         {"start", "data e hora ISO 8601",
@@ -95,7 +100,7 @@ const std::vector<Column>& columns() {
          "na mesma forma, sem fuso: 2026-03-17T10:32:47. A diferença para UTC está em "
          "start_utc_offset_min. Vazio quando a data do registro não pôde ser lida sem adivinhar "
          "(log.txt diz por quê).",
-         true, ColumnKind::Text,
+         true, ColumnKind::DateTime,
          [](std::string& out, const TrialSession& s, const TrialItem&) { out += s.start; },
          [](TrialSession& s, TrialItem&, std::string_view f) {
              // Tables of earlier versions wrote the offset into this column.

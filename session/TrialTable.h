@@ -114,8 +114,9 @@ Whole responseTimeDs(const TrialSession& session, const TrialItem& item);
 const std::vector<std::string_view>& trialColumnNames();
 
 // What one column holds, for the codebook: its unit and how it is counted (Portuguese, UTF-8),
-// and whether a spreadsheet should take it as a number.
-enum class ColumnKind { Text, Number };
+// and how a spreadsheet should take it: a number; text that is a number when it is a whole
+// number (an age as typed); a date and time ("2026-03-17T10:32:47").
+enum class ColumnKind { Text, Number, TextOrNumber, DateTime };
 struct ColumnNote {
     std::string_view name;
     std::string_view unit;

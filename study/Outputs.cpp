@@ -88,8 +88,8 @@ const std::vector<Column>& sessionColumns() {
         using K = ColumnKind;
         std::vector<Column> c;
         auto text = [&](std::string_view name, std::string_view note,
-                        std::function<std::string(const Context&)> f) {
-            c.push_back({{name, "texto", note, K::Text},
+                        std::function<std::string(const Context&)> f, K kind = K::Text) {
+            c.push_back({{name, "texto", note, kind},
                          [f = std::move(f)](std::string& out, const Context& x) { out += f(x); }});
         };
         auto number = [&](std::string_view name, std::string_view unit, std::string_view note,
@@ -114,11 +114,15 @@ const std::vector<Column>& sessionColumns() {
              });
         text("participant", "Como em itens.csv.",
              [](auto& x) { return x.s.table.session.participant; });
-        text("age", "Como em itens.csv.", [](auto& x) { return x.s.table.session.age; });
+        text(
+            "age", "Como em itens.csv.", [](auto& x) { return x.s.table.session.age; },
+            K::TextOrNumber);
         text("course", "Como em itens.csv.", [](auto& x) { return x.s.table.session.course; });
         text("researcher", "Como em itens.csv.",
              [](auto& x) { return x.s.table.session.researcher; });
-        text("start", "Como em itens.csv.", [](auto& x) { return x.s.table.session.start; });
+        text(
+            "start", "Como em itens.csv.", [](auto& x) { return x.s.table.session.start; },
+            K::DateTime);
         number("start_utc_offset_min", "minutos", "Como em itens.csv.",
                [](auto& x) { return x.s.table.session.startUtcOffsetMin; });
         c.push_back({{"start_status", "código",
@@ -348,8 +352,8 @@ public:
     static constexpr std::size_t kMaxText = 32767;
 
     Sheet(lxw_workbook* book, const char* name, const std::vector<ColumnNote>& columns,
-          lxw_format* bold)
-        : sheet_(workbook_add_worksheet(book, name)), columns_(columns) {
+          lxw_format* bold, lxw_format* dateTime)
+        : sheet_(workbook_add_worksheet(book, name)), columns_(columns), dateTime_(dateTime) {
         if (!sheet_) return;
         for (std::size_t k = 0; k < columns.size(); ++k)
             worksheet_write_string(sheet_, 0, static_cast<lxw_col_t>(k),
@@ -364,11 +368,18 @@ public:
         const std::size_t k = column_++;
         if (!sheet_ || row_ >= kMaxRows || value.empty()) return;
         lxw_error e;
-        if (columns_[k].kind == ColumnKind::Number) {
-            std::int64_t v = 0;
-            std::from_chars(value.data(), value.data() + value.size(), v);
+        const ColumnKind kind = columns_[k].kind;
+        Whole number;
+        std::optional<lxw_datetime> moment;
+        if (kind == ColumnKind::Number || kind == ColumnKind::TextOrNumber)
+            csv::readWhole(value, number);
+        if (kind == ColumnKind::DateTime) moment = dateTimeOf(value);
+        if (number) {
             e = worksheet_write_number(sheet_, row_, static_cast<lxw_col_t>(k),
-                                       static_cast<double>(v), nullptr);
+                                       static_cast<double>(*number), nullptr);
+        } else if (moment) {
+            e = worksheet_write_datetime(sheet_, row_, static_cast<lxw_col_t>(k), &*moment,
+                                         dateTime_);
         } else {
             e = worksheet_write_string(sheet_, row_, static_cast<lxw_col_t>(k),
                                        cellText(value).c_str(), nullptr);
@@ -401,8 +412,25 @@ private:
         return s;
     }
 
+    // "2026-03-17T10:32:47" as a date-time cell; nothing for another text.
+    static std::optional<lxw_datetime> dateTimeOf(std::string_view v) {
+        if (v.size() != 19 || v[4] != '-' || v[7] != '-' || v[10] != 'T' || v[13] != ':' ||
+            v[16] != ':')
+            return std::nullopt;
+        int parts[6] = {};
+        const std::size_t at[6] = {0, 5, 8, 11, 14, 17}, size[6] = {4, 2, 2, 2, 2, 2};
+        for (int k = 0; k < 6; ++k) {
+            const char* from = v.data() + at[k];
+            const auto r = std::from_chars(from, from + size[k], parts[k]);
+            if (r.ec != std::errc() || r.ptr != from + size[k]) return std::nullopt;
+        }
+        return lxw_datetime{parts[0], parts[1], parts[2],
+                            parts[3], parts[4], static_cast<double>(parts[5])};
+    }
+
     lxw_worksheet* sheet_;
     const std::vector<ColumnNote>& columns_;
+    lxw_format* dateTime_;
     lxw_row_t row_ = 1;
     std::size_t column_ = 0;
     std::size_t leftOut_ = 0;
@@ -524,9 +552,10 @@ private:
 
 class BookSink : public RowSink {
 public:
-    BookSink(lxw_workbook* book, lxw_format* bold) : book_(book), bold_(bold) {}
+    BookSink(lxw_workbook* book, lxw_format* bold, lxw_format* dateTime)
+        : book_(book), bold_(bold), dateTime_(dateTime) {}
     bool begin(const char* table, const std::vector<ColumnNote>& columns) override {
-        sheet_ = std::make_unique<Sheet>(book_, table, columns, bold_);
+        sheet_ = std::make_unique<Sheet>(book_, table, columns, bold_, dateTime_);
         name_ = table;
         if (sheet_->ok()) return true;
         error = "a planilha " + name_ + " não pode ser criada";
@@ -545,6 +574,7 @@ public:
 private:
     lxw_workbook* book_;
     lxw_format* bold_;
+    lxw_format* dateTime_;
     std::unique_ptr<Sheet> sheet_;
     std::string name_;
     std::size_t leftOut_ = 0;
@@ -578,13 +608,15 @@ bool writeWorkbook(const std::string& folder, const std::vector<Session>& sessio
     }
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
+    lxw_format* dateTime = workbook_add_format(book);
+    format_set_num_format(dateTime, "yyyy-mm-dd hh:mm:ss");
     lxw_doc_properties properties{};
     std::string title = "Dados do estudo";
     properties.title = title.data();
     std::string comments = "orvalen-dados " + info.version;
     properties.comments = comments.data();
     workbook_set_properties(book, &properties);
-    BookSink sink(book, bold);
+    BookSink sink(book, bold, dateTime);
     const bool written = produce(sink, sessions).has_value();
     // Closed in every case: that frees it and removes its temporary files.
     const lxw_error closed = workbook_close(book);
@@ -656,7 +688,8 @@ std::string codebook(const MergeInfo& info) {
          "cada linha e aspas em volta de um campo que tem \";\", aspas ou quebra de linha (uma "
          "aspa dentro do campo é dobrada). Os números são todos inteiros: não há separador "
          "decimal. Um campo vazio é um valor desconhecido ou que não se aplica. dados.xlsx tem "
-         "as mesmas três tabelas, uma por planilha, com os números como números.");
+         "as mesmas três tabelas, uma por planilha, com os números como números (age também, "
+         "quando é um número inteiro) e start como data e hora do Excel.");
     line();
     line("Unidades: ds = décimos de segundo, contados pelo relógio do programa (o registro "
          "escreve cada contagem como o número de períodos inteiros de 100 ms); ms = "

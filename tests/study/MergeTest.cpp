@@ -515,7 +515,9 @@ TEST(Merge, PythonReadsTheTablesAndTheWorkbook) {
                        "avaliacoes.csv 24 8\n"
                        "sheets itens sessoes avaliacoes\n"
                        "itens rows 24\n"
-                       "first participant Carla\n");
+                       "first participant Carla\n"
+                       "age n 21 \n"
+                       "start n 2026-03-16 16:45:00 yyyy-mm-dd hh:mm:ss\n");
 }
 
 // Without a folder, the command reads the study folder the session program writes to: the one
