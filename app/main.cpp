@@ -1,4 +1,5 @@
 #include "platform/core/FastRandom.h"
+#include "platform/core/Machine.h"
 #include "qt/QtClock.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtSound.h"
@@ -61,7 +62,8 @@ int main(int argc, char* argv[]) {
     if (!study.ownFolder)
         std::fprintf(stderr, "Orvalen: pasta do estudo %s\n",
                      qPrintable(QDir::toNativeSeparators(study.path)));
-    orv::TForm1 form({clock, random, sound, dialogs, orv::folderPath(study.path)});
+    orv::TForm1 form(
+        {clock, random, sound, dialogs, orv::folderPath(study.path), orv::computerName()});
 
     orv::Form1Window window(form);
     QObject::connect(&window, &orv::Form1Window::finished, &app, &QCoreApplication::quit,

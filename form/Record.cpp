@@ -98,6 +98,7 @@ void TForm1::appendHeader() {
     t.start = isoTime(start, std::nullopt);
     t.startUtcOffsetMin = services_.clock.utcOffsetMinutes();
     t.programVersion = recordline::kProgramVersion;
+    t.computer = services_.computerName;
     t.itemFile = {cp1252ToUtf8(h.humanFile), cp1252ToUtf8(h.behaviorFile),
                   cp1252ToUtf8(h.psicaFile)};
     t.programmedPct = {wholeOf(h.humanPercent), wholeOf(h.behaviorPercent),

@@ -30,6 +30,9 @@ public:
         // The folder of the program's executable, with a trailing separator, in the platform's
         // form (as every path the form hands to the file layer).
         Bytes programFolder;
+        // The computer's name (UTF-8), written into the trial table: a lab's computers may save
+        // into one shared folder.
+        std::string computerName{};
     };
 
     explicit TForm1(Services services);

@@ -125,6 +125,11 @@ const std::vector<Column>& columns() {
          }},
         {"program_version", "texto", "Versão do Orvalen que aplicou a sessão.", true,
          ORV_TEXT(s.programVersion)},
+        {"computer", "texto",
+         "Nome do computador que aplicou a sessão, como o sistema o chama na rede (vários "
+         "computadores podem gravar na mesma pasta). Vazio para um registro sem tabela: o "
+         "registro não o diz.",
+         true, ORV_TEXT(s.computer)},
         {"complete", "1/0",
          "1 quando o registro tem a linha final \"FIM DA SESSÃO\", escrita ao fechar a "
          "janela. Ela é escrita também numa sessão fechada antes do fim: complete não diz "

@@ -64,9 +64,10 @@ struct TrialSession {
     // How far that local time was ahead of UTC, in minutes (-180 in Brasília); unknown for a
     // record that has no trial table.
     Whole startUtcOffsetMin;
-    std::string programVersion;                  // "1.0"
-    bool complete = false;                       // the record has its end line
-    bool recovered = false;                      // saved from the journal at a later start
+    std::string programVersion; // "1.0"
+    std::string computer;       // the computer that ran it; empty for a record without its table
+    bool complete = false;      // the record has its end line
+    bool recovered = false;     // saved from the journal at a later start
     std::array<std::string, 3> itemFile;         // each block's item file, as the header names it
     std::array<Whole, 3> programmedPct;          // each block's "% acerto"
     Whole prefeedbackDs, feedbackDs, blackoutDs; // the three programmed times

@@ -199,6 +199,7 @@ TrialSession comparable(const TrialTable& record, const TrialTable& table, bool&
     a.before.ms = b.before.ms;
     a.after.ms = b.after.ms;
     a.recovered = b.recovered;
+    a.computer = b.computer;
     // The table's start is the program's own reading of its clock, with its offset; the record's
     // is a date stamp read in an order that may have been guessed.
     if (!b.start.empty()) a.start = b.start;

@@ -135,6 +135,7 @@ const std::vector<Column>& sessionColumns() {
                                 : x.s.date == RecordRead::DateState::Ambiguous ? "ambigua"
                                                                                : "ilegivel";
                      }});
+        text("computer", "Como em itens.csv.", [](auto& x) { return x.s.table.session.computer; });
         text("program_version", "Como em itens.csv.",
              [](auto& x) { return x.s.table.session.programVersion; });
         number("complete", "1/0", "Como em itens.csv.",

@@ -110,6 +110,7 @@ TrialSession expectedSession(const Session& s) {
     e.researcher = "João";
     e.start = "2026-03-17T10:32:47";
     e.startUtcOffsetMin = -180;
+    e.computer = "LAB-02"; // the computer's name the form was given
     e.programVersion = "1.0";
     const std::string folder = cp1252ToUtf8(s.dir.folder());
     e.itemFile = {folder + "humanismo.txt", folder + "behaviorismo.txt",

@@ -35,6 +35,7 @@ TrialSession fields() {
     s.start = "2026-03-17T10:32:47";
     s.startUtcOffsetMin = -180;
     s.programVersion = "1.0";
+    s.computer = "LAB-02; sala 3";
     s.itemFile = {"h.txt", "b.txt", "p.txt"};
     s.programmedPct = {50, std::nullopt, 75};
     s.prefeedbackDs = 10;
@@ -164,6 +165,25 @@ TEST(TrialLog, TheJournalGivesTheSameTable) {
     EXPECT_TRUE(log.takeJournalLines().empty());
     EXPECT_EQ(lines.find('\r'), std::string::npos);
     EXPECT_EQ(TrialLog::fromJournal(lines), log.table());
+    EXPECT_EQ(log.table().session.computer, "LAB-02; sala 3");
+}
+
+// A journal left by an earlier version, whose session line has no computer's name, still gives
+// its table, with the name unknown.
+TEST(TrialLog, AnEarlierVersionsJournalGivesItsTableWithoutTheComputer) {
+    FakeClock clock;
+    TrialLog log(clock);
+    runSession(log, clock);
+    std::string lines = log.takeJournalLines();
+    const std::size_t end = lines.find('\n');
+    const std::size_t lastField = lines.rfind(';', end);
+    ASSERT_EQ(lines.substr(lastField + 1, end - lastField - 1), "LAB-02%3B sala 3");
+    lines.erase(lastField, end - lastField);
+    const auto table = TrialLog::fromJournal(lines);
+    ASSERT_TRUE(table);
+    TrialTable expected = log.table();
+    expected.session.computer.clear();
+    EXPECT_EQ(*table, expected);
 }
 
 // On a display each step counts from the paint that shows it, not from the handler that made

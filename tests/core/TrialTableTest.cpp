@@ -25,6 +25,7 @@ TrialTable sampleTable() {
     s.start = "2026-03-17T10:32:47";
     s.startUtcOffsetMin = -180;
     s.programVersion = "1.0";
+    s.computer = "LAB-02";
     s.complete = true;
     s.itemFile = {"C:\\Exp\\humanismo.txt", "behaviorismo.txt", "psican\xC3\xA1lise (2).txt"};
     s.programmedPct = {50, 75, std::nullopt};
@@ -83,7 +84,7 @@ TEST(TrialTable, WritesBomHeaderAndRowsWithCrLf) {
     const std::string bytes = trialTableBytes(t);
     const std::string header =
         "session_id;record_file;participant;age;course;researcher;start;start_utc_offset_min;"
-        "program_version;complete;reached_end;"
+        "program_version;computer;complete;reached_end;"
         "recovered;block_order;approach_code;approach_label;item_file;programmed_pct_correct;"
         "item_number;item_text;first_answer;final_answer;corrections;presses_after_confirm;"
         "first_answer_ds;final_answer_ds;confirm_ds;first_answer_ms;final_answer_ms;confirm_ms;"
@@ -94,7 +95,7 @@ TEST(TrialTable, WritesBomHeaderAndRowsWithCrLf) {
         "rating_before_ds;rating_before_ms;rating_after_humanismo;rating_after_behaviorismo;"
         "rating_after_psicanalise;rating_after_ds;rating_after_ms\r\n";
     const std::string row =
-        "s1;Ana7.txt;Ana;;;;;;1.0;0;0;1;1;humanismo;Humanismo;;50;1;Frase;NAO;NAO;;;"
+        "s1;Ana7.txt;Ana;;;;;;1.0;;0;0;1;1;humanismo;Humanismo;;50;1;Frase;NAO;NAO;;;"
         "7;;;;;;7;;ERRADO;0;;;;;;;;;;;;;;;;;\r\n";
     EXPECT_EQ(bytes, "\xEF\xBB\xBF" + header + row);
 }

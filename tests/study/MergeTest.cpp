@@ -211,6 +211,7 @@ TEST(Merge, SessionsTableSumsUpEachBlock) {
         {"start_status", "lida"},
         {"measured", "1"},
         {"config_file", "C:\\Experimento\\configpadrao.txt"},
+        {"computer", "LAB-01"},
         {"items_humanismo", "2"},
         {"correto_humanismo", "1"},
         {"feedbacks_humanismo", "2"},
@@ -232,6 +233,7 @@ TEST(Merge, SessionsTableSumsUpEachBlock) {
         EXPECT_EQ(ana.at(column), value) << column;
     const auto& bruno = rows[3];
     EXPECT_EQ(bruno.at("measured"), "0");
+    EXPECT_EQ(bruno.at("computer"), ""); // a record alone does not say
     EXPECT_EQ(bruno.at("table_file"), "");
     EXPECT_EQ(bruno.at("items_psicanalise"), "0");
     EXPECT_EQ(bruno.at("median_first_answer_ds_psicanalise"), "");

@@ -53,6 +53,7 @@ inline std::string tableFor(const std::string& record, const std::string& fileNa
     TrialTable t = r.table;
     t.session.sessionId = id;
     t.session.startUtcOffsetMin = utcOffsetMin;
+    t.session.computer = "LAB-01";
     t.session.before.ms = *t.session.before.ds * 100 + 42;
     if (t.session.after.ds) t.session.after.ms = *t.session.after.ds * 100 + 17;
     std::int64_t k = 0;

@@ -75,7 +75,7 @@ struct FakeServices {
     ScriptedDialogs dialogs;
 
     TForm1::Services services(const Bytes& programFolder) {
-        return {clock, random, sound, dialogs, programFolder};
+        return {clock, random, sound, dialogs, programFolder, "LAB-02"};
     }
 };
 

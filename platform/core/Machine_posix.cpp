@@ -1,0 +1,13 @@
+#include "Machine.h"
+
+#include <unistd.h>
+
+namespace orv {
+
+std::string computerName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return {};
+    return name;
+}
+
+} // namespace orv
