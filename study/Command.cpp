@@ -255,6 +255,22 @@ int runMerge(const Arguments& args, const Environment& env) {
         log.info(note);
         err("orvalen-dados: " + note + "\n");
     }
+    // Every complete block gives the CORRETO its schedule holds: one that does not was not
+    // written by the program as it stands (an edited record, say).
+    for (const Session& s : sessions) {
+        const SessionSummary sum = summarize(s);
+        for (std::size_t a = 0; a < 3; ++a) {
+            const BlockSummary& b = sum.blocks[a];
+            if (b.matchesSchedule()) continue;
+            log.warning(s.recordPath.empty() ? s.tablePath : s.recordPath,
+                        "o bloco " + std::string(approachLabel(kApproaches[a])) + " tem " +
+                            std::to_string(b.correto) + " CORRETO em " + std::to_string(b.items) +
+                            " itens, mas a sequência de " + std::to_string(b.items) + " itens a " +
+                            std::to_string(*s.table.session.programmedPct[a]) + "% tem " +
+                            std::to_string(*b.scheduledCorreto) +
+                            ": o registro não é o que o programa gravou");
+        }
+    }
     if (sessions.empty()) {
         err("orvalen-dados: nenhuma sessão encontrada em " + displayText(info.inputs.front()) +
             (info.inputs.size() > 1 ? " e nas outras entradas" : "") + "; nada foi gravado.\n");

@@ -5,6 +5,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <deque>
@@ -54,7 +55,25 @@ SessionSummary summarize(const Session& session) {
         sim += b.sim;
     }
     out.simPct = percent(sim, confirmed);
+    const TrialSession& t = session.table.session;
+    for (std::size_t a = 0; a < 3; ++a) {
+        BlockSummary& b = out.blocks[a];
+        bool later = reachedEnd(t);
+        for (std::size_t n = a + 1; n < 3; ++n)
+            later = later || out.blocks[n].items > 0;
+        b.complete = b.items > 0 && later;
+        if (b.complete && t.programmedPct[a])
+            b.scheduledCorreto = scheduledCorreto(b.items, *t.programmedPct[a]);
+    }
     return out;
+}
+
+std::int64_t scheduledCorreto(std::int64_t items, std::int64_t percent) {
+    // The product keeps its low 32 bits, as the program's integers do; the quotient is truncated.
+    const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(
+        static_cast<std::uint64_t>(items) * static_cast<std::uint64_t>(percent)));
+    const std::int64_t k = product / 100;
+    return std::clamp<std::int64_t>(k, 0, items);
 }
 
 namespace {
@@ -176,6 +195,16 @@ const std::vector<Column>& sessionColumns() {
             number(kept("feedbacks_" + k), "contagem",
                    kept("Itens do bloco " + label + " que chegaram ao feedback."),
                    [a](auto& x) { return Whole(x.sum.blocks[a].feedbacks); });
+            number(kept("block_complete_" + k), "1/0",
+                   kept("1 quando a sessão passou do bloco " + label +
+                        " (começou o bloco seguinte ou confirmou a avaliação final): todos os "
+                        "itens dele foram mostrados e tiveram feedback. 0 num bloco "
+                        "interrompido, ou no último a que uma sessão interrompida chegou; vazio "
+                        "quando a sessão não chegou ao bloco."),
+                   [a](auto& x) {
+                       const BlockSummary& b = x.sum.blocks[a];
+                       return b.items ? Whole(b.complete ? 1 : 0) : std::nullopt;
+                   });
             number(kept("sim_" + k), "contagem",
                    kept("Respostas confirmadas SIM no bloco " + label + "."),
                    [a](auto& x) { return Whole(x.sum.blocks[a].sim); });

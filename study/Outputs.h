@@ -21,6 +21,14 @@ struct BlockSummary {
     std::int64_t sim = 0;       // confirmed answers SIM
     Whole medianFirstAnswerDs, medianFirstAnswerMs;
     Whole medianResponseDs, medianResponseMs; // from the item's appearance, every item alike
+    // The session went on past the block (a later block, or the final rating): every item of
+    // the block was shown and got its feedback. A block cut short, or the last one a session
+    // reached before it stopped, is partial.
+    bool complete = false;
+    // For a complete block with a known rate: the CORRETO its schedule holds, and whether the
+    // block gave that many.
+    Whole scheduledCorreto;
+    bool matchesSchedule() const { return !scheduledCorreto || *scheduledCorreto == correto; }
 };
 struct SessionSummary {
     std::array<BlockSummary, 3> blocks; // by Approach
@@ -28,6 +36,10 @@ struct SessionSummary {
     Whole simPct; // SIM among the confirmed answers of the session, whole %
 };
 SessionSummary summarize(const Session& session);
+
+// The CORRETO entries of a block's schedule: (items x rate) div 100 in 32-bit arithmetic, no
+// fewer than none and no more than the items.
+std::int64_t scheduledCorreto(std::int64_t items, std::int64_t percent);
 
 // The columns of sessoes.csv and avaliacoes.csv, for the writers and the codebook.
 const std::vector<ColumnNote>& sessionColumnNotes();

@@ -72,9 +72,11 @@ struct Figures {
     std::map<std::string, int> times;
     // Ratings: each session's pair per approach (either may be missing).
     std::array<std::vector<std::pair<Whole, Whole>>, 3> ratings;
-    // Feedback per block: CORRETO given, feedbacks, each session's share and programmed rate.
-    std::array<std::int64_t, 3> correto{}, feedbacks{};
-    std::array<std::vector<double>, 3> sessionShare, programmed;
+    // Feedback per block, over complete blocks: CORRETO given, feedbacks, each session's share
+    // and programmed rate; the shares of partial blocks apart; blocks off their schedule.
+    std::array<std::int64_t, 3> correto{}, feedbacks{}, completeBlocks{};
+    std::array<std::vector<double>, 3> sessionShare, programmed, partialShare;
+    std::size_t offSchedule = 0;
     // The first answer's time from the item's appearance.
     std::array<std::vector<double>, 3> responseMs, responseDs;
     // Timing: measured minus programmed, per step, in ms; and the programmed times seen.
@@ -113,6 +115,15 @@ struct Figures {
                     ++rates[a]
                            [t.programmedPct[a] ? std::to_string(*t.programmedPct[a]) + "%" : "?"];
                 if (b.items == 0) continue;
+                if (!b.matchesSchedule()) ++offSchedule;
+                // A partial block's share says nothing of its schedule: it is shown apart.
+                if (!b.complete) {
+                    if (b.feedbacks)
+                        partialShare[a].push_back(100.0 * static_cast<double>(b.correto) /
+                                                  static_cast<double>(b.feedbacks));
+                    continue;
+                }
+                ++completeBlocks[a];
                 correto[a] += b.correto;
                 feedbacks[a] += b.feedbacks;
                 if (b.feedbacks) {
@@ -430,9 +441,11 @@ void ratingsPage(Report& r, const Figures& f) {
     double y = r.heading(
         QStringLiteral("Avaliações antes e depois"),
         QStringLiteral("Cada linha cinza liga as duas avaliações de um participante, antes e "
-                       "depois dos três blocos (0 a 100). Em preto, a média de cada momento com o "
-                       "seu intervalo de 95% (t de Student). Um participante sem a avaliação final "
-                       "(sessão interrompida) aparece só como ponto em \"antes\"."));
+                       "depois dos três blocos (0 a 100); o quadrado preto é a média de cada "
+                       "momento. Um participante sem a avaliação final (sessão interrompida) "
+                       "aparece só como ponto em \"antes\". Embaixo, a diferença pareada "
+                       "(depois − antes) nas sessões que têm as duas, com o seu intervalo de 95% "
+                       "(t de Student): é ela que o teste t pareado examina."));
     QPainter& p = r.painter();
     const double gap = 30, width = (kWidth - 2 * kMargin - 2 * gap - 40) / 3;
     const Axis axis = niceAxis(0, 100, true);
@@ -467,13 +480,6 @@ void ratingsPage(Report& r, const Figures& f) {
             const MeanInterval m = meanInterval(v);
             if (m.n == 0) return m;
             p.setPen(QPen(Qt::black, 1.2));
-            if (m.low) {
-                const double lo = r.yOf(area, axis, std::max(*m.low, axis.low));
-                const double hi = r.yOf(area, axis, std::min(*m.high, axis.high));
-                p.drawLine(QPointF(x, lo), QPointF(x, hi));
-                p.drawLine(QPointF(x - 3, lo), QPointF(x + 3, lo));
-                p.drawLine(QPointF(x - 3, hi), QPointF(x + 3, hi));
-            }
             p.setBrush(Qt::black);
             p.drawRect(QRectF(x - 3, r.yOf(area, axis, m.mean) - 3, 6, 6));
             p.setBrush(Qt::NoBrush);
@@ -489,10 +495,7 @@ void ratingsPage(Report& r, const Figures& f) {
                    QStringLiteral("depois"));
         auto describe = [](const QString& when, const MeanInterval& m) {
             if (m.n == 0) return when + QStringLiteral(": sem avaliações");
-            QString s = when + QStringLiteral(": média %1, n = %2").arg(number(m.mean, 1)).arg(m.n);
-            if (m.low)
-                s += QStringLiteral("\nIC 95%: %1 a %2").arg(number(*m.low, 1), number(*m.high, 1));
-            return s;
+            return when + QStringLiteral(": média %1, n = %2").arg(number(m.mean, 1)).arg(m.n);
         };
         p.setFont(font(8));
         p.drawText(
@@ -502,82 +505,164 @@ void ratingsPage(Report& r, const Figures& f) {
                 "\n" +
                 (pairs == 1 ? QStringLiteral("1 par") : QStringLiteral("%1 pares").arg(pairs)));
     }
+
+    // The paired differences, after minus before, per approach.
+    std::array<MeanInterval, 3> change;
+    double low = 0, high = 0;
+    for (std::size_t a = 0; a < 3; ++a) {
+        std::vector<double> d;
+        for (const auto& [b, e] : f.ratings[a])
+            if (b && e) d.push_back(static_cast<double>(*e - *b));
+        change[a] = meanInterval(d);
+        if (change[a].n == 0) continue;
+        low = std::min({low, change[a].mean, change[a].low.value_or(change[a].mean)});
+        high = std::max({high, change[a].mean, change[a].high.value_or(change[a].mean)});
+    }
+    const QRectF diffArea = Report::chartArea(y + 440, 150);
+    const Axis diffAxis = niceAxis(std::max(low, -100.0), std::min(high + 1, 100.0), false);
+    r.frame(diffArea, diffAxis, QStringLiteral("depois − antes (pareado), pontos de 0 a 100"));
+    p.setPen(QPen(Qt::black, 0.8, Qt::DashLine));
+    p.drawLine(QPointF(diffArea.left(), r.yOf(diffArea, diffAxis, 0)),
+               QPointF(diffArea.right(), r.yOf(diffArea, diffAxis, 0)));
+    double textY = diffArea.bottom() + 34;
+    for (std::size_t a = 0; a < 3; ++a) {
+        const QString label = q(std::string(approachLabel(kApproaches[a])));
+        const double x = r.column(diffArea, a, label, 6);
+        const MeanInterval& m = change[a];
+        QString text = label + QStringLiteral(": depois − antes ");
+        if (m.n == 0) {
+            textY = r.paragraph(text + QStringLiteral("sem pares."), textY, 9);
+            continue;
+        }
+        auto at = [&](double v) {
+            return r.yOf(diffArea, diffAxis, std::clamp(v, diffAxis.low, diffAxis.high));
+        };
+        p.setPen(QPen(Qt::black, 1.2));
+        if (m.low) {
+            p.drawLine(QPointF(x, at(*m.low)), QPointF(x, at(*m.high)));
+            p.drawLine(QPointF(x - 4, at(*m.low)), QPointF(x + 4, at(*m.low)));
+            p.drawLine(QPointF(x - 4, at(*m.high)), QPointF(x + 4, at(*m.high)));
+        }
+        p.setBrush(Qt::black);
+        p.drawRect(QRectF(x - 3, at(m.mean) - 3, 6, 6));
+        p.setBrush(Qt::NoBrush);
+        text += QStringLiteral("%1%2").arg(m.mean > 0 ? "+" : "").arg(number(m.mean, 1));
+        if (m.low)
+            text += QStringLiteral(" (IC 95%: %1 a %2)").arg(number(*m.low, 1), number(*m.high, 1));
+        text += m.n == 1 ? QStringLiteral(", 1 par.") : QStringLiteral(", %1 pares.").arg(m.n);
+        textY = r.paragraph(text, textY, 9);
+    }
+}
+
+// Marks of one value each, placed in a strip side by side where they would touch: none hides
+// another. Returns how many did not fit.
+std::size_t dotStrip(Report& r, const QRectF& diffArea, const Axis& diffAxis, double left,
+                     double right, std::vector<double> values, bool filled) {
+    QPainter& p = r.painter();
+    constexpr double radius = 1.9, step = 2 * radius + 0.8;
+    std::sort(values.begin(), values.end());
+    std::vector<std::vector<double>> columns; // the y of the marks in each x slot
+    std::size_t left_out = 0;
+    p.setPen(QPen(Qt::black, 0.6));
+    p.setBrush(filled ? QBrush(Qt::black) : QBrush(Qt::white));
+    for (double v : values) {
+        const double y = r.yOf(diffArea, diffAxis, v);
+        std::size_t slot = 0;
+        for (; slot < columns.size(); ++slot)
+            if (std::none_of(columns[slot].begin(), columns[slot].end(),
+                             [&](double taken) { return std::abs(taken - y) < step; }))
+                break;
+        const double x = left + radius + static_cast<double>(slot) * step;
+        if (x + radius > right) {
+            ++left_out;
+            continue;
+        }
+        if (slot == columns.size()) columns.emplace_back();
+        columns[slot].push_back(y);
+        p.drawEllipse(QPointF(x, y), radius, radius);
+    }
+    p.setBrush(Qt::NoBrush);
+    return left_out;
 }
 
 void feedbackPage(Report& r, const Figures& f) {
     double y = r.heading(
         QStringLiteral("Feedback por bloco"),
-        QStringLiteral("A parte de CORRETO dada em cada bloco (barra), contra a taxa programada "
-                       "(traço preto grosso). A sequência de CORRETO e ERRADO é sorteada antes do "
-                       "bloco a partir da taxa, sem olhar as respostas: a barra só se afasta do "
-                       "traço pelo arredondamento (itens × % ÷ 100, para baixo) e por blocos "
-                       "interrompidos. Os círculos são as sessões."));
+        QStringLiteral("A parte de CORRETO dada nos blocos completos (barra), contra a taxa "
+                       "programada (traço preto grosso sobre a barra). A sequência de CORRETO e "
+                       "ERRADO é sorteada antes do bloco a partir da taxa, sem olhar as "
+                       "respostas: num bloco completo a barra só se afasta do traço pelo "
+                       "arredondamento (itens × % ÷ 100, para baixo). Ao lado da barra, cada "
+                       "sessão: círculo cheio, bloco completo; vazio, bloco interrompido (fora "
+                       "da barra)."));
     QPainter& p = r.painter();
-    const QRectF area = Report::chartArea(y, 330);
+    const QRectF area = Report::chartArea(y, 300);
     const Axis axis = niceAxis(0, 100, true);
     r.frame(area, axis, QStringLiteral("% de CORRETO"));
     const double slot = Report::columnWidth(area);
-    double textY = area.bottom() + 30;
+    double textY = area.bottom() + 50;
     for (std::size_t a = 0; a < 3; ++a) {
         const QString label = q(std::string(approachLabel(kApproaches[a])));
         const double x = r.column(area, a, label, 6);
-        if (f.feedbacks[a] == 0) {
-            p.setFont(font(8));
-            p.drawText(QRectF(x - slot / 2, area.bottom() - 20, slot, 12), Qt::AlignCenter,
-                       QStringLiteral("nenhum feedback"));
-            textY = r.paragraph(label + QStringLiteral(": nenhum feedback."), textY, 9);
-            continue;
-        }
-        const double given =
-            100.0 * static_cast<double>(f.correto[a]) / static_cast<double>(f.feedbacks[a]);
-        const double barWidth = slot * 0.45;
-        p.setPen(QPen(Qt::black, 0.8));
-        p.setBrush(QColor(215, 215, 215));
-        p.drawRect(QRectF(x - barWidth / 2, r.yOf(area, axis, given), barWidth,
-                          area.bottom() - r.yOf(area, axis, given)));
-        p.setBrush(Qt::NoBrush);
-        // Each session's share, spread across the bar so they do not hide one another.
-        const auto& shares = f.sessionShare[a];
-        for (std::size_t k = 0; k < shares.size(); ++k) {
-            const double spread =
-                shares.size() > 1 ? static_cast<double>(k) / static_cast<double>(shares.size() - 1)
-                                  : 0.5;
-            p.setBrush(Qt::white);
-            p.drawEllipse(QPointF(x - barWidth * 0.35 + spread * barWidth * 0.7,
-                                  r.yOf(area, axis, shares[k])),
-                          1.8, 1.8);
-            p.setBrush(Qt::NoBrush);
-        }
+        const double barLeft = x - slot * 0.42, barWidth = slot * 0.3;
+        const double stripLeft = barLeft + barWidth + 6, stripRight = x + slot * 0.46;
         QString programmedText = QStringLiteral("sem taxa legível");
-        double top = given;
-        if (!f.programmed[a].empty()) {
-            const MeanInterval m = meanInterval(f.programmed[a]);
-            const auto [lo, hi] =
-                std::minmax_element(f.programmed[a].begin(), f.programmed[a].end());
-            p.setPen(QPen(Qt::black, 3));
-            const double py = r.yOf(area, axis, m.mean);
-            top = std::max(top, m.mean);
-            p.drawLine(QPointF(x - barWidth * 0.7, py), QPointF(x + barWidth * 0.7, py));
-            programmedText = QStringLiteral("programado %1%").arg(number(m.mean));
-            if (*lo != *hi)
-                programmedText += QStringLiteral(" (média ponderada; de %1% a %2%)")
-                                      .arg(number(*lo), number(*hi));
+        QString shown = QStringLiteral("sem bloco completo");
+        if (f.feedbacks[a] > 0) {
+            const double given =
+                100.0 * static_cast<double>(f.correto[a]) / static_cast<double>(f.feedbacks[a]);
+            p.setPen(QPen(Qt::black, 0.8));
+            p.setBrush(QColor(215, 215, 215));
+            p.drawRect(QRectF(barLeft, r.yOf(area, axis, given), barWidth,
+                              area.bottom() - r.yOf(area, axis, given)));
+            p.setBrush(Qt::NoBrush);
+            shown = QStringLiteral("dado %1%").arg(number(given, 1));
+            if (!f.programmed[a].empty()) {
+                const MeanInterval m = meanInterval(f.programmed[a]);
+                const auto [lo, hi] =
+                    std::minmax_element(f.programmed[a].begin(), f.programmed[a].end());
+                p.setPen(QPen(Qt::black, 3));
+                const double py = r.yOf(area, axis, m.mean);
+                p.drawLine(QPointF(barLeft - 3, py), QPointF(barLeft + barWidth + 3, py));
+                programmedText = QStringLiteral("programado %1%").arg(number(m.mean));
+                if (*lo != *hi)
+                    programmedText += QStringLiteral(" (média ponderada; de %1% a %2%)")
+                                          .arg(number(*lo), number(*hi));
+                shown += QStringLiteral(" · programado %1%").arg(number(m.mean));
+            }
         }
+        const std::size_t leftOut =
+            dotStrip(r, area, axis, stripLeft, stripRight, f.sessionShare[a], true) +
+            dotStrip(r, area, axis, stripLeft, stripRight, f.partialShare[a], false);
+        // The figures go under the column's name, where no mark lies.
         p.setPen(Qt::black);
-        p.setFont(font(8, true));
-        QString shown = QStringLiteral("dado %1%").arg(number(given, 1));
-        if (!f.programmed[a].empty())
-            shown +=
-                QStringLiteral("\nprogramado %1%").arg(number(meanInterval(f.programmed[a]).mean));
-        p.drawText(QRectF(x - slot / 2, r.yOf(area, axis, top) - 28, slot, 24),
-                   Qt::AlignHCenter | Qt::AlignBottom, shown);
-        textY = r.paragraph(label + QStringLiteral(": CORRETO em %1% dos feedbacks (%2 de %3), %4.")
-                                        .arg(number(given, 1))
-                                        .arg(f.correto[a])
-                                        .arg(f.feedbacks[a])
-                                        .arg(programmedText),
-                            textY, 9);
+        p.setFont(font(8));
+        p.drawText(QRectF(x - slot / 2, area.bottom() + 20, slot, 11), Qt::AlignCenter, shown);
+        QString text = f.feedbacks[a] > 0
+                           ? label + QStringLiteral(": CORRETO em %1% dos feedbacks dos %2 "
+                                                    "blocos completos (%3 de %4), %5.")
+                                         .arg(number(100.0 * static_cast<double>(f.correto[a]) /
+                                                         static_cast<double>(f.feedbacks[a]),
+                                                     1))
+                                         .arg(f.completeBlocks[a])
+                                         .arg(f.correto[a])
+                                         .arg(f.feedbacks[a])
+                                         .arg(programmedText)
+                           : label + QStringLiteral(": nenhum bloco completo.");
+        if (!f.partialShare[a].empty())
+            text +=
+                QStringLiteral(" %1 interrompido(s), fora da barra.").arg(f.partialShare[a].size());
+        if (leftOut) text += QStringLiteral(" %1 sessões não cabem ao lado da barra.").arg(leftOut);
+        textY = r.paragraph(text, textY, 9);
     }
+    r.paragraph(f.offSchedule == 0
+                    ? QStringLiteral("Todo bloco completo deu o número de CORRETO da sua sequência "
+                                     "(itens × % ÷ 100, para baixo).")
+                    : QStringLiteral("%1 bloco(s) completo(s) com um número de CORRETO diferente "
+                                     "do da sua sequência: veja log.txt (o registro não é o que o "
+                                     "programa gravou).")
+                          .arg(f.offSchedule),
+                textY + 4, 9, f.offSchedule != 0);
 }
 
 void responsePage(Report& r, const Figures& f) {

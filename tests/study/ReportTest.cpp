@@ -76,10 +76,17 @@ TEST(Report, StatesTheStudyAtAGlanceAndTitlesEveryPage) {
              // Humanismo before: 70, 40, 70; after: 65, 65.
              "antes: média 60,0, n = 3",
              "depois: média 65,0, n = 2",
-             "IC 95%: 65,0 a 65,0",
+             // Paired: Ana 70 to 65, Bruno 40 to 65; Carla has no final rating.
+             "Humanismo: depois − antes +10,0 (IC 95%: -180,6 a 200,6), 2 pares.",
              "Feedback por bloco",
-             "Humanismo: CORRETO em 50,0% dos feedbacks (3 de 6), programado 50%.",
-             "Psicanálise: CORRETO em 50,0% dos feedbacks (2 de 4), programado 50%.",
+             "Humanismo: CORRETO em 50,0% dos feedbacks dos 3 blocos completos (3 de 6), "
+             "programado 50%.",
+             // Carla's record stops after the heading of block 3: her block 2 is not known whole.
+             "Behaviorismo: CORRETO em 50,0% dos feedbacks dos 2 blocos completos (2 de 4), "
+             "programado 50%. 1 interrompido(s), fora da barra.",
+             "Psicanálise: CORRETO em 50,0% dos feedbacks dos 2 blocos completos (2 de 4), "
+             "programado 50%.",
+             "Todo bloco completo deu o número de CORRETO da sua sequência",
              "Tempos de resposta por bloco",
              "medido pelo programa, em ms",
              "em ds, desde o item na tela",
@@ -131,6 +138,39 @@ TEST(Report, CountsASessionClosedEarlyApartFromTheFinishedOnes) {
     EXPECT_EQ(sessions[1].at("reached_end"), "0");
     for (const auto& row : csvRecords(TempDir::readPath(out / "itens.csv")))
         EXPECT_EQ(row.at("reached_end"), row.at("participant") == "Ana" ? "1" : "0");
+}
+
+// A complete block's CORRETO count is fixed by its schedule: an edited record that gives another
+// is a problem, in the log, the summary and the report. A block cut short is left out of the
+// share it is compared with.
+TEST(Report, ABlockOffItsScheduleIsAProblemAndPartialBlocksStayApart) {
+    TempDir dir;
+    std::string edited = exampleRecord("Ana", "17/03/2026 10:32:47");
+    // Two items at 25% schedule no CORRETO; the record gives one.
+    edited.replace(edited.find("humanismo.txt (50%)"), 19, "humanismo.txt (25%)");
+    dir.write("Ana1.txt", edited);
+    // Closed at item 2 of block 1: one CORRETO of one feedback, a partial block.
+    dir.write("Bia2.txt", closedRecord("Bia", "18/03/2026 10:00:00", 28));
+    const fs::path out = dir.path() / "saída";
+    const DadosRun run = runDados({dir.path().string(), "-o", out.string()}, dir.folder());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find(", 1 problema (veja log.txt)"), std::string::npos) << run.out;
+    const std::string log = TempDir::readPath(out / "log.txt");
+    EXPECT_NE(log.find("Ana1.txt: o bloco Humanismo tem 1 CORRETO em 2 itens, mas a sequência de "
+                       "2 itens a 25% tem 0"),
+              std::string::npos)
+        << log;
+    const std::string text = squeezed(pdfText(out / "relatorio.pdf"));
+    for (const char* piece :
+         {"Humanismo: CORRETO em 50,0% dos feedbacks dos 1 blocos completos (1 de 2), programado "
+          "25%. 1 interrompido(s), fora da barra.",
+          "1 bloco(s) completo(s) com um número de CORRETO diferente do da sua sequência"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n---\n" << text;
+    const auto sessions = csvRecords(TempDir::readPath(out / "sessoes.csv"));
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[0].at("block_complete_humanismo"), "1");
+    EXPECT_EQ(sessions[1].at("block_complete_humanismo"), "0");
+    EXPECT_EQ(sessions[1].at("block_complete_behaviorismo"), "");
 }
 
 TEST(Report, AFileThatCannotBeWrittenIsAnError) {
