@@ -451,7 +451,7 @@ void ratingsPage(Report& r, const Figures& f) {
     const Axis axis = niceAxis(0, 100, true);
     for (std::size_t a = 0; a < 3; ++a) {
         const QRectF area(kMargin + 40 + static_cast<double>(a) * (width + gap), y + 40, width,
-                          330);
+                          280);
         r.frame(area, axis, a == 0 ? QStringLiteral("avaliação") : QString());
         p.setFont(font(11, true));
         p.setPen(Qt::black);
@@ -518,8 +518,11 @@ void ratingsPage(Report& r, const Figures& f) {
         low = std::min({low, change[a].mean, change[a].low.value_or(change[a].mean)});
         high = std::max({high, change[a].mean, change[a].high.value_or(change[a].mean)});
     }
-    const QRectF diffArea = Report::chartArea(y + 440, 150);
-    const Axis diffAxis = niceAxis(std::max(low, -100.0), std::min(high + 1, 100.0), false);
+    const QRectF diffArea = Report::chartArea(y + 395, 140);
+    // A margin above and below, so that no mark lies on the frame.
+    const double margin = std::max(1.0, (high - low) * 0.1);
+    const Axis diffAxis =
+        niceAxis(std::max(low - margin, -100.0), std::min(high + margin, 100.0), false);
     r.frame(diffArea, diffAxis, QStringLiteral("depois − antes (pareado), pontos de 0 a 100"));
     p.setPen(QPen(Qt::black, 0.8, Qt::DashLine));
     p.drawLine(QPointF(diffArea.left(), r.yOf(diffArea, diffAxis, 0)),
