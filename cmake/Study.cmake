@@ -25,7 +25,8 @@ target_compile_definitions(orvalen_study_tests PRIVATE
     ORVALEN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     ORVALEN_PYTHON="${ORVALEN_PYTHON3}"
     ORVALEN_PDFTOTEXT="${ORVALEN_PDFTOTEXT}"
-    ORVALEN_DADOS="$<TARGET_FILE:orvalen-dados>")
+    ORVALEN_DADOS="$<TARGET_FILE:orvalen-dados>"
+    ORVALEN_USER_GUIDE="${CMAKE_SOURCE_DIR}/docs/USER.md")
 add_dependencies(orvalen_study_tests orvalen-dados)
 gtest_discover_tests(orvalen_study_tests DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Runs every example of the user guide's "Analysing a study" in a folder that holds a merge's output
+as dados-piloto/, and checks what each prints against the tables read with the csv module. Prints
+one line per example: ok, or skipped and why; ends with status 1 at the first wrong output."""
+import csv
+import importlib.util
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+from pathlib import Path
+
+readme, work = Path(sys.argv[1]), Path(sys.argv[2])
+text = readme.read_text(encoding="utf-8")
+section = text[text.index("## Analysing a study"):]
+end = section.find("\n## ", 1)
+section = section if end < 0 else section[:end]
+
+
+def example(marker):
+    """The indented code block that follows the line holding marker."""
+    lines = section[section.index(marker):].split("\n")[1:]
+    while lines and not lines[0].strip():
+        lines.pop(0)
+    block = []
+    for line in lines:
+        if line.strip() and not line.startswith("      "):
+            break
+        block.append(line[6:])
+    return "\n".join(block).strip("\n") + "\n"
+
+
+def table(name):
+    with open(work / "dados-piloto" / name, encoding="utf-8-sig", newline="") as f:
+        return list(csv.DictReader(f, delimiter=";"))
+
+
+def run(command, code, suffix):
+    script = work / ("exemplo" + suffix)
+    script.write_text(code, encoding="utf-8")
+    done = subprocess.run(command + [str(script)], cwd=work, capture_output=True, text=True)
+    if done.returncode != 0:
+        fail(command[0], done.stdout + done.stderr)
+    return done.stdout
+
+
+def fail(what, why):
+    print(what + ": ERRADO\n" + why)
+    sys.exit(1)
+
+
+itens, sessoes = table("itens.csv"), table("sessoes.csv")
+codes = {"humanismo": "Humanismo", "behaviorismo": "Behaviorismo", "psicanalise": "Psicanálise"}
+
+# Python's csv module: always there.
+out = run([sys.executable], example("with its own `csv` module"), ".py")
+expected = "%d itens de %d sessões\n" % (len(itens), len({i["session_id"] for i in itens}))
+if out != expected:
+    fail("csv", "deu %r, devia dar %r" % (out, expected))
+print("csv: ok")
+
+# pandas: the share of CORRETO in complete blocks beside the programmed rate, both in %; the
+# sessions that did not reach their end; program_version read as text.
+if importlib.util.find_spec("pandas") is None:
+    print("pandas: ignorado: o módulo pandas não está instalado para " + sys.executable)
+else:
+    code = example("- **Python** (pandas):")
+    code += 'print("program_version", repr(sessoes.program_version.iloc[0]))\n'
+    out = run([sys.executable], code, ".py").splitlines()
+    for line, a in zip(out, codes):
+        done = [s for s in sessoes if s["block_complete_" + a] == "1"]
+        share = round(100 * sum(int(s["correto_" + a]) for s in done) /
+                      sum(int(s["feedbacks_" + a]) for s in done), 1)
+        rate = statistics.mean(int(s["programmed_pct_correct_" + a]) for s in done)
+        if line.split() != [a, str(share), str(float(rate))]:
+            fail("pandas", "%r, devia ser %s %s %s" % (line, a, share, float(rate)))
+    listed = "\n".join(out[3:])
+    for s in sessoes:
+        shown = s["participant"] in listed
+        if shown != (s["reached_end"] == "0" or s["recovered"] == "1"):
+            fail("pandas", "%s %s na lista:\n%s" % (s["participant"], "" if shown else "não", listed))
+    if out[-1] != "program_version '1.0'":
+        fail("pandas", out[-1])
+    print("pandas: ok")
+
+# R: the median response per block, and one paired t-test per approach with the mean of the
+# paired differences.
+if shutil.which("Rscript") is None:
+    print("R: ignorado: Rscript não está instalado")
+else:
+    out = run(["Rscript"], example("- **R**:"), ".R")
+    for a, label in codes.items():
+        times = [int(i["response_time_ds"]) for i in itens
+                 if i["approach_code"] == a and i["response_time_ds"]]
+        found = re.search(r"^\d+\s+%s\s+(\S+)$" % label, out, re.M)
+        if not found or float(found.group(1)) != statistics.median(times):
+            fail("R", "mediana de %s: devia ser %s\n%s" % (label, statistics.median(times), out))
+    ratings = table("avaliacoes.csv")
+    means = []
+    for a in sorted(codes):
+        pairs = {}
+        for r in ratings:
+            if r["approach_code"] == a:
+                pairs.setdefault(r["session_id"], {})[r["moment"]] = int(r["value"])
+        d = [p["after"] - p["before"] for p in pairs.values() if len(p) == 2]
+        means.append(statistics.mean(d))
+    got = [float(v) for v in re.findall(r"mean (?:of the )?difference[s]?\s*\n\s*(\S+)", out)]
+    # R prints seven significant digits.
+    if out.count("Paired t-test") != 3 or len(got) != 3 or any(
+            abs(g - m) > 1e-5 for g, m in zip(got, means)):
+        fail("R", "médias das diferenças %s, deviam ser %s\n%s" % (got, means, out))
+    print("R: ok")
