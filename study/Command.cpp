@@ -1,6 +1,7 @@
 #include "Command.h"
 
 #include "Outputs.h"
+#include "Pseudonyms.h"
 #include "Report.h"
 #include "Study.h"
 
@@ -30,6 +31,8 @@ Arguments parseArguments(const std::vector<std::string>& args) {
         } else if (options && (arg == "-h" || arg == "--help" || arg == "--ajuda")) {
             a.action = Arguments::Action::Help;
             return a;
+        } else if (options && arg == "--pseudonimos") {
+            a.pseudonyms = true;
         } else if (options && arg == "--version") {
             a.action = Arguments::Action::Version;
             return a;
@@ -64,6 +67,7 @@ Arguments parseArguments(const std::vector<std::string>& args) {
 
 std::string helpText() {
     return "Uso: orvalen-dados [PASTA ou ARQUIVOS...] [-o SAÍDA] [--ordem-data dmy|mdy|ymd]\n"
+           "                     [--pseudonimos]\n"
            "\n"
            "Lê os registros de sessão (.txt) e as tabelas de itens (.csv) das pastas (com as\n"
            "subpastas) e dos arquivos dados, e grava numa pasta nova:\n"
@@ -85,6 +89,10 @@ std::string helpText() {
            "                        registros: dmy, mdy ou ymd; sem ela, a do idioma deste\n"
            "                        computador, e uma data que outra ordem leria diferente é\n"
            "                        apontada no log\n"
+           "  --pseudonimos         um código (P001 ...) no lugar de cada nome de participante\n"
+           "                        em todos os arquivos da saída; a chave (código, nome,\n"
+           "                        arquivos) vai para SAÍDA-chave.csv, ao lado: guarde-a à\n"
+           "                        parte e não a compartilhe\n"
            "  --help                esta ajuda\n"
            "  --version             a versão\n";
 }
@@ -237,7 +245,7 @@ int runMerge(const Arguments& args, const Environment& env) {
     ReadOptions options;
     options.dateOrder = info.dateOrder;
     options.orderChosen = info.orderChosen;
-    const std::vector<Session> sessions =
+    std::vector<Session> sessions =
         readStudy(files, options, log, [&](std::size_t done, std::size_t total) {
             progress.show("Lendo " + std::to_string(done) + " de " + std::to_string(total) +
                           " arquivos");
@@ -271,6 +279,9 @@ int runMerge(const Arguments& args, const Environment& env) {
                             ": o registro não é o que o programa gravou");
         }
     }
+    std::vector<KeyRow> key;
+    info.pseudonyms = args.pseudonyms;
+    if (args.pseudonyms) key = pseudonymize(sessions, log);
     if (sessions.empty()) {
         err("orvalen-dados: nenhuma sessão encontrada em " + displayText(info.inputs.front()) +
             (info.inputs.size() > 1 ? " e nas outras entradas" : "") + "; nada foi gravado.\n");
@@ -316,6 +327,16 @@ int runMerge(const Arguments& args, const Environment& env) {
 
     const fs::path target = nameFolder(temp, args, env, error);
     if (target.empty()) return abandon(error);
+    // The key goes beside the output, never into it, and never over another file.
+    const std::string keyPath = target.string() + "-chave.csv";
+    if (args.pseudonyms &&
+        fileSystem().write(keyPath, keyTable(key), true, true) != FileSystem::Result::Ok) {
+        std::error_code ignored;
+        fs::remove_all(target, ignored);
+        err("orvalen-dados: a chave dos pseudônimos não pôde ser gravada em " +
+            displayText(keyPath) + " (já existe?); nenhuma pasta de saída foi deixada.\n");
+        return 1;
+    }
 
     std::size_t finished = 0, complete = 0, recovered = 0, withoutTable = 0;
     for (const Session& s : sessions) {
@@ -336,6 +357,9 @@ int runMerge(const Arguments& args, const Environment& env) {
         env.out(summary + "), " + std::to_string(log.problems()) +
                 (log.problems() == 1 ? " problema" : " problemas") + " (veja log.txt).\nDados em " +
                 displayText(target.string()) + "\n");
+    if (env.out && args.pseudonyms)
+        env.out("Chave dos pseudônimos (código, nome, arquivos) em " + displayText(keyPath) +
+                ": guarde-a à parte, longe dos dados, e não a compartilhe.\n");
     return 0;
 }
 

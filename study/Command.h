@@ -18,7 +18,8 @@ struct Arguments {
     std::vector<std::string> inputs; // folders and files; none: the study's registro/
     std::string output;              // empty: a new folder named after the moment
     std::optional<DateOrder> dateOrder;
-    std::string error; // for Action::Error, in Portuguese
+    bool pseudonyms = false; // --pseudonimos: codes in place of names, the key apart
+    std::string error;       // for Action::Error, in Portuguese
 };
 // The arguments after the program's name.
 Arguments parseArguments(const std::vector<std::string>& args);

@@ -64,14 +64,32 @@ std::string itemsText(std::size_t n) {
 } // namespace
 
 void Log::add(const char* kind, const std::string& path, const std::string& text, bool bad) {
-    std::string line = kind;
-    line.resize(10, ' ');
-    line += displayText(path) + ": " + text;
-    lines_.push_back(line);
+    entries_.push_back({kind, displayText(path), text});
     if (bad) {
         ++problems_;
-        if (problem) problem(line);
+        if (problem) problem(line(entries_.back()));
     }
+}
+
+std::string Log::line(const Entry& e) {
+    if (e.kind.empty()) return e.text;
+    std::string out = e.kind;
+    out.resize(10, ' ');
+    return out + e.path + ": " + e.text;
+}
+
+std::vector<std::string> Log::lines() const {
+    std::vector<std::string> out;
+    out.reserve(entries_.size());
+    for (const Entry& e : entries_)
+        out.push_back(line(e));
+    return out;
+}
+
+void Log::rewrite(
+    const std::function<std::string(const std::string& path, std::string& text)>& shown) {
+    for (Entry& e : entries_)
+        if (!e.kind.empty()) e.path = shown(e.path, e.text);
 }
 
 std::string displayText(const std::string& bytes) {

@@ -727,6 +727,14 @@ std::string codebook(const MergeInfo& info) {
          "itens ao lado do registro. Sessões lidas só do registro (measured = 0 em sessoes.csv) "
          "não têm ms.");
     line();
+    if (info.pseudonyms) {
+        line("Gerado com --pseudonimos: participant tem um código (P001, P002 ...) no lugar do "
+             "nome, o mesmo para o mesmo nome; record_file e table_file ficam vazios (os nomes "
+             "dos arquivos têm o nome do participante), e log.txt dá códigos no lugar dos nomes "
+             "e dos arquivos. A chave (código, nome, arquivos) foi gravada fora desta pasta, em "
+             "<pasta>-chave.csv: guarde-a à parte.");
+        line();
+    }
     line("== itens.csv: um item por linha, de todas as sessões ==");
     line("Os mesmos campos da tabela que o programa grava ao lado de cada registro "
          "(<nome><n>.csv). Cada linha repete os campos da sessão.");

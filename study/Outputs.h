@@ -53,6 +53,7 @@ struct MergeInfo {
     bool orderChosen = false;
     std::string orderSource; // how the order was found, in Portuguese
     std::vector<std::string> inputs;
+    bool pseudonyms = false; // codes in place of the participants' names
 };
 
 // Writes itens.csv, sessoes.csv, avaliacoes.csv, dados.xlsx and dicionario.txt into folder

@@ -38,14 +38,23 @@ public:
     void warning(const std::string& path, const std::string& what) {
         add("AVISO", path, what, true);
     }
-    void info(const std::string& text) { lines_.push_back(text); }
+    void info(const std::string& text) { entries_.push_back({"", "", text}); }
 
-    const std::vector<std::string>& lines() const { return lines_; }
+    // The lines, each as "KIND      path: text" (or the text alone).
+    std::vector<std::string> lines() const;
     std::size_t problems() const { return problems_; }
+    // Gives every line's path and text anew: shown(path, text) changes the text in place and
+    // returns what stands for the path.
+    void
+    rewrite(const std::function<std::string(const std::string& path, std::string& text)>& shown);
 
 private:
+    struct Entry {
+        std::string kind, path, text;
+    };
     void add(const char* kind, const std::string& path, const std::string& text, bool bad);
-    std::vector<std::string> lines_;
+    static std::string line(const Entry& e);
+    std::vector<Entry> entries_;
     std::size_t problems_ = 0;
 };
 

@@ -1,0 +1,91 @@
+#include "Pseudonyms.h"
+
+#include "session/TrialTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace orv::study {
+
+namespace {
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) return;
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+std::vector<KeyRow> pseudonymize(std::vector<Session>& sessions, Log& log) {
+    std::map<std::string, std::string> codes; // name -> code
+    std::vector<KeyRow> key;
+    std::size_t names = 0;
+    for (const Session& s : sessions)
+        names += codes.emplace(s.table.session.participant, "").second;
+    codes.clear();
+    const int width = std::max(3, static_cast<int>(std::to_string(names).size()));
+    // What the log's lines say in place of a path or a name: longest first, so that a name
+    // inside a longer one (Ana in Ana Souza) does not break it.
+    std::vector<std::pair<std::string, std::string>> replacements;
+    for (Session& s : sessions) {
+        TrialSession& t = s.table.session;
+        auto [it, added] = codes.emplace(t.participant, "");
+        if (added) {
+            char code[24];
+            std::snprintf(code, sizeof code, "P%0*zu", width, codes.size());
+            it->second = code;
+            replacements.emplace_back(t.participant, code);
+        }
+        const std::string& code = it->second;
+        for (const auto& [path, what] :
+             {std::pair{s.recordPath, " (registro)"}, std::pair{s.tablePath, " (tabela)"}}) {
+            if (path.empty()) continue;
+            key.push_back({code, t.participant, displayText(path)});
+            replacements.emplace_back(displayText(path), code + what);
+        }
+        t.participant = code;
+        t.recordFile.clear();
+        s.recordPath.clear();
+        s.tablePath.clear();
+    }
+    std::stable_sort(replacements.begin(), replacements.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    // Every other file the log names (skipped, merged once) gets a number of its own.
+    std::map<std::string, std::string> others;
+    log.rewrite([&](const std::string& path, std::string& text) {
+        std::string shown = displayText(path);
+        for (const auto& [from, to] : replacements)
+            replaceAll(shown, from, to);
+        if (shown == displayText(path)) {
+            auto [it, added] = others.emplace(shown, "");
+            if (added) {
+                it->second = "arquivo " + std::to_string(others.size());
+                key.push_back({it->second, "", shown});
+            }
+            shown = it->second;
+        }
+        for (const auto& [from, to] : replacements)
+            replaceAll(text, from, to);
+        return shown;
+    });
+    return key;
+}
+
+std::string keyTable(const std::vector<KeyRow>& key) {
+    std::string out(kUtf8Bom);
+    out += "code;participant;file";
+    out += csv::kRowEnd;
+    for (const KeyRow& r : key) {
+        csv::appendField(out, r.code);
+        out += csv::kDelimiter;
+        csv::appendField(out, r.participant);
+        out += csv::kDelimiter;
+        csv::appendField(out, r.file);
+        out += csv::kRowEnd;
+    }
+    return out;
+}
+
+} // namespace orv::study
