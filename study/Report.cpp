@@ -557,35 +557,29 @@ void ratingsPage(Report& r, const Figures& f) {
     }
 }
 
-// Marks of one value each, placed in a strip side by side where they would touch: none hides
-// another. Returns how many did not fit.
-std::size_t dotStrip(Report& r, const QRectF& diffArea, const Axis& diffAxis, double left,
-                     double right, std::vector<double> values, bool filled) {
+// Each session's mark in the strip beside a bar: complete blocks filled, partial ones open, placed
+// together so that none hides another. Returns how many did not fit.
+std::size_t sessionMarks(Report& r, const QRectF& area, const Axis& axis, double left, double right,
+                         const std::vector<double>& complete, const std::vector<double>& partial) {
+    constexpr double radius = 1.9;
+    std::vector<double> ys;
+    for (const auto* values : {&complete, &partial})
+        for (double v : *values)
+            ys.push_back(r.yOf(area, axis, v));
+    const std::vector<std::optional<double>> xs = placeDots(ys, left, right, radius, 0.8);
     QPainter& p = r.painter();
-    constexpr double radius = 1.9, step = 2 * radius + 0.8;
-    std::sort(values.begin(), values.end());
-    std::vector<std::vector<double>> columns; // the y of the marks in each x slot
-    std::size_t left_out = 0;
     p.setPen(QPen(Qt::black, 0.6));
-    p.setBrush(filled ? QBrush(Qt::black) : QBrush(Qt::white));
-    for (double v : values) {
-        const double y = r.yOf(diffArea, diffAxis, v);
-        std::size_t slot = 0;
-        for (; slot < columns.size(); ++slot)
-            if (std::none_of(columns[slot].begin(), columns[slot].end(),
-                             [&](double taken) { return std::abs(taken - y) < step; }))
-                break;
-        const double x = left + radius + static_cast<double>(slot) * step;
-        if (x + radius > right) {
-            ++left_out;
+    std::size_t leftOut = 0;
+    for (std::size_t k = 0; k < ys.size(); ++k) {
+        if (!xs[k]) {
+            ++leftOut;
             continue;
         }
-        if (slot == columns.size()) columns.emplace_back();
-        columns[slot].push_back(y);
-        p.drawEllipse(QPointF(x, y), radius, radius);
+        p.setBrush(k < complete.size() ? QBrush(Qt::black) : QBrush(Qt::white));
+        p.drawEllipse(QPointF(*xs[k], ys[k]), radius, radius);
     }
     p.setBrush(Qt::NoBrush);
-    return left_out;
+    return leftOut;
 }
 
 void feedbackPage(Report& r, const Figures& f) {
@@ -634,9 +628,8 @@ void feedbackPage(Report& r, const Figures& f) {
                 shown += QStringLiteral(" · programado %1%").arg(number(m.mean));
             }
         }
-        const std::size_t leftOut =
-            dotStrip(r, area, axis, stripLeft, stripRight, f.sessionShare[a], true) +
-            dotStrip(r, area, axis, stripLeft, stripRight, f.partialShare[a], false);
+        const std::size_t leftOut = sessionMarks(r, area, axis, stripLeft, stripRight,
+                                                 f.sessionShare[a], f.partialShare[a]);
         // The figures go under the column's name, where no mark lies.
         p.setPen(Qt::black);
         p.setFont(font(8));
@@ -753,6 +746,30 @@ void timingPage(Report& r, const Figures& f) {
 }
 
 } // namespace
+
+std::vector<std::optional<double>> placeDots(const std::vector<double>& ys, double left,
+                                             double right, double radius, double gap) {
+    const double step = 2 * radius + gap;
+    std::vector<std::vector<double>> places; // the heights of the marks in each place
+    std::vector<std::optional<double>> xs;
+    xs.reserve(ys.size());
+    for (double y : ys) {
+        std::size_t slot = 0;
+        while (slot < places.size() &&
+               std::any_of(places[slot].begin(), places[slot].end(),
+                           [&](double taken) { return std::abs(taken - y) < step; }))
+            ++slot;
+        const double x = left + radius + static_cast<double>(slot) * step;
+        if (x + radius > right) {
+            xs.emplace_back();
+            continue;
+        }
+        if (slot == places.size()) places.emplace_back();
+        places[slot].push_back(y);
+        xs.emplace_back(x);
+    }
+    return xs;
+}
 
 bool writeReport(const std::string& path, const std::vector<Session>& sessions,
                  const MergeInfo& info, std::string& error) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -171,6 +173,42 @@ TEST(Report, ABlockOffItsScheduleIsAProblemAndPartialBlocksStayApart) {
     EXPECT_EQ(sessions[0].at("block_complete_humanismo"), "1");
     EXPECT_EQ(sessions[1].at("block_complete_humanismo"), "0");
     EXPECT_EQ(sessions[1].at("block_complete_behaviorismo"), "");
+}
+
+// The sessions' marks beside a bar: none may hide another, however many share a value.
+TEST(Report, SessionMarksNeverOverlapAndStayInTheirStrip) {
+    const double radius = 1.9, gap = 0.8, left = 100, right = 140;
+    const struct {
+        const char* name;
+        std::vector<double> ys;
+        std::size_t leftOut;
+    } cases[] = {
+        {"ten at one value", std::vector<double>(10, 200.0), 2},
+        {"close values", {200, 201, 202.5, 199, 203, 204.4, 200.2}, 0},
+        {"far apart", {100, 150, 200, 250}, 0},
+        {"a complete and a partial block at one value", {200, 200}, 0},
+        {"none", {}, 0},
+    };
+    for (const auto& c : cases) {
+        const auto xs = study::placeDots(c.ys, left, right, radius, gap);
+        ASSERT_EQ(xs.size(), c.ys.size()) << c.name;
+        EXPECT_EQ(static_cast<std::size_t>(std::count(xs.begin(), xs.end(), std::nullopt)),
+                  c.leftOut)
+            << c.name;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            if (!xs[i]) continue;
+            EXPECT_GE(*xs[i] - radius, left) << c.name;
+            EXPECT_LE(*xs[i] + radius, right) << c.name;
+            for (std::size_t k = 0; k < i; ++k) {
+                if (!xs[k]) continue;
+                EXPECT_GE(std::hypot(*xs[i] - *xs[k], c.ys[i] - c.ys[k]), 2 * radius)
+                    << c.name << ": marks " << k << " and " << i;
+            }
+        }
+    }
+    // Far apart, every mark keeps the first place.
+    for (const auto& x : study::placeDots({100, 150, 200}, left, right, radius, gap))
+        EXPECT_EQ(x, left + radius);
 }
 
 TEST(Report, AFileThatCannotBeWrittenIsAnError) {
