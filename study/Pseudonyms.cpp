@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 namespace orv::study {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) return;
@@ -44,6 +47,9 @@ std::vector<KeyRow> pseudonymize(std::vector<Session>& sessions, Log& log) {
             if (path.empty()) continue;
             key.push_back({code, t.participant, displayText(path)});
             replacements.emplace_back(displayText(path), code + what);
+            // The file's own name, which the log also quotes, holds the name as a file name can
+            // (a "/" or a quote made "_").
+            replacements.emplace_back(displayText(fs::path(path).filename().string()), code + what);
         }
         t.participant = code;
         t.recordFile.clear();

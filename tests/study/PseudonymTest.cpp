@@ -41,6 +41,10 @@ TEST(Pseudonyms, NoNameIsLeftInTheOutputAndTheKeyGivesThemBack) {
     // Ana's second session, and a file named after a participant that is no record.
     dir.write("Ana Souza8.txt", exampleRecord("Ana Souza", "19/03/2026 08:00:00"));
     dir.write("Zélia2.txt", "anotações\r\n");
+    // A name whose file name differs from it: the program made its quotes "_".
+    const std::string lia = exampleRecord("Lia \"Li\" Reis", "20/03/2026 08:00:00");
+    dir.write("Lia _Li_ Reis5.txt", lia);
+    dir.write("Lia _Li_ Reis5.csv", tableFor(lia, "Lia _Li_ Reis5.txt", "s-lia"));
     const fs::path out = dir.path() / "saída";
     const DadosRun run =
         runDados({dir.path().string(), "-o", out.string(), "--pseudonimos"}, dir.folder());
@@ -49,7 +53,7 @@ TEST(Pseudonyms, NoNameIsLeftInTheOutputAndTheKeyGivesThemBack) {
     for (const auto& e : fs::directory_iterator(out)) {
         const std::string text = readable(e.path());
         ASSERT_FALSE(text.empty()) << e.path();
-        for (const char* name : {"Ana Souza", "Bruno", "Zélia"})
+        for (const char* name : {"Ana Souza", "Bruno", "Zélia", "Lia", "Reis"})
             EXPECT_FALSE(has(text, name)) << name << " in " << e.path().filename();
     }
     // One code per name, in the order of the sessions.
@@ -59,7 +63,7 @@ TEST(Pseudonyms, NoNameIsLeftInTheOutputAndTheKeyGivesThemBack) {
         EXPECT_EQ(row.at("record_file"), "");
         EXPECT_EQ(row.at("table_file"), "");
     }
-    EXPECT_EQ(codes, (std::vector<std::string>{"P001", "P002", "P001"}));
+    EXPECT_EQ(codes, (std::vector<std::string>{"P001", "P002", "P001", "P003"}));
     EXPECT_EQ(csvRecords(TempDir::readPath(out / "sessoes.csv"))[0].at("measured"), "1");
 
     // The key, beside the output and named by it.
@@ -71,10 +75,11 @@ TEST(Pseudonyms, NoNameIsLeftInTheOutputAndTheKeyGivesThemBack) {
         rows.push_back(r.at("code") + "|" + r.at("participant") + "|" +
                        fs::path(r.at("file")).filename().string());
     std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows, (std::vector<std::string>{"P001|Ana Souza|Ana Souza417.csv",
-                                              "P001|Ana Souza|Ana Souza417.txt",
-                                              "P001|Ana Souza|Ana Souza8.txt",
-                                              "P002|Bruno|Bruno12.txt", "arquivo 1||Zélia2.txt"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "P001|Ana Souza|Ana Souza417.csv", "P001|Ana Souza|Ana Souza417.txt",
+                        "P001|Ana Souza|Ana Souza8.txt", "P002|Bruno|Bruno12.txt",
+                        "P003|Lia \"Li\" Reis|Lia _Li_ Reis5.csv",
+                        "P003|Lia \"Li\" Reis|Lia _Li_ Reis5.txt", "arquivo 1||Zélia2.txt"}));
 
     // A key already there is never replaced: nothing is written then.
     const DadosRun again = runDados(
