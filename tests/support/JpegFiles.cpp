@@ -1,5 +1,7 @@
 #include "JpegFiles.h"
 
+#include "CFile.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -104,7 +106,7 @@ std::string encode(const Recipe& recipe) {
 }
 
 void write(const std::filesystem::path& path, const Recipe& recipe) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = test::openCFile(path, "wb");
     if (!f) throw std::runtime_error("cannot create " + path.string());
     {
         Encoder e;
