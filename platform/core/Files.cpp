@@ -16,6 +16,11 @@ std::filesystem::path toNative(const NativePath& path) {
     return std::filesystem::path(std::u8string(path.begin(), path.end()));
 }
 
+NativePath fromNative(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return NativePath(text.begin(), text.end());
+}
+
 namespace {
 
 FileSystem*& current() {
@@ -74,8 +79,7 @@ std::vector<Bytes> NativeFileSystem::list(const Bytes& folder) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(toNative(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
-        const std::u8string name = it->path().filename().u8string();
-        names.emplace_back(name.begin(), name.end());
+        names.push_back(fromNative(it->path().filename()));
     }
     return names;
 }

@@ -8,8 +8,9 @@
 
 namespace orv {
 
-// A path as the platform names it.
+// A path as the platform names it, and back.
 std::filesystem::path toNative(const NativePath& path);
+NativePath fromNative(const std::filesystem::path& path);
 // This program's process number.
 unsigned long processId();
 

@@ -1,6 +1,7 @@
 #include "JpegFiles.h"
 
 #include "CFile.h"
+#include "platform/core/FilesNative.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -107,13 +108,13 @@ std::string encode(const Recipe& recipe) {
 
 void write(const std::filesystem::path& path, const Recipe& recipe) {
     std::FILE* f = test::openCFile(path, "wb");
-    if (!f) throw std::runtime_error("cannot create " + path.string());
+    if (!f) throw std::runtime_error("cannot create " + fromNative(path));
     {
         Encoder e;
         jpeg_stdio_dest(&e.cinfo, f);
         compress(recipe, e.cinfo);
     }
-    if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path.string());
+    if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + fromNative(path));
 }
 
 } // namespace orv::jpegfile
