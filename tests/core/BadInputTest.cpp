@@ -1,6 +1,7 @@
 // Every file the program reads may be empty, binary, huge, without line breaks or full of NULs:
 // each gets its result or its error message, never a crash or a hang.
 #include "platform/core/FilesNative.h"
+#include "support/FileKinds.h"
 #include "support/Session.h"
 
 #include <gtest/gtest.h>
@@ -173,7 +174,7 @@ TEST(BadInput, FilesLargerThanMemoryAreRefusedBeforeReading) {
         Session s;
         const auto path = s.dir.path() / toNative(c.file);
         s.dir.write(c.file, "");
-        std::filesystem::resize_file(path, kHuge);
+        growSparse(path, kHuge);
         s.create();
         c.act(s);
         ASSERT_EQ(s.dialogs.errors, std::vector<Bytes>{c.error});

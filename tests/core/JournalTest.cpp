@@ -2,6 +2,7 @@
 #include "session/Journal.h"
 #include "platform/core/FilesNative.h"
 #include "support/FailingDisk.h"
+#include "support/FileKinds.h"
 #include "support/Session.h"
 
 #include <filesystem>
@@ -380,8 +381,11 @@ TEST(Journal, AMissingRecordsFolderKeepsTheJournalBesideTheProgram) {
 TEST(Journal, ALinkInTheJournalsPlaceSendsNothingOutside) {
     Session s;
     s.dir.write("outside.txt", "");
-    for (const char* name : {".orvalen-session.journal", ".orvalen-session.name"})
-        std::filesystem::create_symlink(s.dir.path() / "outside.txt", s.dir.at({"registro", name}));
+    for (const char* name : {".orvalen-session.journal", ".orvalen-session.name"}) {
+        const std::string why =
+            linkToFile(s.dir.path() / "outside.txt", s.dir.at({"registro", name}));
+        if (!why.empty()) GTEST_SKIP() << why;
+    }
     toFirstBlock(s);
     s.run(&TForm1::Button16Click);
     EXPECT_EQ(s.dir.read("outside.txt"), "");

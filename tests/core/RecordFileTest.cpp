@@ -4,6 +4,7 @@
 #include "platform/core/FilesNative.h"
 #include "support/FailingDisk.h"
 #include "support/Fakes.h"
+#include "support/FileKinds.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -205,7 +206,8 @@ TEST(RecordFile, CreatedFilesNeverFollowALink) {
     TempDir dir;
     dir.mkdir("registro");
     dir.write("outside.txt", "kept");
-    fs::create_symlink(dir.path() / "outside.txt", dir.at({"registro", "link"}));
+    const std::string why = linkToFile(dir.path() / "outside.txt", dir.at({"registro", "link"}));
+    if (!why.empty()) GTEST_SKIP() << why;
     NativeFileSystem disk;
     const Bytes link = dir.file({"registro", "link"});
     EXPECT_EQ(disk.write(link, "data", true, false), FileSystem::Result::Exists);
