@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <io.h>
 #include <windows.h>
 
 namespace orv {
@@ -66,6 +65,29 @@ private:
     HANDLE h_;
 };
 
+// Writes all data at the handle's position, or with atEnd always at the end of the file as it is
+// then, so that writes of other programs in between are kept.
+bool writeAll(HANDLE h, std::string_view data, bool atEnd) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        OVERLAPPED end{};
+        end.Offset = end.OffsetHigh = MAXDWORD;
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1 << 30));
+        DWORD n = 0;
+        if (!WriteFile(h, data.data() + done, ask, &n, atEnd ? &end : nullptr) || n == 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+FileSystem::Result writeHandle(HANDLE h, std::string_view data, bool atEnd, bool durable) {
+    bool ok = writeAll(h, data, atEnd);
+    if (ok && durable) ok = FlushFileBuffers(h) != 0;
+    if (!CloseHandle(h)) ok = false;
+    return ok ? FileSystem::Result::Ok : FileSystem::Result::WriteError;
+}
+
 // Whole-file lock that fails at once when another program holds it.
 bool lockNow(HANDLE h) {
     OVERLAPPED all{};
@@ -125,22 +147,31 @@ FileSystem::ReadResult NativeFileSystem::read(const Bytes& path, Bytes& out, std
 FileSystem::Result NativeFileSystem::write(const Bytes& path, std::string_view data, bool exclusive,
                                            bool durable) {
     if (path.empty()) return Result::CannotCreate;
-    FILE* f = _wfopen(toNative(path).c_str(), exclusive ? L"wbx" : L"wb");
-    if (!f) return exclusive && exists(path) ? Result::Exists : Result::CannotCreate;
-    bool ok = fwrite(data.data(), 1, data.size(), f) == data.size() && fflush(f) == 0;
-    if (ok && durable) ok = _commit(_fileno(f)) == 0;
-    if (fclose(f) != 0) ok = false;
-    return ok ? Result::Ok : Result::WriteError;
+    // CREATE_NEW fails when the name is taken, by a link or reparse point too, which it never
+    // follows. (The C runtime's "x" mode would do no such thing: MinGW's runtime ignores it.)
+    const auto native = toNative(path);
+    const HANDLE h = CreateFileW(
+        native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+        exclusive ? CREATE_NEW : CREATE_ALWAYS,
+        FILE_ATTRIBUTE_NORMAL | (exclusive ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD e = GetLastError();
+        // A taken name may also be refused as "access denied" (a folder, a file being removed).
+        const bool taken = e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ||
+                           (e == ERROR_ACCESS_DENIED &&
+                            GetFileAttributesW(native.c_str()) != INVALID_FILE_ATTRIBUTES);
+        return exclusive && taken ? Result::Exists : Result::CannotCreate;
+    }
+    return writeHandle(h, data, false, durable);
 }
 
 FileSystem::Result NativeFileSystem::append(const Bytes& path, std::string_view data,
                                             bool durable) {
-    FILE* f = _wfopen(toNative(path).c_str(), L"ab");
-    if (!f) return Result::CannotCreate;
-    bool ok = fwrite(data.data(), 1, data.size(), f) == data.size() && fflush(f) == 0;
-    if (ok && durable) ok = _commit(_fileno(f)) == 0;
-    if (fclose(f) != 0) ok = false;
-    return ok ? Result::Ok : Result::WriteError;
+    const HANDLE h =
+        CreateFileW(toNative(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return Result::CannotCreate;
+    return writeHandle(h, data, true, durable);
 }
 
 FileSystem::Result NativeFileSystem::renameNew(const Bytes& from, const Bytes& to) {
