@@ -59,6 +59,28 @@ void writeWholeFile(const Bytes& path, std::string_view data) {
     }
 }
 
+FileSystem::ReadResult readOpenFile(std::uint64_t size, std::uint64_t limit, Bytes& out,
+                                    const std::function<long long(char*, std::size_t)>& next) {
+    if (size > limit) return FileSystem::ReadResult::TooLarge;
+    Bytes data;
+    // Room for the check that the file has not grown: without it that check alone would copy
+    // the whole file into a buffer twice its size.
+    data.reserve(static_cast<std::size_t>(size) + 65536);
+    data.resize(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == data.size()) data.resize(data.size() + 65536); // the file may have grown
+        const long long n = next(data.data() + got, data.size() - got);
+        if (n < 0) return FileSystem::ReadResult::CannotOpen;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+        if (got > limit) return FileSystem::ReadResult::TooLarge;
+    }
+    data.resize(got);
+    out = std::move(data);
+    return FileSystem::ReadResult::Ok;
+}
+
 bool NativeFileSystem::exists(const Bytes& path) {
     std::error_code ec;
     return std::filesystem::exists(toNative(path), ec);

@@ -124,24 +124,30 @@ bool fileNameCanHold(unsigned char c) {
 }
 
 FileSystem::ReadResult NativeFileSystem::read(const Bytes& path, Bytes& out, std::uint64_t limit) {
-    std::error_code ec;
-    const auto p = toNative(path);
-    if (path.empty() || !std::filesystem::is_regular_file(p, ec)) return ReadResult::CannotOpen;
-    const std::uintmax_t size = std::filesystem::file_size(p, ec);
-    if (!ec && size > limit) return ReadResult::TooLarge;
-    FILE* f = _wfopen(p.c_str(), L"rb");
-    if (!f) return ReadResult::CannotOpen;
-    Bytes data;
-    char buf[65536];
-    size_t n;
-    while (data.size() <= limit && (n = fread(buf, 1, sizeof buf, f)) > 0)
-        data.append(buf, n);
-    const bool ok = !ferror(f);
-    fclose(f);
-    if (!ok) return ReadResult::CannotOpen;
-    if (data.size() > limit) return ReadResult::TooLarge;
-    out = std::move(data);
-    return ReadResult::Ok;
+    if (path.empty()) return ReadResult::CannotOpen;
+    // What is checked is what is read: the file of this handle, a file on a disk (not a device,
+    // such as CON or COM1, nor a pipe, which could hang the program). Others may go on writing,
+    // renaming or removing it meanwhile.
+    const HANDLE h = CreateFileW(toNative(path).c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return ReadResult::CannotOpen;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        CloseHandle(h);
+        return ReadResult::CannotOpen;
+    }
+    const std::uint64_t size =
+        static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    const auto next = [h](char* into, std::size_t room) -> long long {
+        DWORD n = 0;
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(room, 1 << 30));
+        return ReadFile(h, into, ask, &n, nullptr) ? static_cast<long long>(n) : -1;
+    };
+    const ReadResult r = readOpenFile(size, limit, out, next);
+    CloseHandle(h);
+    return r;
 }
 
 FileSystem::Result NativeFileSystem::write(const Bytes& path, std::string_view data, bool exclusive,
