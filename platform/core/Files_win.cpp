@@ -88,11 +88,38 @@ FileSystem::Result writeHandle(HANDLE h, std::string_view data, bool atEnd, bool
     return ok ? FileSystem::Result::Ok : FileSystem::Result::WriteError;
 }
 
-// Whole-file lock that fails at once when another program holds it.
+// Why a new file could not be made: its name is taken (a taken name may also be refused as
+// "access denied": a folder, a file being removed), or it cannot be made there.
+FileSystem::Result createFailure(const std::filesystem::path& path) {
+    const DWORD e = GetLastError();
+    const bool taken =
+        e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ||
+        (e == ERROR_ACCESS_DENIED && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+    return taken ? FileSystem::Result::Exists : FileSystem::Result::CannotCreate;
+}
+
+// The lock that tells other programs the file is held: one byte far beyond any data, since a
+// Windows lock keeps others from reading what it covers, and the POSIX layer's lock does not.
+// It fails at once when another program holds it.
 bool lockNow(HANDLE h) {
-    OVERLAPPED all{};
-    return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
-                      &all) != 0;
+    OVERLAPPED at{};
+    at.OffsetHigh = 0x40000000; // byte 2^62
+    return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
+}
+
+// Still the file that the path names: not removed or replaced meanwhile.
+bool stillNamed(HANDLE h, const std::filesystem::path& path) {
+    const HANDLE named = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (named == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION open{}, byName{};
+    const bool same =
+        GetFileInformationByHandle(h, &open) && GetFileInformationByHandle(named, &byName) &&
+        open.dwVolumeSerialNumber == byName.dwVolumeSerialNumber &&
+        open.nFileIndexHigh == byName.nFileIndexHigh && open.nFileIndexLow == byName.nFileIndexLow;
+    CloseHandle(named);
+    return same;
 }
 
 } // namespace
@@ -160,14 +187,7 @@ FileSystem::Result NativeFileSystem::write(const Bytes& path, std::string_view d
         native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
         exclusive ? CREATE_NEW : CREATE_ALWAYS,
         FILE_ATTRIBUTE_NORMAL | (exclusive ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        const DWORD e = GetLastError();
-        // A taken name may also be refused as "access denied" (a folder, a file being removed).
-        const bool taken = e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ||
-                           (e == ERROR_ACCESS_DENIED &&
-                            GetFileAttributesW(native.c_str()) != INVALID_FILE_ATTRIBUTES);
-        return exclusive && taken ? Result::Exists : Result::CannotCreate;
-    }
+    if (h == INVALID_HANDLE_VALUE) return exclusive ? createFailure(native) : Result::CannotCreate;
     return writeHandle(h, data, false, durable);
 }
 
@@ -199,17 +219,18 @@ FileSystem::Result NativeFileSystem::renameNew(const Bytes& from, const Bytes& t
 std::unique_ptr<HeldFile> NativeFileSystem::createHeld(const Bytes& path, Result& result) {
     // CREATE_NEW never opens an existing name, a link included. Others may read and, once this
     // program has ended, remove it.
+    const auto native = toNative(path);
     const HANDLE h =
-        CreateFileW(toNative(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+        CreateFileW(native.c_str(), GENERIC_READ | GENERIC_WRITE,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        const DWORD e = GetLastError();
-        result = e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ? Result::Exists
-                                                                     : Result::CannotCreate;
+        result = createFailure(native);
         return nullptr;
     }
-    if (!lockNow(h)) {
+    // Between the create and the lock another program may have taken the new file for a
+    // journal left behind: then this name is given up.
+    if (!lockNow(h) || !stillNamed(h, native)) {
         CloseHandle(h);
         result = Result::Exists;
         return nullptr;
@@ -219,15 +240,23 @@ std::unique_ptr<HeldFile> NativeFileSystem::createHeld(const Bytes& path, Result
 }
 
 std::unique_ptr<HeldFile> NativeFileSystem::takeHeld(const Bytes& path) {
-    const HANDLE h =
-        CreateFileW(toNative(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const auto native = toNative(path);
+    const auto open = [&](DWORD access) {
+        return CreateFileW(
+            native.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    };
+    HANDLE h = open(GENERIC_READ | GENERIC_WRITE);
+    // A file that cannot be written (read-only, or on a disk that is) is taken to be read.
+    if (h == INVALID_HANDLE_VALUE &&
+        (GetLastError() == ERROR_ACCESS_DENIED || GetLastError() == ERROR_WRITE_PROTECT))
+        h = open(GENERIC_READ);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(h, &info) ||
+    // A file whose lock cannot be taken is left alone: it may belong to a running program.
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
-        !lockNow(h)) {
+        !lockNow(h) || !stillNamed(h, native)) {
         CloseHandle(h);
         return nullptr;
     }
