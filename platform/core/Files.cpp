@@ -86,11 +86,6 @@ bool NativeFileSystem::exists(const Bytes& path) {
     return std::filesystem::exists(toNative(path), ec);
 }
 
-void NativeFileSystem::remove(const Bytes& path) {
-    std::error_code ec;
-    std::filesystem::remove(toNative(path), ec);
-}
-
 bool NativeFileSystem::isDirectory(const Bytes& path) {
     std::error_code ec;
     return std::filesystem::is_directory(toNative(path), ec);

@@ -169,6 +169,11 @@ FileSystem::Result NativeFileSystem::renameNew(const Bytes& from, const Bytes& t
     return notOffered(errno) ? Result::Unsupported : Result::CannotCreate;
 }
 
+void NativeFileSystem::remove(const Bytes& path) {
+    std::error_code ec;
+    std::filesystem::remove(toNative(path), ec);
+}
+
 std::unique_ptr<HeldFile> NativeFileSystem::createHeld(const Bytes& path, Result& result) {
     const auto native = toNative(path);
     const int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);

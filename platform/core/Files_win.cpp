@@ -216,6 +216,19 @@ FileSystem::Result NativeFileSystem::renameNew(const Bytes& from, const Bytes& t
     }
 }
 
+// A file that cannot be written is removed all the same, as on POSIX: Windows refuses to remove
+// a read-only one, which would leave a journal to be recovered again at every start.
+void NativeFileSystem::remove(const Bytes& path) {
+    const auto native = toNative(path);
+    std::error_code ec;
+    if (std::filesystem::remove(native, ec) || !ec) return;
+    const DWORD attributes = GetFileAttributesW(native.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY) ||
+        !SetFileAttributesW(native.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
+        return;
+    if (!DeleteFileW(native.c_str())) SetFileAttributesW(native.c_str(), attributes);
+}
+
 std::unique_ptr<HeldFile> NativeFileSystem::createHeld(const Bytes& path, Result& result) {
     // CREATE_NEW never opens an existing name, a link included. Others may read and, once this
     // program has ended, remove it.

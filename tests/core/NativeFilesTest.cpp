@@ -99,9 +99,9 @@ TEST(NativeFiles, AHeldFileIsSeenHeldUntilItIsLetGo) {
     EXPECT_EQ(text, "line 1\r\nLINE 2");
 }
 
-// A journal left on a disk, or copied, as a file that cannot be written is still taken, to be
-// read.
-TEST(NativeFiles, AFileThatCannotBeWrittenIsTakenToBeRead) {
+// A journal left behind as a file that cannot be written is still taken, to be read, and removed
+// once its record is saved: else each start would save it again.
+TEST(NativeFiles, AFileThatCannotBeWrittenIsTakenToBeReadAndRemoved) {
     TempDir dir;
     NativeFileSystem disk;
     dir.write("old.journal", "line\r\n");
@@ -113,11 +113,14 @@ TEST(NativeFiles, AFileThatCannotBeWrittenIsTakenToBeRead) {
     Bytes text;
     const bool read = taken && taken->readAll(text);
     const bool heldForOthers = disk.takeHeld(dir.file({"old.journal"})) == nullptr;
+    disk.remove(dir.file({"old.journal"}));
     taken.reset();
-    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add); // to be removed
+    const bool removed = !fs::exists(file);
+    if (!removed) fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_TRUE(read);
     EXPECT_EQ(text, "line\r\n");
     EXPECT_TRUE(heldForOthers);
+    EXPECT_TRUE(removed);
 }
 
 // A link to a folder elsewhere (a junction, on Windows) where the program creates a file or takes
