@@ -47,9 +47,13 @@ build_library() { # name source-folder [cmake options...]
 }
 
 if [ ! -f "$deps/libjpeg-turbo.built" ]; then
+    echo "Getting Debian's source package of libjpeg-turbo"
     rm -rf "$deps/source"
     mkdir -p "$deps/source"
-    (cd "$deps/source" && apt-get source -qq libjpeg-turbo)
+    if ! (cd "$deps/source" && apt-get source libjpeg-turbo) >"$deps/source.log" 2>&1; then
+        cat "$deps/source.log" >&2
+        exit 1
+    fi
     jpeg_source=$(find "$deps/source" -mindepth 1 -maxdepth 1 -type d -name 'libjpeg-turbo-*')
     build_library libjpeg-turbo "$jpeg_source" -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
 fi
