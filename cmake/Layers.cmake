@@ -2,6 +2,7 @@
 #
 # orvalen_layer(<target> <folder>...)  the library of those folders' sources; on this platform
 #                                       <name>_posix.cpp or <name>_win.cpp is left out, as fits.
+# orvalen_this_platform(<list>)        leaves out of the list the other platform's files.
 # orvalen_layer_alone(<target>...)     for each layer, a program that links the whole layer and
 #                                       only what it names below itself, so that a call into a
 #                                       higher layer fails to link.
@@ -23,17 +24,23 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/layers.checked
     COMMENT "Checking that no include runs upward")
 add_custom_target(orvalen_layers_checked DEPENDS ${CMAKE_BINARY_DIR}/layers.checked)
 
+function(orvalen_this_platform list)
+    set(files ${${list}})
+    if(WIN32)
+        list(FILTER files EXCLUDE REGEX "_posix\\.cpp$")
+    else()
+        list(FILTER files EXCLUDE REGEX "_win\\.cpp$")
+    endif()
+    set(${list} ${files} PARENT_SCOPE)
+endfunction()
+
 function(orvalen_layer target)
     set(sources)
     foreach(folder ${ARGN})
         file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
         list(APPEND sources ${found})
     endforeach()
-    if(WIN32)
-        list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
-    else()
-        list(FILTER sources EXCLUDE REGEX "_win\\.cpp$")
-    endif()
+    orvalen_this_platform(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     add_dependencies(${target} orvalen_layers_checked)

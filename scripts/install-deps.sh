@@ -16,12 +16,19 @@ packages=(
     python3
 )
 # The sanitizer and fuzzing runs build with clang and its libFuzzer runtime; the package check
-# runs lintian; the format and tidy checks run clang-format and clang-tidy.
+# runs lintian; the format and tidy checks run clang-format and clang-tidy. The Windows build
+# (scripts/build-windows.sh) cross-compiles with MinGW-w64, runs the tests under Wine, and builds
+# libjpeg-turbo from Debian's source package (dpkg-dev unpacks it, nasm assembles its SIMD code)
+# and googletest from the sources Debian installs.
 case "${1:-}" in
 --fuzz) packages+=(clang libclang-rt-14-dev) ;;
 --package) packages+=(lintian) ;;
 --format) packages+=(clang-format clang-tidy git) ;;
+--windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 nasm dpkg-dev googletest) ;;
 esac
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -32,8 +39,17 @@ done
 
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Debian's source packages, for libjpeg-turbo: an entry of its own in the sources folder, added
+# once, when apt knows no source package yet.
+if [ "${1:-}" = --windows ] && [ -z "$(apt-cache showsrc libjpeg-turbo 2>/dev/null)" ]; then
+    sources=/etc/apt/sources.list.d/orvalen-deb-src.sources
+    echo "Adding Debian's source packages: $sources"
+    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
+        'Suites: bookworm bookworm-updates' 'Components: main' \
+        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' | $sudo tee "$sources" >/dev/null
+    $sudo apt-get update -qq
 fi

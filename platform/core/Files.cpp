@@ -16,6 +16,11 @@ std::filesystem::path toNative(const NativePath& path) {
     return std::filesystem::path(std::u8string(path.begin(), path.end()));
 }
 
+NativePath fromNative(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return NativePath(text.begin(), text.end());
+}
+
 namespace {
 
 FileSystem*& current() {
@@ -54,14 +59,31 @@ void writeWholeFile(const Bytes& path, std::string_view data) {
     }
 }
 
+FileSystem::ReadResult readOpenFile(std::uint64_t size, std::uint64_t limit, Bytes& out,
+                                    const std::function<long long(char*, std::size_t)>& next) {
+    if (size > limit) return FileSystem::ReadResult::TooLarge;
+    Bytes data;
+    // Room for the check that the file has not grown: without it that check alone would copy
+    // the whole file into a buffer twice its size.
+    data.reserve(static_cast<std::size_t>(size) + 65536);
+    data.resize(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == data.size()) data.resize(data.size() + 65536); // the file may have grown
+        const long long n = next(data.data() + got, data.size() - got);
+        if (n < 0) return FileSystem::ReadResult::CannotOpen;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+        if (got > limit) return FileSystem::ReadResult::TooLarge;
+    }
+    data.resize(got);
+    out = std::move(data);
+    return FileSystem::ReadResult::Ok;
+}
+
 bool NativeFileSystem::exists(const Bytes& path) {
     std::error_code ec;
     return std::filesystem::exists(toNative(path), ec);
-}
-
-void NativeFileSystem::remove(const Bytes& path) {
-    std::error_code ec;
-    std::filesystem::remove(toNative(path), ec);
 }
 
 bool NativeFileSystem::isDirectory(const Bytes& path) {
@@ -74,8 +96,7 @@ std::vector<Bytes> NativeFileSystem::list(const Bytes& folder) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(toNative(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
-        const std::u8string name = it->path().filename().u8string();
-        names.emplace_back(name.begin(), name.end());
+        names.push_back(fromNative(it->path().filename()));
     }
     return names;
 }

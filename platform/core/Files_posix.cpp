@@ -124,35 +124,16 @@ FileSystem::ReadResult NativeFileSystem::read(const Bytes& path, Bytes& out, std
         ::close(fd);
         return ReadResult::CannotOpen;
     }
-    if (static_cast<std::uint64_t>(st.st_size) > limit) {
-        ::close(fd);
-        return ReadResult::TooLarge;
-    }
-    Bytes data;
-    // Room for the check that the file has not grown: without it that check alone would copy
-    // the whole file into a buffer twice its size.
-    data.reserve(static_cast<std::size_t>(st.st_size) + 65536);
-    data.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    bool ok = true;
-    for (;;) {
-        if (got == data.size()) data.resize(data.size() + 65536); // the file may have grown
-        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-        if (got > limit) break;
-    }
+    const auto next = [fd](char* into, std::size_t room) -> long long {
+        ssize_t n = 0;
+        do
+            n = ::read(fd, into, room);
+        while (n < 0 && errno == EINTR);
+        return n;
+    };
+    const ReadResult r = readOpenFile(static_cast<std::uint64_t>(st.st_size), limit, out, next);
     ::close(fd);
-    if (!ok) return ReadResult::CannotOpen;
-    if (got > limit) return ReadResult::TooLarge;
-    data.resize(got);
-    out = std::move(data);
-    return ReadResult::Ok;
+    return r;
 }
 
 FileSystem::Result NativeFileSystem::write(const Bytes& path, std::string_view data, bool exclusive,
@@ -186,6 +167,11 @@ FileSystem::Result NativeFileSystem::renameNew(const Bytes& from, const Bytes& t
     }
     if (errno == EEXIST) return Result::Exists;
     return notOffered(errno) ? Result::Unsupported : Result::CannotCreate;
+}
+
+void NativeFileSystem::remove(const Bytes& path) {
+    std::error_code ec;
+    std::filesystem::remove(toNative(path), ec);
 }
 
 std::unique_ptr<HeldFile> NativeFileSystem::createHeld(const Bytes& path, Result& result) {

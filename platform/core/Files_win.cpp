@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <io.h>
 #include <windows.h>
 
 namespace orv {
@@ -66,11 +65,61 @@ private:
     HANDLE h_;
 };
 
-// Whole-file lock that fails at once when another program holds it.
+// Writes all data at the handle's position, or with atEnd always at the end of the file as it is
+// then, so that writes of other programs in between are kept.
+bool writeAll(HANDLE h, std::string_view data, bool atEnd) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        OVERLAPPED end{};
+        end.Offset = end.OffsetHigh = MAXDWORD;
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1 << 30));
+        DWORD n = 0;
+        if (!WriteFile(h, data.data() + done, ask, &n, atEnd ? &end : nullptr) || n == 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+FileSystem::Result writeHandle(HANDLE h, std::string_view data, bool atEnd, bool durable) {
+    bool ok = writeAll(h, data, atEnd);
+    if (ok && durable) ok = FlushFileBuffers(h) != 0;
+    if (!CloseHandle(h)) ok = false;
+    return ok ? FileSystem::Result::Ok : FileSystem::Result::WriteError;
+}
+
+// Why a new file could not be made: its name is taken (a taken name may also be refused as
+// "access denied": a folder, a file being removed), or it cannot be made there.
+FileSystem::Result createFailure(const std::filesystem::path& path) {
+    const DWORD e = GetLastError();
+    const bool taken =
+        e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ||
+        (e == ERROR_ACCESS_DENIED && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+    return taken ? FileSystem::Result::Exists : FileSystem::Result::CannotCreate;
+}
+
+// The lock that tells other programs the file is held: one byte far beyond any data, since a
+// Windows lock keeps others from reading what it covers, and the POSIX layer's lock does not.
+// It fails at once when another program holds it.
 bool lockNow(HANDLE h) {
-    OVERLAPPED all{};
-    return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
-                      &all) != 0;
+    OVERLAPPED at{};
+    at.OffsetHigh = 0x40000000; // byte 2^62
+    return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
+}
+
+// Still the file that the path names: not removed or replaced meanwhile.
+bool stillNamed(HANDLE h, const std::filesystem::path& path) {
+    const HANDLE named = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (named == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION open{}, byName{};
+    const bool same =
+        GetFileInformationByHandle(h, &open) && GetFileInformationByHandle(named, &byName) &&
+        open.dwVolumeSerialNumber == byName.dwVolumeSerialNumber &&
+        open.nFileIndexHigh == byName.nFileIndexHigh && open.nFileIndexLow == byName.nFileIndexLow;
+    CloseHandle(named);
+    return same;
 }
 
 } // namespace
@@ -102,45 +151,53 @@ bool fileNameCanHold(unsigned char c) {
 }
 
 FileSystem::ReadResult NativeFileSystem::read(const Bytes& path, Bytes& out, std::uint64_t limit) {
-    std::error_code ec;
-    const auto p = toNative(path);
-    if (path.empty() || !std::filesystem::is_regular_file(p, ec)) return ReadResult::CannotOpen;
-    const std::uintmax_t size = std::filesystem::file_size(p, ec);
-    if (!ec && size > limit) return ReadResult::TooLarge;
-    FILE* f = _wfopen(p.c_str(), L"rb");
-    if (!f) return ReadResult::CannotOpen;
-    Bytes data;
-    char buf[65536];
-    size_t n;
-    while (data.size() <= limit && (n = fread(buf, 1, sizeof buf, f)) > 0)
-        data.append(buf, n);
-    const bool ok = !ferror(f);
-    fclose(f);
-    if (!ok) return ReadResult::CannotOpen;
-    if (data.size() > limit) return ReadResult::TooLarge;
-    out = std::move(data);
-    return ReadResult::Ok;
+    if (path.empty()) return ReadResult::CannotOpen;
+    // What is checked is what is read: the file of this handle, a file on a disk (not a device,
+    // such as CON or COM1, nor a pipe, which could hang the program). Others may go on writing,
+    // renaming or removing it meanwhile.
+    const HANDLE h = CreateFileW(toNative(path).c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return ReadResult::CannotOpen;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        CloseHandle(h);
+        return ReadResult::CannotOpen;
+    }
+    const std::uint64_t size =
+        static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    const auto next = [h](char* into, std::size_t room) -> long long {
+        DWORD n = 0;
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(room, 1 << 30));
+        return ReadFile(h, into, ask, &n, nullptr) ? static_cast<long long>(n) : -1;
+    };
+    const ReadResult r = readOpenFile(size, limit, out, next);
+    CloseHandle(h);
+    return r;
 }
 
 FileSystem::Result NativeFileSystem::write(const Bytes& path, std::string_view data, bool exclusive,
                                            bool durable) {
     if (path.empty()) return Result::CannotCreate;
-    FILE* f = _wfopen(toNative(path).c_str(), exclusive ? L"wbx" : L"wb");
-    if (!f) return exclusive && exists(path) ? Result::Exists : Result::CannotCreate;
-    bool ok = fwrite(data.data(), 1, data.size(), f) == data.size() && fflush(f) == 0;
-    if (ok && durable) ok = _commit(_fileno(f)) == 0;
-    if (fclose(f) != 0) ok = false;
-    return ok ? Result::Ok : Result::WriteError;
+    // CREATE_NEW fails when the name is taken, by a link or reparse point too, which it never
+    // follows. (The C runtime's "x" mode would do no such thing: MinGW's runtime ignores it.)
+    const auto native = toNative(path);
+    const HANDLE h = CreateFileW(
+        native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+        exclusive ? CREATE_NEW : CREATE_ALWAYS,
+        FILE_ATTRIBUTE_NORMAL | (exclusive ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
+    if (h == INVALID_HANDLE_VALUE) return exclusive ? createFailure(native) : Result::CannotCreate;
+    return writeHandle(h, data, false, durable);
 }
 
 FileSystem::Result NativeFileSystem::append(const Bytes& path, std::string_view data,
                                             bool durable) {
-    FILE* f = _wfopen(toNative(path).c_str(), L"ab");
-    if (!f) return Result::CannotCreate;
-    bool ok = fwrite(data.data(), 1, data.size(), f) == data.size() && fflush(f) == 0;
-    if (ok && durable) ok = _commit(_fileno(f)) == 0;
-    if (fclose(f) != 0) ok = false;
-    return ok ? Result::Ok : Result::WriteError;
+    const HANDLE h =
+        CreateFileW(toNative(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return Result::CannotCreate;
+    return writeHandle(h, data, true, durable);
 }
 
 FileSystem::Result NativeFileSystem::renameNew(const Bytes& from, const Bytes& to) {
@@ -159,20 +216,34 @@ FileSystem::Result NativeFileSystem::renameNew(const Bytes& from, const Bytes& t
     }
 }
 
+// A file that cannot be written is removed all the same, as on POSIX: Windows refuses to remove
+// a read-only one, which would leave a journal to be recovered again at every start.
+void NativeFileSystem::remove(const Bytes& path) {
+    const auto native = toNative(path);
+    std::error_code ec;
+    if (std::filesystem::remove(native, ec) || !ec) return;
+    const DWORD attributes = GetFileAttributesW(native.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY) ||
+        !SetFileAttributesW(native.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
+        return;
+    if (!DeleteFileW(native.c_str())) SetFileAttributesW(native.c_str(), attributes);
+}
+
 std::unique_ptr<HeldFile> NativeFileSystem::createHeld(const Bytes& path, Result& result) {
     // CREATE_NEW never opens an existing name, a link included. Others may read and, once this
     // program has ended, remove it.
+    const auto native = toNative(path);
     const HANDLE h =
-        CreateFileW(toNative(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+        CreateFileW(native.c_str(), GENERIC_READ | GENERIC_WRITE,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        const DWORD e = GetLastError();
-        result = e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ? Result::Exists
-                                                                     : Result::CannotCreate;
+        result = createFailure(native);
         return nullptr;
     }
-    if (!lockNow(h)) {
+    // Between the create and the lock another program may have taken the new file for a
+    // journal left behind: then this name is given up.
+    if (!lockNow(h) || !stillNamed(h, native)) {
         CloseHandle(h);
         result = Result::Exists;
         return nullptr;
@@ -182,15 +253,23 @@ std::unique_ptr<HeldFile> NativeFileSystem::createHeld(const Bytes& path, Result
 }
 
 std::unique_ptr<HeldFile> NativeFileSystem::takeHeld(const Bytes& path) {
-    const HANDLE h =
-        CreateFileW(toNative(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const auto native = toNative(path);
+    const auto open = [&](DWORD access) {
+        return CreateFileW(
+            native.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    };
+    HANDLE h = open(GENERIC_READ | GENERIC_WRITE);
+    // A file that cannot be written (read-only, or on a disk that is) is taken to be read.
+    if (h == INVALID_HANDLE_VALUE &&
+        (GetLastError() == ERROR_ACCESS_DENIED || GetLastError() == ERROR_WRITE_PROTECT))
+        h = open(GENERIC_READ);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(h, &info) ||
+    // A file whose lock cannot be taken is left alone: it may belong to a running program.
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
-        !lockNow(h)) {
+        !lockNow(h) || !stillNamed(h, native)) {
         CloseHandle(h);
         return nullptr;
     }

@@ -1,5 +1,7 @@
 // Every file the program reads may be empty, binary, huge, without line breaks or full of NULs:
 // each gets its result or its error message, never a crash or a hang.
+#include "platform/core/FilesNative.h"
+#include "support/FileKinds.h"
 #include "support/Session.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +116,7 @@ TEST(BadInput, Pictures) {
 TEST(BadInput, FilesLargerThanMemoryAreRefusedBeforeReading) {
     constexpr std::uintmax_t kHuge = std::uintmax_t{200} << 30;
     struct Case {
-        const char* file;
+        std::string file;
         std::function<void(Session&)> act; // after the create event
         std::function<void(TForm1&)> check;
         const char* error = "Text exceeds memo capacity.";
@@ -138,7 +140,7 @@ TEST(BadInput, FilesLargerThanMemoryAreRefusedBeforeReading) {
              EXPECT_EQ(f.configfile->Caption, "");
              EXPECT_EQ(f.erradofblist->Lines.count(), 1);
          }},
-        {"registro/.orvalen-session.journal", none,
+        {pathIn({"registro", ".orvalen-session.journal"}), none,
          [](TForm1& f) {
              // Start-up goes on past the journal it could not recover.
              EXPECT_EQ(f.instrumemo1->Lines.count(), 3);
@@ -170,9 +172,9 @@ TEST(BadInput, FilesLargerThanMemoryAreRefusedBeforeReading) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         Session s;
-        const auto path = s.dir.path() / c.file;
+        const auto path = s.dir.path() / toNative(c.file);
         s.dir.write(c.file, "");
-        std::filesystem::resize_file(path, kHuge);
+        growSparse(path, kHuge);
         s.create();
         c.act(s);
         ASSERT_EQ(s.dialogs.errors, std::vector<Bytes>{c.error});

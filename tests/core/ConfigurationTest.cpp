@@ -173,9 +173,10 @@ TEST(Configuration, CancelledAndFailedCommands) {
     EXPECT_EQ(f.configmemo->Lines.get(7), "12");
 
     // Save to a path that cannot be created.
-    f.configfile->Caption = s.dir.folder() + "sem/pasta.txt";
+    f.configfile->Caption = s.dir.file({"sem", "pasta.txt"});
     s.run(&TForm1::Button2Click);
-    EXPECT_EQ(s.dialogs.errors.back(), "Cannot create file " + s.dir.folder() + "sem/pasta.txt.");
+    EXPECT_EQ(s.dialogs.errors.back(),
+              "Cannot create file " + s.dir.file({"sem", "pasta.txt"}) + ".");
 }
 
 TEST(Configuration, SaveBeforeAnyLoadWritesTheValuesOverTheKeys) {

@@ -1,5 +1,6 @@
 // A program folder whose name holds characters outside Windows-1252: the files are found and
 // written under their real names, while fields and record show the folder as Windows-1252 text.
+#include "platform/core/FilesNative.h"
 #include "support/Session.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,8 @@ TEST(FolderNames, StartLoadsEverythingAndASessionIsSavedUnderItsRealName) {
     for (const FolderCase& f : kFolders) {
         SCOPED_TRACE(f.shown);
         Session s(Materials(), f.leaf);
-        const Bytes shownFolder = s.dir.path().parent_path().string() + "/" + f.shown + "/";
+        const Bytes shownFolder = pathText(fromNative(s.dir.path().parent_path())) +
+                                  nativeSeparator() + f.shown + nativeSeparator();
 
         s.create();
         EXPECT_TRUE(s.dialogs.errors.empty()) << s.dialogs.errors.front();
@@ -53,7 +55,7 @@ TEST(FolderNames, StartLoadsEverythingAndASessionIsSavedUnderItsRealName) {
         ASSERT_TRUE(s.form->closeRequest()) << s.dialogs.errors.front();
         const auto saved = s.savedRecords();
         ASSERT_EQ(saved.size(), 1u);
-        EXPECT_TRUE(saved[0].filename().string().starts_with("Jo\xC3\xA3o"));
+        EXPECT_TRUE(fromNative(saved[0].filename()).starts_with("Jo\xC3\xA3o"));
         const std::string record = TempDir::readPath(saved[0]);
         EXPECT_EQ(record, s.form->regmemo->Lines.text());
         EXPECT_NE(record.find(W("Configuração: ") + shownFolder + "configpadrao.txt\r\n" +
@@ -70,9 +72,9 @@ TEST(FolderNames, ATypedPathNamesTheFileOfItsText) {
     TControl& field = *s.form->instrufile;
     EXPECT_EQ(pathOf(field), s.dir.folder() + "instrucoes.txt");
 
-    const std::string parent = s.dir.path().parent_path().string();
-    s.dir.write("../\xC3\x93timo.txt", crlf({"Outro texto"}));
-    field.Caption = parent + W("/Ótimo.txt");
+    const NativePath parent = fromNative(s.dir.path().parent_path());
+    s.dir.write(pathIn({"..", "\xC3\x93timo.txt"}), crlf({"Outro texto"}));
+    field.Caption = pathText(parent) + nativeSeparator() + W("Ótimo.txt");
     s.dialogs.answers.push_back(std::nullopt); // "Abrir..." cancelled reloads the field's file
     ASSERT_TRUE(s.run(&TForm1::Button7Click)) << s.dialogs.errors.front();
     EXPECT_EQ(s.form->instrumemo1->Lines.text(), crlf({"Outro texto"}));

@@ -1,6 +1,8 @@
 // The journal keeps a session's record on disk while it runs, and the next start saves it.
 #include "session/Journal.h"
+#include "platform/core/FilesNative.h"
 #include "support/FailingDisk.h"
+#include "support/FileKinds.h"
 #include "support/Session.h"
 
 #include <filesystem>
@@ -40,8 +42,8 @@ struct NextStart {
 std::vector<std::string> journalFiles(const std::filesystem::path& dir) {
     std::vector<std::string> out;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.path().filename().string().starts_with(".orvalen-"))
-            out.push_back(e.path().filename().string());
+        if (fromNative(e.path().filename()).starts_with(".orvalen-"))
+            out.push_back(fromNative(e.path().filename()));
     return out;
 }
 
@@ -52,7 +54,7 @@ TEST(Journal, StartsWithTheFirstBlockAndGrowsLineByLine) {
     s.run(&TForm1::Button13Click);
     EXPECT_TRUE(journalOf(s).empty());
     s.run(&TForm1::Button14Click);
-    EXPECT_EQ(journalOf(s).rfind(s.dir.folder() + "registro/.orvalen-", 0), 0u);
+    EXPECT_EQ(journalOf(s).rfind(s.dir.file({"registro", ".orvalen-"}), 0), 0u);
     EXPECT_EQ(readWholeFile(journalOf(s)), s.form->regmemo->Lines.text());
     s.run(&TForm1::Button16Click);
     EXPECT_EQ(readWholeFile(journalOf(s)), s.form->regmemo->Lines.text());
@@ -119,8 +121,8 @@ TEST(Journal, AKilledSessionIsRecoveredAtTheNextStart) {
     ASSERT_EQ(dialogs.infos.size(), 1u);
     const auto saved = first->savedRecords();
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0].filename().string(), "Ana321.txt");
-    EXPECT_NE(dialogs.infos[0].find(utf8ToCp1252(saved[0].string())), Bytes::npos);
+    EXPECT_EQ(fromNative(saved[0].filename()), "Ana321.txt");
+    EXPECT_NE(dialogs.infos[0].find(pathText(fromNative(saved[0]))), Bytes::npos);
     // Every line the session had, and no end line.
     EXPECT_EQ(TempDir::readPath(saved[0]), lines);
     EXPECT_EQ(lines.find(W("FIM DA SESSÃO")), Bytes::npos);
@@ -145,13 +147,13 @@ TEST(Journal, RecoveryTakesEveryCompleteLineAndNothingElse) {
         TempDir dir;
         dir.mkdir("registro");
         // The name an earlier version gave its one journal is taken too.
-        dir.write("registro/.orvalen-session.journal", c.journal);
-        dir.write("registro/.orvalen-session.name", "Bia");
+        dir.write(pathIn({"registro", ".orvalen-session.journal"}), c.journal);
+        dir.write(pathIn({"registro", ".orvalen-session.name"}), "Bia");
         const auto recovery = Journal::recover(dir.folder(), [](std::int32_t) { return 5; });
         EXPECT_FALSE(recovery.failure);
         if (c.record) {
-            EXPECT_EQ(recovery.saved, std::vector<Bytes>{dir.folder() + "registro/Bia5.txt"});
-            EXPECT_EQ(dir.read("registro/Bia5.txt"), c.record);
+            EXPECT_EQ(recovery.saved, std::vector<Bytes>{dir.file({"registro", "Bia5.txt"})});
+            EXPECT_EQ(dir.read(pathIn({"registro", "Bia5.txt"})), c.record);
         } else {
             EXPECT_TRUE(recovery.saved.empty());
         }
@@ -266,19 +268,19 @@ TEST(Journal, RecoveryTellsItsRecordFromAHalfOneAndFromAnother) {
         SCOPED_TRACE(c.onDisk);
         TempDir dir;
         dir.mkdir("registro");
-        dir.write("registro/.orvalen-t1.journal", lines);
+        dir.write(pathIn({"registro", ".orvalen-t1.journal"}), lines);
         // No name file: the participant comes from the header.
-        dir.write("registro/.orvalen-t1.saving", dir.folder() + "registro/Bia9.txt");
-        dir.write("registro/Bia9.txt", c.onDisk);
+        dir.write(pathIn({"registro", ".orvalen-t1.saving"}), dir.file({"registro", "Bia9.txt"}));
+        dir.write(pathIn({"registro", "Bia9.txt"}), c.onDisk);
         const auto recovery = Journal::recover(dir.folder(), [](std::int32_t) { return 4; });
         EXPECT_FALSE(recovery.failure);
-        EXPECT_EQ(std::filesystem::exists(dir.path() / "registro/Bia9.txt"), c.kept);
+        EXPECT_EQ(std::filesystem::exists(dir.at({"registro", "Bia9.txt"})), c.kept);
         if (c.kept) {
-            EXPECT_EQ(dir.read("registro/Bia9.txt"), c.onDisk);
+            EXPECT_EQ(dir.read(pathIn({"registro", "Bia9.txt"})), c.onDisk);
         }
         EXPECT_EQ(recovery.saved.size(), c.savedAgain ? 1u : 0u);
         if (c.savedAgain) {
-            EXPECT_EQ(dir.read("registro/Bia4.txt"), lines);
+            EXPECT_EQ(dir.read(pathIn({"registro", "Bia4.txt"})), lines);
         }
         EXPECT_TRUE(journalFiles(dir.path() / "registro").empty());
     }
@@ -379,9 +381,11 @@ TEST(Journal, AMissingRecordsFolderKeepsTheJournalBesideTheProgram) {
 TEST(Journal, ALinkInTheJournalsPlaceSendsNothingOutside) {
     Session s;
     s.dir.write("outside.txt", "");
-    for (const char* name : {".orvalen-session.journal", ".orvalen-session.name"})
-        std::filesystem::create_symlink(s.dir.path() / "outside.txt",
-                                        s.dir.path() / "registro" / name);
+    for (const char* name : {".orvalen-session.journal", ".orvalen-session.name"}) {
+        const std::string why =
+            linkToFile(s.dir.path() / "outside.txt", s.dir.at({"registro", name}));
+        if (!why.empty()) GTEST_SKIP() << why;
+    }
     toFirstBlock(s);
     s.run(&TForm1::Button16Click);
     EXPECT_EQ(s.dir.read("outside.txt"), "");

@@ -1,5 +1,6 @@
 #include "session/Jpeg.h"
 #include "platform/core/Error.h"
+#include "platform/core/FilesNative.h"
 #include "session/Logo.h"
 #include "support/JpegFiles.h"
 
@@ -131,7 +132,7 @@ TEST(JpegDecode, GivesRgbOfEveryColourModel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const Picture p = loadJpegFile((kJpegDir / c.file).string(), c.file, kFeedbackArea);
+        const Picture p = loadJpegFile(fromNative(kJpegDir / c.file), c.file, kFeedbackArea);
         ASSERT_EQ(p.width, 40);
         ASSERT_EQ(p.height, 24);
         ASSERT_EQ(p.rgb.size(), 40u * 24 * 3);
@@ -304,7 +305,7 @@ TEST(JpegFile, NamesTheShownPathWhenItCannotOpen) {
         SCOPED_TRACE(c.name);
         try {
             static_cast<void>(
-                loadJpegFile(c.path.string(), "C:\\Estimulos\\foto.jpg", kFeedbackArea));
+                loadJpegFile(fromNative(c.path), "C:\\Estimulos\\foto.jpg", kFeedbackArea));
             ADD_FAILURE() << "no error";
         } catch (const EError& e) {
             EXPECT_STREQ(e.what(), "Cannot open file C:\\Estimulos\\foto.jpg");
@@ -323,7 +324,7 @@ TEST(JpegFile, RefusesAShortFileLikeShortData) {
         out.write(reinterpret_cast<const char*>(baseline.data()), baseline.size() - 40);
     }
     try {
-        static_cast<void>(loadJpegFile(file.string(), "curta.jpg", kFeedbackArea));
+        static_cast<void>(loadJpegFile(fromNative(file), "curta.jpg", kFeedbackArea));
         ADD_FAILURE() << "no error";
     } catch (const EError& e) {
         EXPECT_EQ(std::string(e.what()), jpegError(JWRN_JPEG_EOF));
@@ -343,7 +344,7 @@ TEST(JpegFile, RefusesAFileTooLargeToRead) {
     }
     fs::resize_file(file, 256ull * 1024 * 1024 + 1); // sparse: takes no room on the disk
     try {
-        static_cast<void>(loadJpegFile(file.string(), "enorme.jpg", kFeedbackArea));
+        static_cast<void>(loadJpegFile(fromNative(file), "enorme.jpg", kFeedbackArea));
         ADD_FAILURE() << "no error";
     } catch (const EError& e) {
         EXPECT_EQ(std::string(e.what()), jpegError(JERR_IMAGE_TOO_BIG));

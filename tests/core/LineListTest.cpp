@@ -103,11 +103,11 @@ TEST(MemoLines, FileErrorsLeaveTheStoreAsItWas) {
     EXPECT_THROW(m.loadFromFile(dir.folder()), EError); // a folder is no file
     EXPECT_EQ(m.text(), "kept");
     try {
-        m.saveToFile(dir.folder() + "no/such/folder.txt");
+        m.saveToFile(dir.file({"no", "such", "folder.txt"}));
         ADD_FAILURE();
     } catch (const EError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file " + dir.folder() + "no/such/folder.txt");
+                  "Cannot create file " + dir.file({"no", "such", "folder.txt"}));
     }
     EXPECT_THROW(m.saveToFile(""), EError);
 }

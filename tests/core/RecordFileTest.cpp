@@ -1,8 +1,10 @@
 // Where records go: names, taken names, hostile names, and disks that fail.
 #include "session/RecordFile.h"
 #include "platform/core/Error.h"
+#include "platform/core/FilesNative.h"
 #include "support/FailingDisk.h"
 #include "support/Fakes.h"
+#include "support/FileKinds.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +36,9 @@ TEST(RecordFile, NameIsTheParticipantFollowedByTheNumber) {
         dir.mkdir("registro");
         Draws d{{c.n}};
         const Bytes path = recordfile::save(dir.folder(), c.participant, "x\r\n", std::ref(d));
-        EXPECT_EQ(path, dir.folder() + "registro/" + c.file);
+        EXPECT_EQ(path, dir.file({"registro", c.file}));
         EXPECT_EQ(names(dir.path() / "registro"), std::set<std::string>{c.file});
-        EXPECT_EQ(dir.read(std::string("registro/") + c.file), "x\r\n");
+        EXPECT_EQ(dir.read(pathIn({"registro", c.file})), "x\r\n");
     }
 }
 
@@ -55,7 +57,7 @@ TEST(RecordFile, HostileNamesStayInsideTheRecordsFolder) {
         const std::string file = *files.begin();
         EXPECT_LE(file.size(), 255u);
         EXPECT_EQ(file.find('/'), std::string::npos);
-        EXPECT_EQ(fs::path(cp1252ToUtf8(path)).parent_path(), dir.path() / "registro");
+        EXPECT_EQ(toNative(path).parent_path(), dir.path() / "registro");
         EXPECT_EQ(names(dir.path()), std::set<std::string>{"registro"}) << participant;
     }
     EXPECT_EQ(recordfile::safeName("../x"), "_._x");
@@ -65,11 +67,11 @@ TEST(RecordFile, HostileNamesStayInsideTheRecordsFolder) {
 TEST(RecordFile, ATakenNameIsNeverReplaced) {
     TempDir dir;
     dir.mkdir("registro");
-    dir.write("registro/Ana5.txt", "earlier session");
+    dir.write(pathIn({"registro", "Ana5.txt"}), "earlier session");
     Draws d{{5, 0}};
     const Bytes path = recordfile::save(dir.folder(), "Ana", "new\r\n", std::ref(d));
-    EXPECT_EQ(dir.read("registro/Ana5.txt"), "earlier session");
-    EXPECT_EQ(path, dir.folder() + "registro/Ana0.txt");
+    EXPECT_EQ(dir.read(pathIn({"registro", "Ana5.txt"})), "earlier session");
+    EXPECT_EQ(path, dir.file({"registro", "Ana0.txt"}));
 }
 
 TEST(RecordFile, ThousandAndOneSessionsOfOneNameGiveThousandAndOneFiles) {
@@ -86,7 +88,7 @@ TEST(RecordFile, ThousandAndOneSessionsOfOneNameGiveThousandAndOneFiles) {
     EXPECT_TRUE(files.count("Ana1000.txt"));
     std::set<std::string> contents;
     for (const auto& f : files)
-        contents.insert(dir.read("registro/" + f));
+        contents.insert(dir.read(pathIn({"registro", f})));
     EXPECT_EQ(contents.size(), 1001u);
 }
 
@@ -98,7 +100,7 @@ TEST(RecordFile, MissingFolderNamesTheDrawnPath) {
         ADD_FAILURE();
     } catch (const EError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file " + dir.folder() + "registro/Ana17.txt");
+                  "Cannot create file " + dir.file({"registro", "Ana17.txt"}));
     }
 }
 
@@ -124,16 +126,16 @@ TEST(RecordFile, AFullDiskLeavesNoPartialRecord) {
 TEST(RecordFile, SavesWhereNoNameCanBeGivenWithoutReplacing) {
     TempDir dir;
     dir.mkdir("registro");
-    dir.write("registro/Ana5.txt", "earlier session");
+    dir.write(pathIn({"registro", "Ana5.txt"}), "earlier session");
     FailingDisk disk;
     disk.renameFails = FileSystem::Result::Unsupported;
     ScopedFileSystem use(disk);
     Draws d{{5, 0}};
     const Bytes path = recordfile::save(dir.folder(), "Ana", "new\r\n", std::ref(d));
-    EXPECT_EQ(path, dir.folder() + "registro/Ana0.txt");
+    EXPECT_EQ(path, dir.file({"registro", "Ana0.txt"}));
     EXPECT_EQ(names(dir.path() / "registro"), (std::set<std::string>{"Ana0.txt", "Ana5.txt"}));
-    EXPECT_EQ(dir.read("registro/Ana5.txt"), "earlier session");
-    EXPECT_EQ(dir.read("registro/Ana0.txt"), "new\r\n");
+    EXPECT_EQ(dir.read(pathIn({"registro", "Ana5.txt"})), "earlier session");
+    EXPECT_EQ(dir.read(pathIn({"registro", "Ana0.txt"})), "new\r\n");
 }
 
 TEST(RecordFile, AFullDiskWithoutRenameLeavesNoPartialRecord) {
@@ -156,7 +158,7 @@ TEST(RecordFile, EachSaveHasATemporaryFileOfItsOwn) {
     dir.mkdir("registro");
     const std::set<std::string> others = {".orvalen-saving.tmp", ".orvalen-saving-1-2-3.tmp"};
     for (const auto& other : others)
-        dir.write("registro/" + other, "another program's record");
+        dir.write(pathIn({"registro", other}), "another program's record");
     Draws d{{1}};
     // The folder's names are what is checked.
     static_cast<void>(recordfile::save(dir.folder(), "Ana", "mine\r\n", std::ref(d)));
@@ -164,7 +166,7 @@ TEST(RecordFile, EachSaveHasATemporaryFileOfItsOwn) {
     expected.insert("Ana1.txt");
     EXPECT_EQ(names(dir.path() / "registro"), expected);
     for (const auto& other : others)
-        EXPECT_EQ(dir.read("registro/" + other), "another program's record");
+        EXPECT_EQ(dir.read(pathIn({"registro", other})), "another program's record");
 }
 
 // The folder's listing only guides the draw: a name the disk refuses (FAT compares names without
@@ -172,27 +174,27 @@ TEST(RecordFile, EachSaveHasATemporaryFileOfItsOwn) {
 TEST(RecordFile, ANameTheDiskRefusesIsNotDrawnAgain) {
     TempDir dir;
     dir.mkdir("registro");
-    for (const char* taken : {"registro/Ana0.txt", "registro/Ana1.txt", "registro/Ana2.txt"})
-        dir.write(taken, "earlier");
+    for (const char* taken : {"Ana0.txt", "Ana1.txt", "Ana2.txt"})
+        dir.write(pathIn({"registro", taken}), "earlier");
     FailingDisk disk;
     disk.listsNothing = true;
     ScopedFileSystem use(disk);
     Draws d; // always the first free number
     EXPECT_EQ(recordfile::save(dir.folder(), "Ana", "new\r\n", std::ref(d)),
-              dir.folder() + "registro/Ana3.txt");
-    for (const char* taken : {"registro/Ana0.txt", "registro/Ana1.txt", "registro/Ana2.txt"})
-        EXPECT_EQ(dir.read(taken), "earlier");
+              dir.file({"registro", "Ana3.txt"}));
+    for (const char* taken : {"Ana0.txt", "Ana1.txt", "Ana2.txt"})
+        EXPECT_EQ(dir.read(pathIn({"registro", taken})), "earlier");
 }
 
 // A save killed before it ended leaves its temporary file; one still running holds it.
 TEST(RecordFile, LeftoversOfKilledSavesAreRemoved) {
     TempDir dir;
     dir.mkdir("registro");
-    dir.write("registro/.orvalen-saving-1-2-3.tmp", "killed save");
-    dir.write("registro/.orvalen-saving-4-5-6.tmp", "running save");
-    dir.write("registro/Ana1.txt", "record");
+    dir.write(pathIn({"registro", ".orvalen-saving-1-2-3.tmp"}), "killed save");
+    dir.write(pathIn({"registro", ".orvalen-saving-4-5-6.tmp"}), "running save");
+    dir.write(pathIn({"registro", "Ana1.txt"}), "record");
     NativeFileSystem disk;
-    const auto running = disk.takeHeld(dir.folder() + "registro/.orvalen-saving-4-5-6.tmp");
+    const auto running = disk.takeHeld(dir.file({"registro", ".orvalen-saving-4-5-6.tmp"}));
     ASSERT_NE(running, nullptr);
     recordfile::removeLeftovers(dir.folder());
     EXPECT_EQ(names(dir.path() / "registro"),
@@ -204,9 +206,10 @@ TEST(RecordFile, CreatedFilesNeverFollowALink) {
     TempDir dir;
     dir.mkdir("registro");
     dir.write("outside.txt", "kept");
-    fs::create_symlink(dir.path() / "outside.txt", dir.path() / "registro/link");
+    const std::string why = linkToFile(dir.path() / "outside.txt", dir.at({"registro", "link"}));
+    if (!why.empty()) GTEST_SKIP() << why;
     NativeFileSystem disk;
-    const Bytes link = dir.folder() + "registro/link";
+    const Bytes link = dir.file({"registro", "link"});
     EXPECT_EQ(disk.write(link, "data", true, false), FileSystem::Result::Exists);
     FileSystem::Result r = FileSystem::Result::Ok;
     EXPECT_EQ(disk.createHeld(link, r), nullptr);

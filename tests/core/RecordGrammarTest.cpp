@@ -12,7 +12,8 @@ namespace orv::test {
 namespace {
 
 std::vector<Bytes> exampleRecord() {
-    std::ifstream in(std::string(ORVALEN_TEST_DATA) + "/session/example.txt", std::ios::binary);
+    std::ifstream in(std::filesystem::path(ORVALEN_TEST_DATA) / "session" / "example.txt",
+                     std::ios::binary);
     std::vector<Bytes> lines;
     std::string line;
     while (std::getline(in, line))

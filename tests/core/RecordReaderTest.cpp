@@ -1,6 +1,7 @@
 // The record reader: the rows of the worked example, of records the program saved in a session
 // driven here, of recovered, cut and odd records, and the refusal of files that are no record.
 #include "session/RecordReader.h"
+#include "platform/core/FilesNative.h"
 #include "session/Blocks.h"
 #include "session/Phase.h"
 #include "session/RecordLines.h"
@@ -17,7 +18,8 @@ namespace {
 const Bytes kFolder = "C:\\Experimento\\";
 
 std::vector<Bytes> exampleLines() {
-    std::ifstream in(std::string(ORVALEN_TEST_DATA) + "/session/example.txt", std::ios::binary);
+    std::ifstream in(std::filesystem::path(ORVALEN_TEST_DATA) / "session" / "example.txt",
+                     std::ios::binary);
     std::vector<Bytes> lines;
     std::string line;
     while (std::getline(in, line)) {
@@ -116,7 +118,7 @@ TEST(RecordReader, TheExampleGivesTheStoredTableByteForByte) {
     EXPECT_TRUE(r.notes.empty()) << r.notes.front();
     r.table.session.sessionId = "exemplo";
     const std::string expected =
-        TempDir::readPath(std::string(ORVALEN_TEST_DATA) + "/records/example.csv");
+        TempDir::readPath(std::filesystem::path(ORVALEN_TEST_DATA) / "records" / "example.csv");
     EXPECT_EQ(trialTableBytes(r.table), expected);
 }
 
@@ -550,7 +552,7 @@ TEST(RecordReader, GivesTheRowsOfWhatHappenedInASessionTheProgramSaved) {
     ASSERT_TRUE(f.closeRequest());
     const auto saved = s.savedRecords();
     ASSERT_EQ(saved.size(), 1u);
-    const RecordRead r = readRecord(TempDir::readPath(saved[0]), saved[0].filename().string(),
+    const RecordRead r = readRecord(TempDir::readPath(saved[0]), fromNative(saved[0].filename()),
                                     {DateOrder::Dmy, true});
     ASSERT_TRUE(r.accepted) << r.rejection;
     EXPECT_TRUE(r.notes.empty()) << r.notes.front();
@@ -558,7 +560,7 @@ TEST(RecordReader, GivesTheRowsOfWhatHappenedInASessionTheProgramSaved) {
     const TrialSession& t = r.table.session;
     EXPECT_EQ(t.participant, "Zoé");
     EXPECT_EQ(t.course, "Letras; noturno");
-    EXPECT_EQ(t.recordFile, saved[0].filename().string());
+    EXPECT_EQ(t.recordFile, fromNative(saved[0].filename()));
     EXPECT_EQ(t.before.value[0], 12);
     EXPECT_EQ(t.before.ds, 23);
     EXPECT_EQ(t.start, "2026-03-17T10:32:47");

@@ -53,13 +53,13 @@ TEST(RecordTable, TheTableTakesTheRecordsNumber) {
         const TrialTable table = smallTable();
         const recordfile::Saved saved =
             recordfile::save(dir.folder(), W("João"), "rec\r\n", std::ref(d), {}, &table);
-        EXPECT_EQ(saved.record, dir.folder() + "registro/João417.txt");
-        EXPECT_EQ(saved.table, dir.folder() + "registro/João417.csv");
+        EXPECT_EQ(saved.record, dir.file({"registro", "João417.txt"}));
+        EXPECT_EQ(saved.table, dir.file({"registro", "João417.csv"}));
         EXPECT_FALSE(saved.tableFailure);
         EXPECT_EQ(names(dir.path() / "registro"),
                   (std::set<std::string>{"João417.txt", "João417.csv"}));
-        EXPECT_EQ(dir.read("registro/João417.txt"), "rec\r\n");
-        EXPECT_EQ(dir.read("registro/João417.csv"), tableFor("João417.txt"));
+        EXPECT_EQ(dir.read(pathIn({"registro", "João417.txt"})), "rec\r\n");
+        EXPECT_EQ(dir.read(pathIn({"registro", "João417.csv"})), tableFor("João417.txt"));
     }
 }
 
@@ -80,22 +80,22 @@ TEST(RecordTable, ANumberIsFreeOnlyWhenBothNamesAre) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         dir.mkdir("registro");
-        dir.write("registro/Ana417.txt", "earlier record");
-        dir.write("registro/Ana418.csv", "earlier table");
+        dir.write(pathIn({"registro", "Ana417.txt"}), "earlier record");
+        dir.write(pathIn({"registro", "Ana418.csv"}), "earlier table");
         Draws d{c.draws};
         std::vector<Bytes> claimed;
         const TrialTable table = smallTable();
         const recordfile::Saved saved = recordfile::save(
             dir.folder(), "Ana", "new\r\n", std::ref(d),
             [&](const Bytes& path) { claimed.push_back(path); }, &table);
-        EXPECT_EQ(saved.record, dir.folder() + "registro/" + c.expected + ".txt");
-        EXPECT_EQ(saved.table, dir.folder() + "registro/" + c.expected + ".csv");
+        EXPECT_EQ(saved.record, dir.file({"registro", std::string(c.expected) + ".txt"}));
+        EXPECT_EQ(saved.table, dir.file({"registro", std::string(c.expected) + ".csv"}));
         EXPECT_EQ(claimed.back(), saved.record);
-        EXPECT_EQ(dir.read("registro/Ana417.txt"), "earlier record");
-        EXPECT_EQ(dir.read("registro/Ana418.csv"), "earlier table");
-        EXPECT_FALSE(fs::exists(dir.path() / "registro/Ana417.csv"));
-        EXPECT_FALSE(fs::exists(dir.path() / "registro/Ana418.txt"));
-        EXPECT_EQ(dir.read(std::string("registro/") + c.expected + ".csv"),
+        EXPECT_EQ(dir.read(pathIn({"registro", "Ana417.txt"})), "earlier record");
+        EXPECT_EQ(dir.read(pathIn({"registro", "Ana418.csv"})), "earlier table");
+        EXPECT_FALSE(fs::exists(dir.at({"registro", "Ana417.csv"})));
+        EXPECT_FALSE(fs::exists(dir.at({"registro", "Ana418.txt"})));
+        EXPECT_EQ(dir.read(pathIn({"registro", std::string(c.expected) + ".csv"})),
                   tableFor(std::string(c.expected) + ".txt"));
     }
 }
@@ -106,7 +106,7 @@ TEST(RecordTable, ATableThatCannotBeWrittenLeavesTheRecordSaved) {
         bool refuseTableName;
         const char* failure;
     } cases[] = {
-        {"table name refused", true, "Cannot create file @registro/Ana7.csv"},
+        {"table name refused", true, "Cannot create file @"},
         {"disk full after the record", false, "Stream write error"},
     };
     for (const auto& c : cases) {
@@ -123,15 +123,15 @@ TEST(RecordTable, ATableThatCannotBeWrittenLeavesTheRecordSaved) {
         const TrialTable table = smallTable();
         const recordfile::Saved saved =
             recordfile::save(dir.folder(), "Ana", "rec\r\n", std::ref(d), {}, &table);
-        EXPECT_EQ(saved.record, dir.folder() + "registro/Ana7.txt");
+        EXPECT_EQ(saved.record, dir.file({"registro", "Ana7.txt"}));
         EXPECT_TRUE(saved.table.empty());
         std::string failure = c.failure;
         if (const auto at = failure.find('@'); at != std::string::npos)
-            failure.replace(at, 1, dir.folder());
+            failure.replace(at, 1, dir.file({"registro", "Ana7.csv"}));
         EXPECT_EQ(saved.tableFailure, failure);
         // The record whole, no table and no temporary file left behind.
         EXPECT_EQ(names(dir.path() / "registro"), std::set<std::string>{"Ana7.txt"});
-        EXPECT_EQ(dir.read("registro/Ana7.txt"), "rec\r\n");
+        EXPECT_EQ(dir.read(pathIn({"registro", "Ana7.txt"})), "rec\r\n");
     }
 }
 
@@ -152,17 +152,17 @@ TEST(RecordTable, ARecordThatCannotBeWrittenGetsNoTable) {
 TEST(RecordTable, ATableBesideARecordNeverReplacesOne) {
     TempDir dir;
     dir.mkdir("registro");
-    dir.write("registro/Ana3.txt", "record");
-    dir.write("registro/Ana3.csv", "someone's table");
-    const Bytes record = dir.folder() + "registro/Ana3.txt";
-    EXPECT_EQ(recordfile::tablePathOf(record), dir.folder() + "registro/Ana3.csv");
+    dir.write(pathIn({"registro", "Ana3.txt"}), "record");
+    dir.write(pathIn({"registro", "Ana3.csv"}), "someone's table");
+    const Bytes record = dir.file({"registro", "Ana3.txt"});
+    EXPECT_EQ(recordfile::tablePathOf(record), dir.file({"registro", "Ana3.csv"}));
     try {
         static_cast<void>(recordfile::saveTableBeside(record, smallTable()));
         ADD_FAILURE();
     } catch (const EError& e) {
-        EXPECT_EQ(e.message(), "Cannot create file " + dir.folder() + "registro/Ana3.csv");
+        EXPECT_EQ(e.message(), "Cannot create file " + dir.file({"registro", "Ana3.csv"}));
     }
-    EXPECT_EQ(dir.read("registro/Ana3.csv"), "someone's table");
+    EXPECT_EQ(dir.read(pathIn({"registro", "Ana3.csv"})), "someone's table");
     EXPECT_EQ(names(dir.path() / "registro"), (std::set<std::string>{"Ana3.txt", "Ana3.csv"}));
 }
 

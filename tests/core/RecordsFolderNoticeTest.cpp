@@ -30,8 +30,8 @@ TEST(RecordsFolderNotice, ToldAtTheStartAndTheSessionStartsAllTheSame) {
         s.run(&TForm1::BitBtn2Click);
         if (c.notice) {
             ASSERT_EQ(s.dialogs.infos.size(), 1u);
-            EXPECT_EQ(s.dialogs.infos[0].rfind(W(c.notice) + s.dir.folder() + "registro/\n", 0),
-                      0u);
+            const Bytes folder = s.dir.file({"registro"}) + nativeSeparator();
+            EXPECT_EQ(s.dialogs.infos[0].rfind(W(c.notice) + folder + "\n", 0), 0u);
         } else {
             EXPECT_TRUE(s.dialogs.infos.empty());
         }

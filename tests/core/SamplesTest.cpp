@@ -1,3 +1,4 @@
+#include "platform/core/FilesNative.h"
 #include "session/Jpeg.h"
 #include "session/Wav.h"
 
@@ -64,7 +65,7 @@ TEST(SamplesShipped, PicturesDecodeAt121Pixels) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         // Kept whole: the area is far larger than the pictures.
-        const Picture p = loadJpegFile((kSamples / c.file).string(), c.file, {4096, 4096});
+        const Picture p = loadJpegFile(fromNative(kSamples / c.file), c.file, {4096, 4096});
         ASSERT_EQ(p.width, 121);
         ASSERT_EQ(p.height, 121);
         for (int ch = 0; ch < 3; ++ch)
@@ -75,7 +76,7 @@ TEST(SamplesShipped, PicturesDecodeAt121Pixels) {
 TEST(SamplesShipped, SoundsArePlayable) {
     for (const char* file : {"correto.wav", "errado.wav"}) {
         SCOPED_TRACE(file);
-        EXPECT_TRUE(isPlayableWav((kSamples / file).string()));
+        EXPECT_TRUE(isPlayableWav(fromNative(kSamples / file)));
     }
 }
 

@@ -1,4 +1,5 @@
 // The phases, the trial cycle and their failures, event by event.
+#include "platform/core/Files.h"
 #include "support/Session.h"
 
 #include <gtest/gtest.h>
@@ -415,8 +416,8 @@ TEST(Failures, FailedSaveKeepsTheWindowOpenAndEveryTryAddsAnEndLine) {
     toFirstBlock(s);
     EXPECT_FALSE(s.form->closeRequest());
     ASSERT_EQ(s.dialogs.errors.size(), 1u);
-    EXPECT_EQ(s.dialogs.errors[0].rfind("Cannot create file " + s.dir.folder() + "registro/", 0),
-              0u);
+    const Bytes folder = s.dir.file({"registro"}) + nativeSeparator();
+    EXPECT_EQ(s.dialogs.errors[0].rfind("Cannot create file " + folder, 0), 0u);
     EXPECT_FALSE(s.form->terminated());
     EXPECT_TRUE(s.form->duratimer.Enabled()); // the session goes on
     s.dir.mkdir("registro");

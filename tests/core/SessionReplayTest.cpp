@@ -1,5 +1,6 @@
 // A whole session replayed event by event, with the clock readings and tick counts of a real
 // run, and the saved record compared byte for byte.
+#include "platform/core/FilesNative.h"
 #include "support/Session.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,8 @@ namespace orv::test {
 namespace {
 
 std::string expectedRecord(const Bytes& folder) {
-    std::ifstream in(std::string(ORVALEN_TEST_DATA) + "/session/example.txt", std::ios::binary);
+    std::ifstream in(std::filesystem::path(ORVALEN_TEST_DATA) / "session" / "example.txt",
+                     std::ios::binary);
     std::string line, out;
     while (std::getline(in, line)) {
         Bytes l = utf8ToCp1252(line);
@@ -104,7 +106,7 @@ TEST(SessionReplay, ExampleSessionSavesTheExpectedRecordByteForByte) {
 
     const auto saved = s.savedRecords();
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0].filename().string(), "Ana417.txt");
+    EXPECT_EQ(fromNative(saved[0].filename()), "Ana417.txt");
     EXPECT_EQ(TempDir::readPath(saved[0]), expectedRecord(s.dir.folder()));
     EXPECT_TRUE(s.random.script.empty());
     EXPECT_EQ(s.sound.played.size(), 6u);

@@ -1,6 +1,7 @@
 // The trial table of whole sessions run headless on virtual time: saved beside the record with
 // its number, read back and checked against what the session did; recovered with the record after
 // a kill; and a table that cannot be written at close.
+#include "platform/core/FilesNative.h"
 #include "session/TrialTable.h"
 #include "support/FailingDisk.h"
 #include "support/Session.h"
@@ -138,7 +139,7 @@ TrialTable readTable(const fs::path& file) {
 std::vector<std::string> registro(const Session& s) {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(s.dir.path() / "registro"))
-        out.push_back(e.path().filename().string());
+        out.push_back(fromNative(e.path().filename()));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -174,10 +175,10 @@ TEST(SessionTable, AWholeSessionSavesItsTableBesideTheRecord) {
     ASSERT_TRUE(s.dialogs.errors.empty()) << s.dialogs.errors.front();
 
     EXPECT_EQ(registro(s), (std::vector<std::string>{"Ana417.csv", "Ana417.txt"}));
-    EXPECT_EQ(f.savedTablePath(), s.dir.folder() + "registro/Ana417.csv");
-    EXPECT_EQ(s.dir.read("registro/Ana417.txt"), f.regmemo->Lines.text());
-    const std::string bytes = s.dir.read("registro/Ana417.csv");
-    const TrialTable table = readTable(s.dir.path() / "registro/Ana417.csv");
+    EXPECT_EQ(f.savedTablePath(), s.dir.file({"registro", "Ana417.csv"}));
+    EXPECT_EQ(s.dir.read(pathIn({"registro", "Ana417.txt"})), f.regmemo->Lines.text());
+    const std::string bytes = s.dir.read(pathIn({"registro", "Ana417.csv"}));
+    const TrialTable table = readTable(s.dir.at({"registro", "Ana417.csv"}));
     // Written by the project's writer: reading and writing again gives the same bytes.
     EXPECT_EQ(trialTableBytes(table), bytes);
 
@@ -239,8 +240,8 @@ TEST(SessionTable, AKilledSessionIsRecoveredWithItsTable) {
         NextStart next(s->dir);
         EXPECT_TRUE(next.fakes.dialogs.errors.empty());
         EXPECT_EQ(registro(*s), (std::vector<std::string>{"Ana321.csv", "Ana321.txt"}));
-        EXPECT_EQ(s->dir.read("registro/Ana321.txt"), lines);
-        const TrialTable table = readTable(s->dir.path() / "registro/Ana321.csv");
+        EXPECT_EQ(s->dir.read(pathIn({"registro", "Ana321.txt"})), lines);
+        const TrialTable table = readTable(s->dir.at({"registro", "Ana321.csv"}));
         TrialSession e = expectedSession(*s);
         e.sessionId = table.session.sessionId;
         e.recordFile = "Ana321.txt";
@@ -281,11 +282,11 @@ TEST(SessionTable, ATableThatCannotBeWrittenAtCloseFollowsAtTheNextStart) {
             EXPECT_TRUE(s->form->closeRequest());
         }
         const Bytes lines = s->form->regmemo->Lines.text();
-        EXPECT_EQ(s->form->savedRecordPath(), s->dir.folder() + "registro/Ana417.txt");
+        EXPECT_EQ(s->form->savedRecordPath(), s->dir.file({"registro", "Ana417.txt"}));
         EXPECT_TRUE(s->form->savedTablePath().empty());
-        EXPECT_EQ(s->dir.read("registro/Ana417.txt"), lines);
+        EXPECT_EQ(s->dir.read(pathIn({"registro", "Ana417.txt"})), lines);
         ASSERT_EQ(s->dialogs.errors.size(), 1u);
-        EXPECT_NE(s->dialogs.errors[0].find(s->dir.folder() + "registro/Ana417.txt"), Bytes::npos);
+        EXPECT_NE(s->dialogs.errors[0].find(s->dir.file({"registro", "Ana417.txt"})), Bytes::npos);
         EXPECT_NE(s->dialogs.errors[0].find(W("tabela de itens não pôde ser salva")), Bytes::npos);
         // The journal stays for the table.
         const auto left = registro(*s);
@@ -297,11 +298,11 @@ TEST(SessionTable, ATableThatCannotBeWrittenAtCloseFollowsAtTheNextStart) {
         NextStart next(s->dir);
         EXPECT_TRUE(next.fakes.dialogs.errors.empty());
         ASSERT_EQ(next.fakes.dialogs.infos.size(), 1u);
-        EXPECT_NE(next.fakes.dialogs.infos[0].find(s->dir.folder() + "registro/Ana417.csv"),
+        EXPECT_NE(next.fakes.dialogs.infos[0].find(s->dir.file({"registro", "Ana417.csv"})),
                   Bytes::npos);
         EXPECT_EQ(registro(*s), (std::vector<std::string>{"Ana417.csv", "Ana417.txt"}));
-        EXPECT_EQ(s->dir.read("registro/Ana417.txt"), lines);
-        const TrialTable table = readTable(s->dir.path() / "registro/Ana417.csv");
+        EXPECT_EQ(s->dir.read(pathIn({"registro", "Ana417.txt"})), lines);
+        const TrialTable table = readTable(s->dir.at({"registro", "Ana417.csv"}));
         EXPECT_EQ(table.session.recordFile, "Ana417.txt");
         EXPECT_TRUE(table.session.complete);
         EXPECT_TRUE(table.session.recovered);

@@ -1,6 +1,7 @@
 // The trial table: its exact bytes, its quoting, reading it back with our reader and with
 // Python's csv module, and what the reader refuses.
 #include "session/TrialTable.h"
+#include "platform/core/FilesNative.h"
 #include "support/Command.h"
 #include "support/TempDir.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace orv {
@@ -341,13 +343,16 @@ std::string hex(const std::string& s) {
 }
 
 TEST(TrialTable, PythonsCsvModuleReadsTheSameFields) {
+    const std::string python = ORVALEN_PYTHON;
+    if (python.empty() || !std::filesystem::is_regular_file(toNative(python)))
+        GTEST_SKIP() << "no Python for this system to read the table with (\"" << python
+                     << "\"); name one with -DORVALEN_PYTHON3=<path>";
     const TrialTable t = sampleTable();
     test::TempDir dir("tabela com acentuação");
     dir.write("Ana Souza417.csv", trialTableBytes(t));
-    const std::string command = std::string(ORVALEN_PYTHON) + " " + ORVALEN_TEST_DATA +
-                                "/tables/csv_fields.py '" +
-                                (dir.path() / "Ana Souza417.csv").string() + "'";
-    const auto [status, got] = test::runCommand(command);
+    const std::string script =
+        fromNative(std::filesystem::path(ORVALEN_TEST_DATA) / "tables" / "csv_fields.py");
+    const auto [status, got] = test::runProgram(python, {script, dir.file({"Ana Souza417.csv"})});
     ASSERT_EQ(status, 0) << got;
 
     // Every field our parser sees, hex-encoded, one row per line: Python must see the same.

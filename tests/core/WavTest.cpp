@@ -1,4 +1,5 @@
 #include "session/Wav.h"
+#include "platform/core/FilesNative.h"
 #include "support/WavFiles.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
     std::string write(const std::string& name, const std::string& bytes) {
         const fs::path p = dir_ / name;
         std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
+        return fromNative(p);
     }
 
     fs::path dir_;
@@ -109,8 +110,8 @@ TEST_F(WavCheck, JudgesFilesByFormatAndData) {
 }
 
 TEST_F(WavCheck, RefusesWhatCannotBeRead) {
-    EXPECT_FALSE(isPlayableWav((dir_ / "nao-existe.wav").string()));
-    EXPECT_FALSE(isPlayableWav(dir_.string()));
+    EXPECT_FALSE(isPlayableWav(fromNative(dir_ / "nao-existe.wav")));
+    EXPECT_FALSE(isPlayableWav(fromNative(dir_)));
 }
 
 TEST_F(WavCheck, RefusesFilesOver64MB) {
@@ -120,12 +121,12 @@ TEST_F(WavCheck, RefusesFilesOver64MB) {
     const std::string head =
         riff(chunk("fmt ", fmtBody(Format{})) + chunkHeader("data", dataBytes));
     const std::string path = write("grande.wav", head);
-    fs::resize_file(path, head.size() + dataBytes);
+    fs::resize_file(toNative(path), head.size() + dataBytes);
     EXPECT_FALSE(isPlayableWav(path));
-    fs::resize_file(path, head.size() + dataBytes - 64);
+    fs::resize_file(toNative(path), head.size() + dataBytes - 64);
     const std::string smaller =
         riff(chunk("fmt ", fmtBody(Format{})) + chunkHeader("data", dataBytes - 64));
-    std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << smaller;
+    std::fstream(toNative(path), std::ios::binary | std::ios::in | std::ios::out) << smaller;
     EXPECT_TRUE(isPlayableWav(path));
 }
 

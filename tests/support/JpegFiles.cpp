@@ -1,5 +1,8 @@
 #include "JpegFiles.h"
 
+#include "CFile.h"
+#include "platform/core/FilesNative.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -104,14 +107,14 @@ std::string encode(const Recipe& recipe) {
 }
 
 void write(const std::filesystem::path& path, const Recipe& recipe) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot create " + path.string());
+    std::FILE* f = test::openCFile(path, "wb");
+    if (!f) throw std::runtime_error("cannot create " + fromNative(path));
     {
         Encoder e;
         jpeg_stdio_dest(&e.cinfo, f);
         compress(recipe, e.cinfo);
     }
-    if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path.string());
+    if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + fromNative(path));
 }
 
 } // namespace orv::jpegfile

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds Orvalen's core for Windows x86-64 on this Debian machine: the layers that need no window
+# (platform/core/, session/, form/), each layer's link check and the core tests, into
+# build-windows/ (build-windows/orvalen_core_tests.exe). With --test it also runs the tests under
+# Wine, without a display.
+#
+# libjpeg-turbo, which Debian builds only for Debian, comes from Debian's source package; it and
+# googletest (from the sources Debian installs) are built for Windows once per build folder, into
+# build-windows/deps/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+case "${1:-}" in
+"") run_tests=0 ;;
+--test) run_tests=1 ;;
+*)
+    echo "usage: $0 [--test]" >&2
+    exit 2
+    ;;
+esac
+scripts/install-deps.sh --windows
+
+out=$PWD/build-windows
+deps=$out/deps
+toolchain=$PWD/cmake/Toolchain-MinGW64.cmake
+jobs=$(nproc)
+mkdir -p "$deps"
+
+# Builds a library for Windows with its own CMake and installs it into deps/, once; what it says
+# goes to deps/<name>.log, shown when it fails.
+build_library() { # name source-folder [cmake options...]
+    local name=$1 source=$2 log=$deps/$1.log
+    shift 2
+    [ -f "$deps/$name.built" ] && return 0
+    echo "Building $name for Windows (once per build folder)"
+    if ! {
+        cmake -S "$source" -B "$deps/$name-build" -G Ninja -Wno-dev \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_INSTALL_PREFIX="$deps" "$@" &&
+            cmake --build "$deps/$name-build" -j "$jobs" &&
+            cmake --install "$deps/$name-build"
+    } >"$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        echo "building $name failed; all it said is in $log" >&2
+        exit 1
+    fi
+    touch "$deps/$name.built"
+}
+
+if [ ! -f "$deps/libjpeg-turbo.built" ]; then
+    echo "Getting Debian's source package of libjpeg-turbo"
+    rm -rf "$deps/source"
+    mkdir -p "$deps/source"
+    if ! (cd "$deps/source" && apt-get source libjpeg-turbo) >"$deps/source.log" 2>&1; then
+        cat "$deps/source.log" >&2
+        exit 1
+    fi
+    jpeg_source=$(find "$deps/source" -mindepth 1 -maxdepth 1 -type d -name 'libjpeg-turbo-*')
+    build_library libjpeg-turbo "$jpeg_source" -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
+fi
+build_library googletest /usr/src/googletest -DBUILD_GMOCK=OFF
+
+cmake -S . -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$deps" \
+    -DORVALEN_WERROR=ON -DORVALEN_GUI=OFF -DORVALEN_BENCH=OFF >/dev/null
+cmake --build "$out" -j "$jobs"
+[ "$run_tests" = 1 ] || exit 0
+
+# Wine's own folder for this build, made at the first run; no display, no Mono or Gecko asked for.
+export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+if [ ! -d "$WINEPREFIX" ]; then
+    echo "Making Wine's folder $WINEPREFIX"
+    wine wineboot --init >/dev/null 2>&1 || true
+fi
+status=0
+wine "$out/orvalen_core_tests.exe" || status=$?
+wineserver -w
+exit "$status"
