@@ -2,6 +2,7 @@
 // the record reader gives, or the merge would leave its measured times out.
 #include "StudyFixture.h"
 
+#include "session/Phase.h"
 #include "support/Session.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ void runSession(Session& s, int items, bool kill) {
         ASSERT_TRUE(again.dispatch([&] { again.FormCreate(); }));
         return;
     }
-    if (f.fase == 6) {
+    if (f.fase == phase::FinalRating) {
         s.timers->advance(1200);
         s.run(&TForm1::Button14Click);
     }
