@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds Orvalen's core for Windows x86-64 on this Debian machine: the layers that need no window
-# (platform/core/, session/, form/), each layer's link check and the core tests, into
-# build-windows/ (build-windows/orvalen_core_tests.exe). With --test it also runs the tests under
+# Builds Orvalen for Windows x86-64 on this Debian machine: the layers (platform/core/, session/,
+# form/, win32/), each layer's link check and the tests, into build-windows/
+# (orvalen_core_tests.exe, orvalen_win32_tests.exe). With --test it also runs the tests under
 # Wine, without a display.
 #
 # libjpeg-turbo, which Debian builds only for Debian, comes from Debian's source package; it and
@@ -73,5 +73,6 @@ if [ ! -d "$WINEPREFIX" ]; then
 fi
 status=0
 wine "$out/orvalen_core_tests.exe" || status=$?
+wine "$out/orvalen_win32_tests.exe" || status=$?
 wineserver -w
 exit "$status"

@@ -1,0 +1,17 @@
+# The Windows window: its services on the Windows API (win32/) and the view that draws the form
+# model with native controls (win32/view/), with their tests, run under Wine here.
+orvalen_layer(orvalen_win32 win32 win32/view)
+target_link_libraries(orvalen_win32 PUBLIC orvalen_form)
+target_link_libraries(orvalen_win32 PRIVATE user32 gdi32 comdlg32 winmm shell32 ole32 uuid)
+# Every text goes to the system through the W functions: the A names are not even declared.
+target_compile_definitions(orvalen_win32 PUBLIC UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+orvalen_layer_alone(orvalen_win32)
+
+file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp)
+add_executable(orvalen_win32_tests ${WIN32_TEST_SOURCES})
+target_link_libraries(orvalen_win32_tests PRIVATE orvalen_win32 orvalen_testsupport GTest::gtest
+    GTest::gtest_main)
+target_compile_definitions(orvalen_win32_tests PRIVATE
+    ORVALEN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    ORVALEN_SAMPLES="${CMAKE_CURRENT_SOURCE_DIR}/samples")
+orvalen_discover_tests(orvalen_win32_tests)
