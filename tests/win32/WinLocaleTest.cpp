@@ -1,0 +1,100 @@
+// The user's time and date settings, read from Windows format pictures.
+#include "win32/WinLocale.h"
+#include "win32/WideText.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+namespace orv {
+namespace {
+
+TEST(WinLocale, PicturesBecomeTheLocaleSettings) {
+    struct Case {
+        const char* locale;
+        const wchar_t *time, *date, *am, *pm;
+        bool hour24, leadingZero, designatorFirst;
+        const char *separator, *shortDate, *dateSeparator, *amDesignator;
+    };
+    const Case cases[] = {
+        {"pt-BR", L"HH:mm:ss", L"dd/MM/yyyy", L"", L"", true, true, false, ":", "dd/MM/yyyy", "/",
+         "AM"},
+        {"en-US", L"h:mm:ss tt", L"M/d/yyyy", L"AM", L"PM", false, false, false, ":", "M/d/yyyy",
+         "/", "AM"},
+        {"de-DE", L"HH:mm:ss", L"dd.MM.yyyy", L"", L"", true, true, false, ":", "dd/MM/yyyy", ".",
+         "AM"},
+        {"Japanese-like, designator first", L"tt h:mm:ss", L"yyyy/MM/dd", L"\u5348\u524D",
+         L"\u5348\u5F8C", false, false, true, ":", "yyyy/MM/dd", "/", "AM"},
+        {"one-letter designator", L"hh:mm:ss t", L"yy-MM-dd", L"a", L"p", false, true, false, ":",
+         "yy/MM/dd", "-", "a"},
+        {"Portuguese designators", L"h:mm:ss tt", L"dd/MM/yy", L"da manh\u00E3", L"da tarde", false,
+         false, false, ":", "dd/MM/yy", "/", "da manh\xE3"},
+        {"quoted text", L"HH'h'mm'm'ss's'", L"d 'de' MMMM 'de' yyyy", L"", L"", true, true, false,
+         "h", "d/'de'/MM/'de'/yyyy", " ", "AM"},
+        {"dots", L"H.mm.ss", L"d.M.yyyy", L"", L"", true, false, false, ".", "d/M/yyyy", ".", "AM"},
+        // The record cannot write these: the date separator stands between the fields instead.
+        {"characters outside the code page", L"H\u2236mm\u2236ss", L"yyyy\u5E74M\u6708d\u65E5", L"",
+         L"", true, false, false, ":", "yyyy/M/d", "/", "AM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const LocaleFormat f = localeFormatFromPictures(c.time, c.date, c.am, c.pm);
+        EXPECT_EQ(f.hour24, c.hour24);
+        EXPECT_EQ(f.hourLeadingZero, c.leadingZero);
+        EXPECT_EQ(f.designatorFirst, c.designatorFirst);
+        EXPECT_EQ(f.timeSeparator, c.separator);
+        EXPECT_EQ(f.shortDateFormat, c.shortDate);
+        EXPECT_EQ(f.dateSeparator, c.dateSeparator);
+        EXPECT_EQ(f.amDesignator, c.amDesignator);
+    }
+}
+
+TEST(WinLocale, StampsComeOutAsTheLocaleWritesThem) {
+    const DateTime morning{2026, 3, 7, 9, 5, 40, 0};
+    const DateTime afternoon{2026, 3, 7, 15, 5, 40, 0};
+    const LocaleFormat us = localeFormatFromPictures(L"h:mm:ss tt", L"M/d/yyyy", L"AM", L"PM");
+    EXPECT_EQ(formatTime(us, morning), "9:05:40 AM");
+    EXPECT_EQ(formatTime(us, afternoon), "3:05:40 PM");
+    EXPECT_EQ(formatDate(us, morning), "3/7/2026");
+    const LocaleFormat ja =
+        localeFormatFromPictures(L"tt h:mm:ss", L"yyyy/MM/dd", L"\u5348\u524D", L"\u5348\u5F8C");
+    EXPECT_EQ(formatTime(ja, afternoon), "PM 3:05:40");
+    const LocaleFormat br = localeFormatFromPictures(L"HH:mm:ss", L"dd/MM/yyyy", L"", L"");
+    EXPECT_EQ(formatTime(br, morning), "09:05:40");
+    EXPECT_EQ(formatDate(br, morning), "07/03/2026");
+}
+
+// What the system itself writes with the user's formats, for a morning and an afternoon: the
+// settings read from it must write the same. Under Wine the user's locale follows LANG (pt_BR,
+// en_US, de_DE and ja_JP tried here).
+TEST(WinLocale, TheUsersSettingsWriteWhatWindowsWrites) {
+    const LocaleFormat f = readLocaleFormat();
+    for (const DateTime& t :
+         {DateTime{2026, 3, 7, 9, 5, 40, 0}, DateTime{2026, 12, 24, 21, 0, 3, 0}}) {
+        SYSTEMTIME s{};
+        s.wYear = static_cast<WORD>(t.year);
+        s.wMonth = static_cast<WORD>(t.month);
+        s.wDay = static_cast<WORD>(t.day);
+        s.wHour = static_cast<WORD>(t.hour);
+        s.wMinute = static_cast<WORD>(t.minute);
+        s.wSecond = static_cast<WORD>(t.second);
+        wchar_t time[128] = {};
+        wchar_t date[128] = {};
+        ASSERT_GT(GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &s, nullptr, time, 128), 0);
+        ASSERT_GT(GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &s, nullptr, date, 128,
+                                  nullptr),
+                  0);
+        // Where the code page cannot hold what Windows writes, the stamps keep to what it can
+        // (the table above); the comparison is for the locales it can.
+        for (const std::wstring& written : {std::wstring(time), std::wstring(date)})
+            if (wideFromCp1252(cp1252FromWide(written)) != written)
+                GTEST_SKIP() << "the user's locale writes outside Windows-1252";
+        EXPECT_EQ(formatTime(f, t), cp1252FromWide(time));
+        EXPECT_EQ(formatDate(f, t), cp1252FromWide(date));
+    }
+}
+
+} // namespace
+} // namespace orv
