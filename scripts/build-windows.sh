@@ -2,7 +2,8 @@
 # Builds Orvalen for Windows x86-64 on this Debian machine: the layers (platform/core/, session/,
 # form/, win32/), each layer's link check and the tests, into build-windows/
 # (orvalen_core_tests.exe, orvalen_win32_tests.exe). With --test it also runs the tests under
-# Wine, without a display.
+# Wine: the core's without a display, the window's on a virtual one (Xvfb), which Wine needs to
+# open a message box or a file dialog.
 #
 # libjpeg-turbo, which Debian builds only for Debian, comes from Debian's source package; it and
 # googletest (from the sources Debian installs) are built for Windows once per build folder, into
@@ -73,6 +74,9 @@ if [ ! -d "$WINEPREFIX" ]; then
 fi
 status=0
 wine "$out/orvalen_core_tests.exe" || status=$?
-wine "$out/orvalen_win32_tests.exe" || status=$?
+# Wine's desktop process, made without a display, must end first: it would serve the next
+# program's windows without one.
+wineserver -w
+xvfb-run -a wine "$out/orvalen_win32_tests.exe" || status=$?
 wineserver -w
 exit "$status"
