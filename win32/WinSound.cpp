@@ -1,0 +1,16 @@
+#include "WinSound.h"
+
+#include "WideText.h"
+
+#include <windows.h>
+
+#include <mmsystem.h>
+
+namespace orv {
+
+void WinSound::play(const Bytes& path) {
+    // Without SND_NODEFAULT: the default sound stands in for a file that cannot be played.
+    PlaySoundW(wideFromPath(path).c_str(), nullptr, SND_FILENAME | SND_ASYNC);
+}
+
+} // namespace orv
