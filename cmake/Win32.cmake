@@ -15,3 +15,7 @@ target_compile_definitions(orvalen_win32_tests PRIVATE
     ORVALEN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     ORVALEN_SAMPLES="${CMAKE_CURRENT_SOURCE_DIR}/samples")
 orvalen_discover_tests(orvalen_win32_tests)
+
+# How close to their deadlines the timers tick on this system (bench/win32/); run by hand.
+add_executable(orvalen_tick_bench bench/win32/TickBench.cpp)
+target_link_libraries(orvalen_tick_bench PRIVATE orvalen_win32)
