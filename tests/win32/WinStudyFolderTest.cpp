@@ -1,0 +1,43 @@
+// Where the study folder is on Windows: the names the rule is given, read from the system.
+#include "win32/WinStudyFolder.h"
+#include "win32/WideText.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+
+namespace orv {
+namespace {
+
+std::filesystem::path asPath(const NativePath& path) {
+    return {wideFromPath(path)};
+}
+
+TEST(WinStudyFolder, ProgramAndDocumentsFoldersAreFolders) {
+    const NativePath program = programFolder();
+    EXPECT_TRUE(std::filesystem::exists(asPath(program) / L"orvalen_win32_tests.exe")) << program;
+    const NativePath documents = documentsFolder();
+    ASSERT_FALSE(documents.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(asPath(documents))) << documents;
+}
+
+TEST(WinStudyFolder, TheEnvironmentsFolderKeepsCharactersOutsideTheCodePage) {
+    ASSERT_TRUE(SetEnvironmentVariableW(L"ORVALEN_PASTA", L"D:\\\u0413rupo \u20AC\\estudo"));
+    EXPECT_EQ(environmentStudyFolder(), "D:\\\xD0\x93rupo \xE2\x82\xAC\\estudo");
+    const StudyFolderChoice chosen = chooseWinStudyFolder("");
+    EXPECT_EQ(chosen.path, "D:\\\xD0\x93rupo \xE2\x82\xAC\\estudo");
+    EXPECT_FALSE(chosen.ownFolder);
+    // The command line goes first.
+    EXPECT_EQ(chooseWinStudyFolder("E:\\outro").path, "E:\\outro");
+    ASSERT_TRUE(SetEnvironmentVariableW(L"ORVALEN_PASTA", nullptr));
+    EXPECT_EQ(environmentStudyFolder(), "");
+    // The test program's folder, a build folder, can be written: a copied program's case.
+    const StudyFolderChoice own = chooseWinStudyFolder("");
+    EXPECT_TRUE(own.ownFolder);
+    EXPECT_EQ(own.path, programFolder());
+}
+
+} // namespace
+} // namespace orv
