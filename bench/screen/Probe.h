@@ -12,8 +12,12 @@ constexpr int kPreDs = 10, kFeedbackDs = 30, kBlackoutDs = 10;
 constexpr int kThinkMs = 500;
 
 struct Options {
-    std::string display;   // an X server to use; empty: the probe starts an Xvfb of its own
-    std::string program;   // the program, for session runs
+    std::string display; // an X server to use; empty: the probe starts an Xvfb of its own
+    std::string program; // the program, for session runs
+    // Wine, when the program is the Windows build: it is started as `wine program`, its study
+    // folder given as Wine names it (Z:\...), and it is ended with Alt+F4, since a signal ends a
+    // Windows program under Wine without a word to its window.
+    std::string wine;
     std::string flipper;   // the flipper, for the self-test
     std::string qtFlipper; // the bare Qt window, for the self-test's Qt rows (optional)
     int runs = 2;          // sessions, each a fresh start of the program

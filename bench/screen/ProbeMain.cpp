@@ -5,6 +5,7 @@
 //
 //   orvalen_screen_probe session --program PATH [--runs N] [--trials N] [--load]
 //                        [--trials-out FILE] (every item's figures as CSV)
+//                        [--wine PATH] (the program is orvalen.exe, run under this Wine)
 //   orvalen_screen_probe selftest --flipper PATH [--qt-flipper PATH] [--changes N] [--load]
 //                        [--session-pace] (the flippers change at a session's pace)
 //   common options: [--display :N] (an X server already running) [--verbose] [--header]
@@ -42,6 +43,8 @@ int main(int argc, char* argv[]) {
                 o.display = value();
             else if (a == "--program")
                 o.program = value();
+            else if (a == "--wine")
+                o.wine = value();
             else if (a == "--flipper")
                 o.flipper = value();
             else if (a == "--qt-flipper")

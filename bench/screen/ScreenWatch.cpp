@@ -211,4 +211,21 @@ void ScreenWatch::type(const std::string& text) {
     }
 }
 
+void ScreenWatch::chord(const std::vector<std::string>& keys) {
+    std::vector<KeyCode> codes;
+    for (const std::string& k : keys) {
+        const KeySym sym = XStringToKeysym(k.c_str());
+        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(dpy_, sym);
+        if (code == 0) throw std::runtime_error("no key " + k);
+        codes.push_back(code);
+    }
+    for (const KeyCode code : codes)
+        XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
+    XFlush(dpy_);
+    pumpUntil(nowNs() + 40 * kMs);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+        XTestFakeKeyEvent(dpy_, *it, False, CurrentTime);
+    XFlush(dpy_);
+}
+
 } // namespace orv::screen

@@ -63,6 +63,8 @@ public:
     std::int64_t click(Point p, int holdMs);
     // Types lower-case ASCII letters and digits, key by key.
     void type(const std::string& text);
+    // Presses the keys (X key names, "Alt_L", "F4") in order and releases them in reverse.
+    void chord(const std::vector<std::string>& keys);
 
 private:
     struct Area {

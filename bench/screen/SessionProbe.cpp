@@ -12,6 +12,7 @@
 #include "support/Materials.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -165,6 +166,13 @@ Session runSession(const Options& o, const std::string& display, ScreenWatch& w,
     Child::Setup setup;
     setup.argv = {o.program, "--pasta", dir.path().string()};
     setup.setEnv = {"DISPLAY=" + display};
+    if (!o.wine.empty()) {
+        // Wine shows the machine's root as drive Z:.
+        std::string folder = "Z:" + dir.path().string();
+        std::replace(folder.begin(), folder.end(), '/', '\\');
+        setup.argv = {o.wine, o.program, "--pasta", folder};
+        setup.setEnv.emplace_back("WINEDEBUG=-all");
+    }
     setup.unsetEnv = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LD_PRELOAD"};
     setup.logFile = log;
     Child program(setup);
@@ -224,12 +232,17 @@ Session runSession(const Options& o, const std::string& display, ScreenWatch& w,
     d.settle(s.trials.back().next.at, false, "the final rating");
     d.settle(d.click(l.ratingsConfirm), true, "the closing page");
 
-    // Ended as the desktop's logout would: the record and its table are saved, then it exits.
-    program.signal(SIGTERM);
+    // Ended as the desktop's logout would (under Wine, as Alt+F4 does): the record and its table
+    // are saved, then it exits.
+    const std::string how = o.wine.empty() ? "SIGTERM" : "Alt+F4";
+    if (o.wine.empty())
+        program.signal(SIGTERM);
+    else
+        w.chord({"Alt_L", "F4"});
     const auto status = program.waitUntil(nowNs() + 20'000 * kMs);
-    if (!status) d.fail("orvalen did not end within 20 s of SIGTERM");
+    if (!status) d.fail("orvalen did not end within 20 s of " + how);
     if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
-        d.fail("orvalen " + program.howEnded() + " after SIGTERM");
+        d.fail("orvalen " + program.howEnded() + " after " + how);
     s.rows = readTable(dir.path() / "registro");
     if (s.rows.size() != s.trials.size())
         throw std::runtime_error("the trial table has " + std::to_string(s.rows.size()) +
@@ -329,8 +342,8 @@ void sessionProbe(const Options& o, const std::string& display) {
     if (out) std::fclose(out);
 
     using bench::Report;
-    const std::string c =
-        o.loadName() + ", " + std::to_string(o.runs) + " x " + std::to_string(items) + " items";
+    const std::string c = (o.wine.empty() ? "" : "Windows build under Wine, ") + o.loadName() +
+                          ", " + std::to_string(o.runs) + " x " + std::to_string(items) + " items";
     for (const Series& x : series) {
         std::vector<double> all;
         std::string medians;
