@@ -3,21 +3,26 @@
 # form/, win32/), each layer's link check and the tests, into build-windows/
 # (orvalen_core_tests.exe, orvalen_win32_tests.exe). With --test it also runs the tests under
 # Wine: the core's without a display, the window's on a virtual one (Xvfb), which Wine needs to
-# open a message box or a file dialog.
+# open a message box or a file dialog. With --package it then makes the Windows packages
+# (scripts/package-windows.sh).
 #
 # libjpeg-turbo, which Debian builds only for Debian, comes from Debian's source package; it and
 # googletest (from the sources Debian installs) are built for Windows once per build folder, into
 # build-windows/deps/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-case "${1:-}" in
-"") run_tests=0 ;;
---test) run_tests=1 ;;
-*)
-    echo "usage: $0 [--test]" >&2
-    exit 2
-    ;;
-esac
+run_tests=0
+package=0
+for option in "$@"; do
+    case "$option" in
+    --test) run_tests=1 ;;
+    --package) package=1 ;;
+    *)
+        echo "usage: $0 [--test] [--package]" >&2
+        exit 2
+        ;;
+    esac
+done
 scripts/install-deps.sh --windows
 
 out=$PWD/build-windows
@@ -63,6 +68,7 @@ build_library googletest /usr/src/googletest -DBUILD_GMOCK=OFF
 cmake -S . -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$deps" \
     -DORVALEN_WERROR=ON -DORVALEN_GUI=OFF -DORVALEN_BENCH=OFF >/dev/null
 cmake --build "$out" -j "$jobs"
+if [ "$package" = 1 ]; then scripts/package-windows.sh "$out"; fi
 [ "$run_tests" = 1 ] || exit 0
 
 # Wine's own folder for this build, made at the first run; no display, no Mono or Gecko asked for.

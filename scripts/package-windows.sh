@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Makes the two Windows packages from a Windows build (build-windows/ unless another folder is
+# given), into its packages/ folder:
+#   orvalen-<version>-windows.zip  the portable folder orvalen-<version>/: orvalen.exe, the
+#                                  samples, an empty registro/ and LEIA-ME.txt; runs from anywhere
+#   orvalen-<version>-setup.exe    the installer (NSIS), of the same files but registro/
+# scripts/build-windows.sh --package builds first and then runs this.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build-windows}")
+scripts/install-deps.sh --windows
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+version=${version:-$(sed -n 's/^project(Orvalen VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)}
+if [ ! -f "$build/orvalen.exe" ]; then
+    echo "$build/orvalen.exe is missing: build the program first" >&2
+    exit 1
+fi
+
+out=$build/packages
+top=orvalen-$version
+stage=$out/$top
+rm -rf "$out"
+mkdir -p "$stage/registro"
+# Without its debugging information, which is most of the build's program.
+x86_64-w64-mingw32-strip -o "$stage/orvalen.exe" "$build/orvalen.exe"
+cp samples/* "$stage/"
+# A text file for Notepad: CR LF, and a byte-order mark so that the accents read right on every
+# Windows.
+{
+    printf '\xEF\xBB\xBF'
+    sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' package/windows/LEIA-ME.txt
+} >"$stage/LEIA-ME.txt"
+
+# The zip keeps the empty registro/ as an entry of its own.
+(cd "$out" && TZ=UTC zip -q -r -X "orvalen-$version-windows.zip" "$top")
+
+# The installer's file list, as NSIS macros: what it installs and, by the same names, all that
+# its uninstaller removes.
+list=$out/files.nsh
+{
+    echo '!macro InstallFiles'
+    (cd "$stage" && find . -maxdepth 1 -type f | sort | sed 's|^\./||') |
+        while read -r name; do echo "    File \"$stage/$name\""; done
+    echo '!macroend'
+    echo '!macro RemoveFiles'
+    (cd "$stage" && find . -maxdepth 1 -type f | sort | sed 's|^\./||') |
+        while read -r name; do echo "    Delete \"\$INSTDIR\\$name\""; done
+    echo '!macroend'
+} >"$list"
+makensis -V2 -DVERSION="$version" -DLIST="$list" -DOUTFILE="$out/orvalen-$version-setup.exe" \
+    package/windows/orvalen.nsi
+rm -rf "$stage" "$list"
+ls -l "$out"
