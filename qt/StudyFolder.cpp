@@ -5,8 +5,9 @@
 #include "qt/QtText.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace orv {
 
@@ -31,42 +32,18 @@ QString sampleFolderOf(const QString& programFolder) {
     return programFolder;
 }
 
-namespace {
-
-QString cannotUse(const QString& folder, const char* what) {
-    return QStringLiteral("A pasta do estudo %1 não pode ser %2. Escolha outra com --pasta.")
-        .arg(QDir::toNativeSeparators(folder), QString::fromUtf8(what));
-}
-
-} // namespace
-
 std::optional<QString> prepareStudyFolder(const StudyFolder& folder, const QString& samples,
                                           const QStringList& sampleFiles,
                                           const std::function<bool(const QString&)>& canWrite) {
-    QDir dir(folder.path);
-    if (!folder.ownFolder) {
-        if (!QDir().mkpath(folder.path) || !QFileInfo(folder.path).isDir())
-            return cannotUse(folder.path, "criada");
-        if (!canWrite(folder.path)) return cannotUse(folder.path, "gravada");
-        // A folder that already holds a study keeps its own materials.
-        const bool hasStudy = dir.exists(QStringLiteral("configpadrao.txt"));
-        const QDir from(samples);
-        // The samples folder may be a copied program's own folder, which holds other files too.
-        if (!hasStudy && from != dir) {
-            for (const QString& name : sampleFiles) {
-                const QString target = dir.filePath(name);
-                if (QFileInfo::exists(target)) continue;
-                // A sample that cannot be copied (a full disk) shows as a missing file at start-up.
-                if (!QFile::copy(from.filePath(name), target))
-                    qWarning("Orvalen: %s não foi copiado para a pasta do estudo.",
-                             qPrintable(name));
-            }
-        }
-    }
-    if (!dir.exists(QStringLiteral("registro")) && !folder.ownFolder &&
-        !dir.mkdir(QStringLiteral("registro")))
-        return cannotUse(dir.filePath(QStringLiteral("registro")), "criada");
-    return std::nullopt;
+    std::vector<Bytes> names;
+    names.reserve(static_cast<std::size_t>(sampleFiles.size()));
+    for (const QString& name : sampleFiles)
+        names.push_back(nativePath(name));
+    const auto problem = orv::prepareStudyFolder(
+        {nativePath(folder.path), folder.ownFolder}, nativePath(samples), names,
+        [&canWrite](const NativePath& path) { return canWrite(fromNativePath(path)); });
+    if (!problem) return std::nullopt;
+    return fromCp1252(*problem);
 }
 
 } // namespace orv

@@ -28,6 +28,16 @@ fs::path cleanFolder(const NativePath& folder) {
     return p;
 }
 
+bool isFolder(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+Bytes cannotUse(const fs::path& folder, const char* what) {
+    return "A pasta do estudo " + pathText(textOf(folder.lexically_normal().make_preferred())) +
+           " n\xE3o pode ser " + what + ". Escolha outra com --pasta.";
+}
+
 } // namespace
 
 StudyFolderChoice chooseStudyFolder(const NativePath& programFolder, const NativePath& commandLine,
@@ -48,6 +58,34 @@ bool studyFolderCanBeWritten(const NativePath& folder) {
         folder.size() >= separator.size() &&
         folder.compare(folder.size() - separator.size(), separator.size(), separator) == 0;
     return canCreateFileIn(ends || folder.empty() ? folder : folder + separator);
+}
+
+std::optional<Bytes> prepareStudyFolder(const StudyFolderChoice& folder, const NativePath& samples,
+                                        const std::vector<Bytes>& sampleFiles,
+                                        const std::function<bool(const NativePath&)>& canWrite) {
+    if (folder.ownFolder) return std::nullopt;
+    const fs::path dir = pathOf(folder.path);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!isFolder(dir)) return cannotUse(dir, "criada");
+    if (!canWrite(folder.path)) return cannotUse(dir, "gravada");
+    // A folder that already holds a study keeps its own materials; the samples folder may be a
+    // copied program's own folder, which holds other files too.
+    const fs::path from = pathOf(samples);
+    const bool hasStudy = fileSystem().exists(textOf(dir / "configpadrao.txt"));
+    if (!hasStudy && !fs::equivalent(from, dir, ec)) {
+        for (const Bytes& name : sampleFiles) {
+            Bytes content;
+            // A sample that cannot be copied (a full disk) shows as a missing file at start-up;
+            // a file already there is never replaced.
+            if (fileSystem().read(textOf(from / pathOf(name)), content))
+                (void)fileSystem().write(textOf(dir / pathOf(name)), content, true, false);
+        }
+    }
+    const fs::path records = pathOf(recordsFolderOf(folder.path));
+    fs::create_directory(records, ec);
+    if (!isFolder(records)) return cannotUse(records, "criada");
+    return std::nullopt;
 }
 
 NativePath recordsFolderOf(const NativePath& studyFolder) {

@@ -6,6 +6,8 @@
 #include "Files.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace orv {
 
@@ -25,6 +27,15 @@ chooseStudyFolder(const NativePath& programFolder, const NativePath& commandLine
 
 // Whether a file can be made in the folder (given with or without a separator at its end).
 [[nodiscard]] bool studyFolderCanBeWritten(const NativePath& folder);
+
+// Makes a chosen study folder ready: created when missing, given the sample files (names in the
+// samples folder) when it has no configuration yet (a file already there is never replaced) and
+// an empty registro/. The program's own folder is used as it is. Returns the Portuguese message
+// (Windows-1252) to show when the folder cannot be created or written.
+[[nodiscard]] std::optional<Bytes>
+prepareStudyFolder(const StudyFolderChoice& folder, const NativePath& samples,
+                   const std::vector<Bytes>& sampleFiles,
+                   const std::function<bool(const NativePath&)>& canWrite);
 
 // The folder of a study's records, registro/ in it.
 [[nodiscard]] NativePath recordsFolderOf(const NativePath& studyFolder);

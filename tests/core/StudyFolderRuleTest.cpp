@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv::test {
 namespace {
@@ -62,6 +65,75 @@ TEST(StudyFolderRule, AFolderCanBeWrittenWithOrWithoutItsSeparator) {
     EXPECT_TRUE(studyFolderCanBeWritten(folder + nativeSeparator()));
     EXPECT_FALSE(studyFolderCanBeWritten(folder + nativeSeparator() + "nenhuma"));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())); // the probe leaves nothing
+}
+
+// The folder's entries by name, as one line that a failure prints readably.
+std::string listing(const NativePath& folder) {
+    std::vector<Bytes> names = fileSystem().list(folder);
+    std::sort(names.begin(), names.end());
+    std::string line;
+    for (const Bytes& name : names)
+        line += (line.empty() ? "" : " ") + name;
+    return line;
+}
+
+std::string contentOf(const NativePath& path) {
+    Bytes content;
+    return fileSystem().read(path, content) ? content : "<missing>";
+}
+
+TEST(StudyFolderRule, AFolderIsMadeReadyWithoutReplacingAnything) {
+    TempDir dir;
+    const NativePath samples = dir.file({"amostras"});
+    ASSERT_TRUE(std::filesystem::create_directory(dir.at({"amostras"})));
+    writeWholeFile(dir.file({"amostras", "configpadrao.txt"}), "amostra");
+    writeWholeFile(dir.file({"amostras", "correto.txt"}), "Muito bem!");
+    writeWholeFile(dir.file({"amostras", "orvalen.exe"}), "programa");
+    const std::vector<Bytes> names{"configpadrao.txt", "correto.txt", "errado.txt"};
+    const auto anyFolder = [](const NativePath&) { return true; };
+
+    // A new folder, two levels down: the samples there are, and an empty registro/.
+    const NativePath fresh = dir.file({"a", "estudo"});
+    EXPECT_EQ(prepareStudyFolder({fresh, false}, samples, names, studyFolderCanBeWritten),
+              std::nullopt);
+    EXPECT_EQ(listing(fresh), "configpadrao.txt correto.txt registro");
+    EXPECT_EQ(contentOf(fresh + nativeSeparator() + "configpadrao.txt"), "amostra");
+    EXPECT_EQ(listing(recordsFolderOf(fresh)), "");
+
+    // A folder without a configuration keeps the files it has; one with it gets nothing.
+    const NativePath partial = dir.file({"parcial"});
+    ASSERT_TRUE(std::filesystem::create_directory(dir.at({"parcial"})));
+    writeWholeFile(dir.file({"parcial", "correto.txt"}), "Meu texto");
+    EXPECT_EQ(prepareStudyFolder({partial, false}, samples, names, anyFolder), std::nullopt);
+    EXPECT_EQ(contentOf(dir.file({"parcial", "correto.txt"})), "Meu texto");
+    EXPECT_EQ(contentOf(dir.file({"parcial", "configpadrao.txt"})), "amostra");
+    writeWholeFile(dir.file({"parcial", "registro", "ana1.txt"}), "registro");
+    std::filesystem::remove(dir.at({"parcial", "correto.txt"}));
+    EXPECT_EQ(prepareStudyFolder({partial, false}, samples, names, anyFolder), std::nullopt);
+    EXPECT_EQ(listing(partial), "configpadrao.txt registro");
+    EXPECT_EQ(contentOf(dir.file({"parcial", "registro", "ana1.txt"})), "registro");
+
+    // The program's own folder is used as it is.
+    EXPECT_EQ(prepareStudyFolder({samples, true}, dir.folder(), names, anyFolder), std::nullopt);
+    EXPECT_EQ(listing(samples), "configpadrao.txt correto.txt orvalen.exe");
+}
+
+TEST(StudyFolderRule, AFolderThatCannotBeMadeOrWrittenIsRefusedInPortuguese) {
+    TempDir dir;
+    writeWholeFile(dir.file({"arquivo"}), "x");
+    const NativePath underFile = dir.file({"arquivo", "estudo"});
+    const auto refused = prepareStudyFolder({underFile, false}, dir.folder(), {},
+                                            [](const NativePath&) { return true; });
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(*refused, "A pasta do estudo " + pathText(underFile) +
+                            " n\xE3o pode ser criada. Escolha outra com --pasta.");
+    const NativePath readOnly = dir.file({"somente-leitura"});
+    const auto unwritable = prepareStudyFolder({readOnly, false}, dir.folder(), {"x"},
+                                               [](const NativePath&) { return false; });
+    ASSERT_TRUE(unwritable);
+    EXPECT_EQ(*unwritable, "A pasta do estudo " + pathText(readOnly) +
+                               " n\xE3o pode ser gravada. Escolha outra com --pasta.");
+    EXPECT_EQ(listing(readOnly), "");
 }
 
 } // namespace
