@@ -75,12 +75,16 @@ std::wstring wideFromPath(const NativePath& path) {
     return toNative(path).wstring();
 }
 
-NativePath pathFromWide(const std::wstring& path) {
+std::string utf8FromWide(const std::wstring& text) {
     std::string out;
-    out.reserve(path.size());
-    for (std::size_t i = 0; i < path.size();)
-        appendUtf8(out, nextCodePoint(path, i));
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();)
+        appendUtf8(out, nextCodePoint(text, i));
     return out;
+}
+
+NativePath pathFromWide(const std::wstring& path) {
+    return utf8FromWide(path);
 }
 
 } // namespace orv

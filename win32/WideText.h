@@ -16,6 +16,9 @@ std::wstring wideFromCp1252(const Bytes& text);
 // becomes "?".
 Bytes cp1252FromWide(const std::wstring& text);
 
+// UTF-16 from the system as UTF-8; a lone surrogate becomes U+FFFD.
+std::string utf8FromWide(const std::wstring& text);
+
 // A path in the platform's form (UTF-8) as UTF-16 and back. A lone surrogate, which a file
 // name may hold, becomes U+FFFD.
 std::wstring wideFromPath(const NativePath& path);

@@ -1,8 +1,59 @@
 #include "Locale.h"
 
+#include <vector>
+
 namespace orv {
 
 namespace {
+
+// One element of a format: a run of one letter, quoted text, or a single other character.
+struct Token {
+    std::string text; // UTF-8
+    bool quoted = false;
+};
+
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The bytes of the UTF-8 character that starts at i.
+std::size_t characterLength(const std::string& text, std::size_t i) {
+    std::size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
+        ++n;
+    return n;
+}
+
+std::vector<Token> tokenize(const std::string& format) {
+    std::vector<Token> out;
+    std::size_t i = 0;
+    while (i < format.size()) {
+        const char c = format[i];
+        if (c == '\'') {
+            std::size_t end = format.find('\'', i + 1);
+            if (end == std::string::npos) end = format.size();
+            out.push_back({format.substr(i + 1, end - i - 1), true});
+            i = end + 1;
+            continue;
+        }
+        std::size_t run = characterLength(format, i);
+        if (isAsciiLetter(c))
+            while (i + run < format.size() && format[i + run] == c)
+                ++run;
+        out.push_back({format.substr(i, run), false});
+        i += run;
+    }
+    return out;
+}
+
+bool startsWith(const Token& t, std::string_view letters) {
+    return !t.quoted && !t.text.empty() && letters.find(t.text[0]) != std::string_view::npos;
+}
+
+// Whether the record can hold a text as it is: every character has a Windows-1252 byte.
+bool writable(const std::string& text) {
+    return cp1252ToUtf8(utf8ToCp1252(text)) == text;
+}
 
 Bytes twoDigits(int v) {
     Bytes s;
@@ -12,6 +63,72 @@ Bytes twoDigits(int v) {
 }
 
 } // namespace
+
+LocaleFormat localeFormatFromFormats(const std::string& timeFormat, const std::string& dateFormat,
+                                     const std::string& am, const std::string& pm,
+                                     std::string_view designatorLetters) {
+    LocaleFormat out;
+    // Designators the record cannot hold, or cannot tell apart, would leave morning and
+    // afternoon the same; the record then says AM and PM.
+    if (writable(am) && writable(pm) && !am.empty() && !pm.empty() && am != pm) {
+        out.amDesignator = utf8ToCp1252(am);
+        out.pmDesignator = utf8ToCp1252(pm);
+    }
+
+    const std::vector<Token> time = tokenize(timeFormat);
+    std::size_t hourAt = time.size(), designatorAt = time.size();
+    for (std::size_t i = 0; i < time.size(); ++i) {
+        if (hourAt == time.size() && startsWith(time[i], "hH")) hourAt = i;
+        if (designatorAt == time.size() && startsWith(time[i], designatorLetters)) designatorAt = i;
+    }
+    out.hour24 =
+        designatorAt == time.size() || (hourAt < time.size() && time[hourAt].text[0] == 'H');
+    if (hourAt < time.size()) {
+        out.hourLeadingZero = time[hourAt].text.size() >= 2;
+        // A separator with no Windows-1252 form would come out as "?": ":" stands in for it.
+        if (hourAt + 1 < time.size() && !time[hourAt + 1].text.empty()) {
+            const std::string& next = time[hourAt + 1].text;
+            const std::string first = next.substr(0, characterLength(next, 0));
+            if (writable(first)) out.timeSeparator = utf8ToCp1252(first);
+        }
+    }
+    out.designatorFirst = !out.hour24 && designatorAt < hourAt;
+
+    // The first character between fields is the separator; "/" stands for it in the pattern.
+    // Text the record cannot hold would come out as "?", which reads like an unknown digit: it is
+    // left out, and where it alone stood between two fields the separator takes its place.
+    std::string separator;
+    std::string pattern;
+    bool apart = true;    // something written since the last field (or no field yet)
+    bool dropped = false; // text left out since the last field
+    for (const Token& t : tokenize(dateFormat)) {
+        if (startsWith(t, "dMy")) {
+            if (dropped && !apart) pattern += '/';
+            const char c = t.text[0];
+            if (c == 'y')
+                pattern += t.text.size() <= 2 ? "yy" : "yyyy";
+            else
+                pattern += std::string(t.text.size() >= 2 ? 2 : 1, c);
+            apart = false;
+            dropped = false;
+            continue;
+        }
+        if (!writable(t.text)) {
+            dropped = true;
+            continue;
+        }
+        if (t.quoted) {
+            pattern += '\'' + t.text + '\'';
+        } else {
+            if (separator.empty()) separator = t.text;
+            pattern += t.text == separator ? std::string("/") : t.text;
+        }
+        apart = true;
+    }
+    if (!separator.empty()) out.dateSeparator = utf8ToCp1252(separator);
+    out.shortDateFormat = utf8ToCp1252(pattern);
+    return out;
+}
 
 Bytes formatTime(const LocaleFormat& locale, const DateTime& t) {
     int hour = t.hour;
