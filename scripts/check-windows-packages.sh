@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Makes the Windows packages from a Windows build (build-windows/ unless another folder is given;
+# scripts/build-windows.sh builds it) and checks them: each holds exactly the expected files, and
+# under Wine, in a Wine folder of its own made anew, the installer installs them silently with a
+# Start-menu entry and an entry among the installed programs, and its uninstaller removes exactly
+# those, leaving a record folder and any file the program or a researcher put there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build-windows}")
+scripts/package-windows.sh "$build" >/dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+packages=$build/packages
+zip=$packages/orvalen-$version-windows.zip
+setup=$packages/orvalen-$version-setup.exe
+status=0
+fail() {
+    echo "$*"
+    status=1
+}
+# Tells how two sorted lists differ, under a title; fails when they do.
+compare() { # title expected actual
+    if [ "$2" != "$3" ]; then
+        fail "$1 differ from the expected list:"
+        diff <(echo "$2") <(echo "$3") || true
+    fi
+}
+
+installed=$( (
+    printf '%s\n' orvalen.exe LEIA-ME.txt
+    ls samples
+) | sort)
+
+top=orvalen-$version
+expected_zip=$( (
+    echo "$top/"
+    echo "$top/registro/"
+    echo "$installed" | sed "s|^|$top/|"
+) | sort)
+compare "The zip's entries" "$expected_zip" "$(unzip -Z1 "$zip" | sort)"
+if ! unzip -p "$zip" "$top/LEIA-ME.txt" | head -c 3 | cmp -s - <(printf '\xEF\xBB\xBF'); then
+    fail "LEIA-ME.txt does not start with a byte-order mark"
+fi
+
+export WINEPREFIX=$build/wine-packages WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+rm -rf "$WINEPREFIX"
+wine wineboot --init >/dev/null 2>&1 || true
+wineserver -w
+folder="$WINEPREFIX/drive_c/Program Files/Orvalen"
+link="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Orvalen.lnk"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvalen'
+
+# The program of each package starts and knows its version.
+runs() { # title program
+    local said
+    said=$(wine "$2" --version 2>&1 | tr -d '\r' || true)
+    [ "$said" = "orvalen $version" ] || fail "$1's orvalen.exe does not run: '$said'"
+}
+unzipped=$(mktemp -d)
+trap 'rm -rf "$unzipped"' EXIT
+unzip -q "$zip" -d "$unzipped"
+runs "The zip" "$unzipped/$top/orvalen.exe"
+
+wine "$(winepath -w "$setup")" /S
+wineserver -w
+runs "The installer" "C:\\Program Files\\Orvalen\\orvalen.exe"
+files() { [ ! -d "$folder" ] || (cd "$folder" && find . -type f | sed 's|^\./||' | sort); }
+compare "The installed files" "$( (echo "$installed" && echo desinstalar.exe) | sort)" "$(files)"
+[ -f "$link" ] || fail "No Start-menu entry: $link"
+uninstall=$( (wine reg query "$key" /v UninstallString 2>/dev/null || true) | tr -d '\r' |
+    sed -n 's/.*REG_SZ *//p')
+[ "$uninstall" = '"C:\Program Files\Orvalen\desinstalar.exe"' ] ||
+    fail "The uninstaller is not listed among the installed programs: '$uninstall'"
+
+# What the program or a researcher may have put in the program's folder, run as administrator.
+mkdir -p "$folder/registro"
+printf 'registro\r\n' >"$folder/registro/Ana7.txt"
+printf 'meu estudo\r\n' >"$folder/meuestudo.txt"
+# The uninstaller copies itself elsewhere and returns at once; the Wine server waits for the copy.
+wine "C:\\Program Files\\Orvalen\\desinstalar.exe" /S
+wineserver -w
+compare "The files left after uninstalling" "$(printf '%s\n' meuestudo.txt registro/Ana7.txt)" \
+    "$(files)"
+[ ! -e "$link" ] || fail "The uninstaller left the Start-menu entry"
+if wine reg query "$key" >/dev/null 2>&1; then
+    fail "The uninstaller left its entry among the installed programs"
+fi
+rm -rf "$WINEPREFIX"
+
+[ "$status" = 0 ] && echo "windows packages: the zip and the installer hold what they should"
+exit "$status"
