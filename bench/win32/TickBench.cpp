@@ -1,7 +1,8 @@
 // How close to their deadlines the Windows program's timer ticks come: a timer of each interval
 // ticks on a message loop for a while, and each tick's moment is taken against its deadline
-// (the period's start plus whole intervals). Also the processor time the process took meanwhile,
-// which waiting out the last part of each wait costs.
+// (the period's start plus whole intervals; a tick more than an interval late makes the timer
+// skip the deadlines it passed, which are counted). Also the processor time the process took
+// meanwhile, which waiting out the last part of each wait costs.
 //
 //   orvalen_tick_bench.exe [seconds per interval, 10 by default]
 #include "win32/WinClock.h"
@@ -39,11 +40,18 @@ void measure(int intervalMs, int seconds) {
     std::vector<nanoseconds> late;
     late.reserve(static_cast<std::size_t>(count));
     nanoseconds start{0};
+    long long skipped = 0;
+    long long due = 1; // the deadline of the next tick, in intervals from the start
+    const nanoseconds interval = std::chrono::milliseconds(intervalMs);
     orv::WinTicks ticks;
     ticks.attach({{&timer, [&] {
                        const nanoseconds now = orv::performanceCounterNow();
-                       const auto k = static_cast<long long>(late.size()) + 1;
-                       late.push_back(now - start - std::chrono::milliseconds(intervalMs * k));
+                       late.push_back(now - start - due * interval);
+                       // As the timer goes on: the next deadline, unless it is more than an
+                       // interval gone already; then the last one gone, the others skipped.
+                       const long long gone = (now - start) / interval;
+                       skipped += std::max(0LL, gone - due - 1);
+                       due = gone > due + 1 ? gone : due + 1;
                        if (static_cast<int>(late.size()) == count) {
                            timer.setEnabled(false);
                            PostQuitMessage(0);
@@ -65,9 +73,9 @@ void measure(int intervalMs, int seconds) {
         return late[static_cast<std::size_t>(q * static_cast<double>(late.size() - 1))];
     };
     std::printf("interval %4d ms, %5d ticks: late by median %7.1f us, p95 %7.1f us, max %8.1f "
-                "us; early %ld; processor %.1f %% of the time\n",
+                "us; early %ld; deadlines skipped %lld; processor %.1f %% of the time\n",
                 intervalMs, count, microseconds(at(0.5)), microseconds(at(0.95)),
-                microseconds(late.back()), early,
+                microseconds(late.back()), early, skipped,
                 100.0 * static_cast<double>(cpu) * 100.0 / static_cast<double>(wall.count()));
 }
 
