@@ -17,6 +17,7 @@ using std::chrono::nanoseconds;
 namespace {
 
 constexpr UINT kRang = WM_APP + 1; // wParam: the alarm's generation; lParam: its number
+constexpr UINT kArm = WM_APP + 2;  // the same
 constexpr wchar_t kClassName[] = L"OrvalenAlarms";
 // The longest wait one multimedia timer is given; a longer one rings early and is set again.
 constexpr UINT kLongestWaitMs = 100'000;
@@ -75,10 +76,13 @@ public:
     MultimediaAlarm(const MultimediaAlarm&) = delete;
     MultimediaAlarm& operator=(const MultimediaAlarm&) = delete;
 
+    // The timer is set once the loop is back: the tick being handled, if any, starts at once, and
+    // setting a multimedia timer takes a while (under Wine 0.46 ms, posting 0.08 ms, medians).
+    // A box that the handler opens runs a loop of its own, which sets it just as well.
     void set(nanoseconds at) override {
         cancel();
         at_ = at;
-        arm();
+        PostMessageW(window_.window(), kArm, generation_, static_cast<LPARAM>(id_));
     }
     void cancel() override {
         ++generation_; // a ring already posted is stale now
@@ -113,6 +117,10 @@ private:
         ticket_ = 0;
         SetTimer(window_.window(), static_cast<UINT_PTR>(id_), delay, nullptr);
         loopTimer_ = true;
+    }
+
+    void armNow(std::uint32_t generation) override {
+        if (generation == generation_) arm();
     }
 
     void rang(std::optional<std::uint32_t> generation) override {
@@ -177,6 +185,11 @@ void AlarmWindow::remove(std::uint64_t id) {
 
 LRESULT CALLBACK AlarmWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     auto* self = static_cast<AlarmWindow*>(GetPropW(window, kClassName));
+    if (self && message == kArm) {
+        const auto target = self->targets_.find(static_cast<std::uint64_t>(l));
+        if (target != self->targets_.end()) target->second->armNow(static_cast<std::uint32_t>(w));
+        return 0;
+    }
     if (self && (message == kRang || message == WM_TIMER)) {
         const auto id = static_cast<std::uint64_t>(message == kRang ? l : static_cast<LPARAM>(w));
         const auto target = self->targets_.find(id);

@@ -31,6 +31,8 @@ public:
     class Target {
     public:
         virtual ~Target() = default;
+        // Sets the timer asked for by the set of that generation, unless another came since.
+        virtual void armNow(std::uint32_t generation) = 0;
         // generation: that of the set whose multimedia timer rang; none for the loop's timer.
         virtual void rang(std::optional<std::uint32_t> generation) = 0;
     };
