@@ -16,6 +16,21 @@ target_compile_definitions(orvalen_win32_tests PRIVATE
     ORVALEN_SAMPLES="${CMAKE_CURRENT_SOURCE_DIR}/samples")
 orvalen_discover_tests(orvalen_win32_tests)
 
+# The Windows program, with the sample materials and an empty records folder beside it.
+add_executable(orvalen WIN32 app/main_win.cpp)
+target_link_libraries(orvalen PRIVATE orvalen_win32 user32 gdi32 comdlg32 winmm shell32)
+target_compile_options(orvalen PRIVATE -municode)
+target_link_options(orvalen PRIVATE -municode)
+file(GLOB WIN32_SAMPLE_FILES RELATIVE ${CMAKE_SOURCE_DIR}/samples CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/samples/*)
+list(SORT WIN32_SAMPLE_FILES)
+string(JOIN "," WIN32_SAMPLE_FILE_LIST ${WIN32_SAMPLE_FILES})
+target_compile_definitions(orvalen PRIVATE ORVALEN_VERSION="${PROJECT_VERSION}"
+    "ORVALEN_SAMPLE_FILES=\"${WIN32_SAMPLE_FILE_LIST}\"")
+add_custom_command(TARGET orvalen POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/samples $<TARGET_FILE_DIR:orvalen>
+    COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:orvalen>/registro)
+
 # How close to their deadlines the timers tick on this system (bench/win32/); run by hand.
 add_executable(orvalen_tick_bench bench/win32/TickBench.cpp)
 target_link_libraries(orvalen_tick_bench PRIVATE orvalen_win32)

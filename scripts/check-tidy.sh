@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the project's .clang-tidy over the program's sources (platform/, session/,
-# form/, qt/, app/) and fails on any finding. It reads the compile commands of build/, and
-# configures build/ as ./test does when there are none yet.
+# form/, qt/, study/, app/) and fails on any finding. It reads the compile commands of build/,
+# and configures build/ as ./test does when there are none yet.
 #
 # With --windows it checks the sources only the Windows build compiles (win32/, *_win.cpp), with
 # the compile commands of build-windows/ (made by scripts/build-windows.sh) and the MinGW-w64
@@ -30,9 +30,9 @@ else
         cmake -S . -B build -G Ninja -DORVALEN_WERROR=ON -DORVALEN_GUI=ON -DORVALEN_BENCH=OFF >/dev/null
     fi
     # Every source this platform compiles (not the *_win.cpp files) must have its compile command:
-    # a build configured without the window would leave qt/ and app/ unchecked.
+    # a build configured without the window would leave qt/, study/ and app/ unchecked.
     mapfile -t sources < <(git ls-files 'platform/*.cpp' 'session/*.cpp' 'form/*.cpp' 'qt/*.cpp' \
-        'app/*.cpp' | grep -v '_win\.cpp$')
+        'study/*.cpp' 'app/*.cpp' | grep -v '_win\.cpp$')
 fi
 missing=()
 for s in "${sources[@]}"; do

@@ -129,8 +129,8 @@ std::vector<std::string> findInputFiles(const std::vector<std::string>& inputs, 
             const fs::path& p = it->path();
             const std::string name = p.filename().string();
             const bool dir = it->is_directory(ec);
-            if (!name.empty() && name[0] == '.') {
-                if (name.size() > 8 && name.compare(name.size() - 8, 8, ".journal") == 0)
+            if (name.starts_with('.')) {
+                if (name.size() > 8 && name.ends_with(".journal"))
                     log.skipped(p.string(), "diário de uma sessão que não terminou: abra o Orvalen "
                                             "nesta pasta para recuperá-la como registro");
                 if (dir) it.disable_recursion_pending();

@@ -5,12 +5,11 @@
 // ORVALEN_RANDOM_EVENTS sets the number of events (all runs together, 100000 unless set),
 // ORVALEN_RANDOM_SEED the seed; a failure names both, so that it can be replayed:
 //     ORVALEN_RANDOM_SEED=7 build/orvalen_gui_tests --gtest_filter='Random*'
-#include "VirtualTicks.h"
-
 #include "qt/QtText.h"
 #include "qt/view/Form1Window.h"
 #include "support/Materials.h"
 #include "support/RecordGrammar.h"
+#include "support/VirtualTicks.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,12 @@
 // A whole session clicked through the real window, on virtual time: pages, what covers what,
 // keyboard focus, colours seen on screen, and the record saved when the window closes.
-#include "VirtualTicks.h"
-
 #include "platform/core/Files.h"
 #include "qt/QtText.h"
 #include "qt/ShutdownRequests.h"
 #include "qt/view/Form1Window.h"
 #include "session/Journal.h"
 #include "support/Materials.h"
+#include "support/VirtualTicks.h"
 
 #include <QAbstractButton>
 #include <QApplication>

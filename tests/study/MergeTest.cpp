@@ -461,6 +461,14 @@ TEST(Merge, NeverReplacesAFolderAndLeavesNoneHalfWritten) {
     EXPECT_TRUE(has(again.out, "1 sessão")) << again.out;
 }
 
+// Arguments as typed on a command line, for a failure's message.
+std::string spaced(const std::vector<std::string>& args) {
+    std::string out;
+    for (const std::string& s : args)
+        out += s + " ";
+    return out;
+}
+
 TEST(Merge, TakesItsArguments) {
     using A = study::Arguments::Action;
     const struct {
@@ -485,9 +493,7 @@ TEST(Merge, TakesItsArguments) {
     };
     for (const auto& c : cases) {
         const auto a = study::parseArguments(c.args);
-        std::string shown;
-        for (const auto& s : c.args)
-            shown += s + " ";
+        const std::string shown = spaced(c.args);
         EXPECT_EQ(a.action, c.action) << shown;
         if (a.action == A::Error) {
             EXPECT_FALSE(a.error.empty()) << shown;
@@ -496,6 +502,55 @@ TEST(Merge, TakesItsArguments) {
         EXPECT_EQ(a.inputs, c.inputs) << shown;
         EXPECT_EQ(a.output, c.output) << shown;
         EXPECT_EQ(a.dateOrder, c.order) << shown;
+    }
+}
+
+// The arguments are taken in order: the first one that decides (help, version, a wrong option or
+// value) does so whatever follows, and a refusal quotes it as typed. Paths keep their bytes, UTF-8
+// or not.
+TEST(Merge, TheFirstArgumentThatDecidesIsTheOneTold) {
+    using A = study::Arguments::Action;
+    const struct {
+        std::vector<std::string> args;
+        A action;
+        std::string error;
+        std::vector<std::string> inputs;
+        std::string output;
+    } cases[] = {
+        {{"--help", "--pasta"}, A::Help, "", {}, ""},
+        {{"--pasta", "--help"}, A::Error, "opção desconhecida: --pasta", {}, ""},
+        {{"r", "--version", "-o"}, A::Version, "", {"r"}, ""},
+        {{"--ordem-data", "dma", "--help"},
+         A::Error,
+         "--ordem-data aceita dmy, mdy ou ymd, não \"dma\"",
+         {},
+         ""},
+        {{"-xyz", "--pasta"}, A::Error, "opção desconhecida: -xyz", {}, ""},
+        {{"--pseudonimos=1"}, A::Error, "opção desconhecida: --pseudonimos=1", {}, ""},
+        {{"r", "--saida"}, A::Error, "--saida precisa de um valor", {}, ""},
+        {{"-o", "a", "--saida", "b"}, A::Error, "-o dado duas vezes", {}, ""},
+        {{"-o", ""}, A::Error, "-o precisa do nome de uma pasta", {}, ""},
+        // A value is the next argument, whatever it looks like.
+        {{"-o", "--help", "--", "--pasta"}, A::Run, "", {"--pasta"}, "--help"},
+        {{"--saida=sa\xED"
+          "da",
+          "registro \xC3\xA3\xE3"},
+         A::Run,
+         "",
+         {"registro \xC3\xA3\xE3"},
+         "sa\xED"
+         "da"},
+        {{"-oout", "-"}, A::Run, "", {"-"}, "out"},
+    };
+    for (const auto& c : cases) {
+        const auto a = study::parseArguments(c.args);
+        const std::string shown = spaced(c.args);
+        EXPECT_EQ(a.action, c.action) << shown;
+        EXPECT_EQ(a.error, c.error) << shown;
+        if (c.action == A::Run) {
+            EXPECT_EQ(a.inputs, c.inputs) << shown;
+            EXPECT_EQ(a.output, c.output) << shown;
+        }
     }
 }
 

@@ -3,8 +3,8 @@
 // The window's timers on virtual time, on the schedule of support/VirtualTimers.h, but each tick
 // goes through the window (dispatch, then redraw) like a real one.
 
+#include "VirtualTimers.h"
 #include "platform/core/TickSource.h"
-#include "support/VirtualTimers.h"
 
 #include <functional>
 

@@ -1,0 +1,530 @@
+// The view's generic part: making the windows, input, and bringing every window up to the model
+// after each event. What differs by kind of control is in WinFormViewKinds.cpp.
+#include "WinFormViewItem.h"
+
+#include "win32/WideText.h"
+
+namespace orv {
+
+namespace {
+
+constexpr wchar_t kSurfaceClass[] = L"OrvalenSurface";
+
+bool sameFont(const Font& a, const Font& b) {
+    return a.name == b.name && a.height == b.height && a.bold == b.bold && a.italic == b.italic &&
+           a.color == b.color;
+}
+
+bool sameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Whether the control is drawn as far as its own state goes: a page only while it is the active
+// one.
+bool shown(const TControl& c, bool page) {
+    if (!c.Visible()) return false;
+    if (page && c.parent()) return static_cast<const TNotebook*>(c.parent())->activePage() == &c;
+    return true;
+}
+
+void registerSurfaceClass(WNDPROC proc) {
+    static const bool registered = [proc] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = kSurfaceClass;
+        return RegisterClassExW(&wc) != 0;
+    }();
+    static_cast<void>(registered);
+}
+
+} // namespace
+
+WinFormView::WinFormView(TFormModel& form, HWND host) : form_(form), host_(host) {
+    registerSurfaceClass(&WinFormView::surfaceProc);
+    syncing_ = true;
+    build(*form.root(), nullptr);
+    syncing_ = false;
+}
+
+WinFormView::~WinFormView() {
+    // The windows are gone with the host by now, or go with it: only the view's own GDI objects
+    // are let go here.
+    for (auto& [key, font] : fonts_)
+        DeleteObject(font);
+    for (auto& [colour, brush] : brushes_)
+        DeleteObject(brush);
+}
+
+HWND WinFormView::window(const TControl* c) const {
+    auto it = byControl_.find(c);
+    return it == byControl_.end() ? nullptr : it->second->window;
+}
+
+HWND WinFormView::window(const std::string& name) const {
+    return window(form_.find(name));
+}
+
+TControl* WinFormView::control(HWND w) const {
+    for (; w; w = GetParent(w)) {
+        auto it = byWindow_.find(w);
+        if (it != byWindow_.end()) return it->second->model;
+        if (w == host_) break;
+    }
+    return nullptr;
+}
+
+HFONT WinFormView::fontFor(const Font& f) {
+    const std::string key =
+        f.name + '/' + std::to_string(f.height) + (f.bold ? "b" : "") + (f.italic ? "i" : "");
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    const std::wstring face = wideFromCp1252(f.name);
+    // A positive height is in points, at the design's 96 pixels per inch.
+    const int height = f.height > 0 ? -MulDiv(f.height, 96, 72) : f.height;
+    HFONT font = CreateFontW(height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, FALSE, FALSE,
+                             ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_SWISS, face.c_str());
+    fonts_[key] = font;
+    return font;
+}
+
+HBRUSH WinFormView::brushFor(Color c) {
+    auto it = brushes_.find(c);
+    if (it != brushes_.end()) return it->second;
+    HBRUSH brush = CreateSolidBrush(RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
+    brushes_[c] = brush;
+    return brush;
+}
+
+// ---- Making the windows ------------------------------------------------------------------------
+
+void WinFormView::build(TControl& c, HWND parent) {
+    auto owned = std::make_unique<Item>();
+    Item& it = *owned;
+    it.model = &c;
+    it.kind = KindView::of(c.kind());
+    byControl_[&c] = &it;
+    items_.push_back(std::move(owned));
+    it.window = it.kind.create(*this, it, parent);
+    if (it.window) byWindow_[it.window] = &it;
+    syncItem(it);
+    // Most pages are never seen in a short session: their controls are made when first shown.
+    if (it.kind.page()) {
+        it.built = false;
+        return;
+    }
+    buildChildren(it);
+}
+
+void WinFormView::buildChildren(Item& it) {
+    it.built = true;
+    for (TControl* child : it.model->children())
+        build(*child, it.window);
+    // Controls drawn on the parent's surface lie below every windowed sibling; the windows are
+    // stacked in the order made, which restack() keeps up to the model.
+    it.z = ~0ULL;
+    restack(it);
+}
+
+void WinFormView::buildShownPages() {
+    // Items are added while walking: index, not iterators.
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        Item& it = *items_[i];
+        if (it.built || !shown(*it.model, it.kind.page())) continue;
+        buildChildren(it);
+    }
+}
+
+HWND WinFormView::makeSurface(Item& it, HWND parent, DWORD style) {
+    const TControl& c = *it.model;
+    HWND w = CreateWindowExW(
+        0, kSurfaceClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | style, c.Left, c.Top,
+        c.Width, c.Height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    auto h = std::make_unique<Hook>();
+    h->view = this;
+    h->item = &it;
+    SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(h.get()));
+    hooks_.push_back(std::move(h));
+    return w;
+}
+
+HWND WinFormView::makeNative(Item& it, HWND parent, const wchar_t* cls, DWORD style,
+                             DWORD exStyle) {
+    const TControl& c = *it.model;
+    HWND w =
+        CreateWindowExW(exStyle, cls, L"", WS_CHILD | WS_CLIPSIBLINGS | style, c.Left, c.Top,
+                        c.Width, c.Height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    hook(it, w);
+    return w;
+}
+
+void WinFormView::hook(Item& it, HWND w) {
+    auto h = std::make_unique<Hook>();
+    h->view = this;
+    h->item = &it;
+    SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(h.get()));
+    h->native = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WinFormView::nativeProc)));
+    hooks_.push_back(std::move(h));
+    if (w != it.window) byWindow_[w] = &it;
+}
+
+// ---- Messages ----------------------------------------------------------------------------------
+
+LRESULT CALLBACK WinFormView::surfaceProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* h = reinterpret_cast<Hook*>(GetWindowLongPtrW(w, GWLP_USERDATA));
+    LRESULT result = 0;
+    if (h && h->item->window == w && h->view->message(*h->item, w, msg, wp, lp, result))
+        return result;
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+LRESULT CALLBACK WinFormView::nativeProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* h = reinterpret_cast<Hook*>(GetWindowLongPtrW(w, GWLP_USERDATA));
+    LRESULT result = 0;
+    if (h->view->message(*h->item, w, msg, wp, lp, result)) return result;
+    return CallWindowProcW(h->native, w, msg, wp, lp);
+}
+
+bool WinFormView::hostMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    return message(*items_.front(), host_, msg, wp, lp, result);
+}
+
+bool WinFormView::message(Item& it, HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+        return mouse(it, w, msg, lp);
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+        pressGuard_.otherInput();
+        return false;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+        return key(it, msg, wp);
+    case WM_SETFOCUS:
+        if (!syncing_ && isTabStop(*it.model) && it.model != form_.ActiveControl()) {
+            TControl* c = it.model;
+            input([this, c] { form_.setActiveControl(c); });
+        }
+        return false;
+    case WM_COMMAND:
+    case WM_HSCROLL: {
+        auto from = reinterpret_cast<HWND>(lp);
+        auto found = byWindow_.find(from);
+        if (!from || found == byWindow_.end()) return false;
+        Item& child = *found->second;
+        if (child.kind.notify && !syncing_) {
+            const bool scroll = msg == WM_HSCROLL;
+            child.kind.notify(*this, child, from, scroll ? LOWORD(wp) : HIWORD(wp), scroll);
+        }
+        result = 0;
+        return true;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSCROLLBAR: {
+        bool handled = false;
+        result = colours(reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp), handled);
+        return handled;
+    }
+    case WM_DRAWITEM: {
+        const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+        auto found = byWindow_.find(d->hwndItem);
+        if (found == byWindow_.end() || !found->second->kind.paint) return false;
+        found->second->kind.paint(*this, *found->second, d->hDC, d->rcItem);
+        result = TRUE;
+        return true;
+    }
+    case WM_ERASEBKGND:
+        if (it.kind.surface()) {
+            result = 1; // drawn whole in WM_PAINT, without a blank picture first
+            return true;
+        }
+        if (it.model->kind() == Kind::GroupBox) {
+            RECT r;
+            GetClientRect(w, &r);
+            FillRect(reinterpret_cast<HDC>(wp), &r, brushFor(it.model->effectiveColor()));
+            result = 1;
+            return true;
+        }
+        return false;
+    case WM_PAINT: {
+        if (!it.kind.surface()) return false;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w, &ps);
+        // Drawn off screen and handed over in one piece, so that no half-drawn page is seen.
+        RECT r;
+        GetClientRect(w, &r);
+        HDC mem = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, r.right, r.bottom);
+        HGDIOBJ old = SelectObject(mem, bitmap);
+        paintSurface(it, mem);
+        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+               ps.rcPaint.bottom - ps.rcPaint.top, mem, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteObject(bitmap);
+        DeleteDC(mem);
+        EndPaint(w, &ps);
+        result = 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool WinFormView::mouse(Item&, HWND w, UINT msg, LPARAM lp) {
+    if (msg == WM_LBUTTONUP) return pressGuard_.release();
+    std::uint64_t time = 0;
+    if (inputTime) {
+        time = inputTime();
+    } else {
+        const auto now = static_cast<std::uint32_t>(GetMessageTime());
+        messageTime_ += now - lastMessageTime_;
+        lastMessageTime_ = now;
+        time = messageTime_;
+    }
+    const int distanceX = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
+    const int distanceY = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    pressGuard_.setRule({GetDoubleClickTime(), distanceX, distanceY});
+    // The point in the host's client area, as every press is compared with the one before.
+    POINT at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+    MapWindowPoints(w, host_, &at, 1);
+    // The second press of a double-click comes as the double-click message alone: it is a press
+    // like the first.
+    return pressGuard_.press({time, at.x, at.y, control(w)}, false);
+}
+
+bool WinFormView::key(Item& it, UINT msg, WPARAM wp) {
+    if (msg != WM_CHAR) pressGuard_.otherInput();
+    const bool button = it.model->kind() == Kind::Button || it.model->kind() == Kind::BitBtn ||
+                        it.model->kind() == Kind::SpeedButton;
+    if (msg == WM_CHAR) {
+        // Tab moves the focus, and Enter presses a button: neither is typed.
+        return wp == L'\t' || (button && wp == L'\r');
+    }
+    if (msg != WM_KEYDOWN) return false;
+    if (wp == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+        moveFocus(GetKeyState(VK_SHIFT) < 0);
+        return true;
+    }
+    if (wp == VK_RETURN && button) {
+        // Enter presses a focused button, as Space does.
+        TControl* c = it.model;
+        input([this, c] {
+            if (clicked) clicked(*c);
+        });
+        return true;
+    }
+    return false;
+}
+
+void WinFormView::moveFocus(bool back) {
+    const std::vector<TControl*> stops = form_.tabList(form_.root());
+    if (stops.empty()) return;
+    const auto n = static_cast<long long>(stops.size());
+    long long at = -1;
+    for (long long i = 0; i < n; ++i)
+        if (stops[static_cast<std::size_t>(i)] == form_.ActiveControl()) at = i;
+    long long next = 0;
+    if (at < 0)
+        next = back ? n - 1 : 0;
+    else
+        next = ((at + (back ? -1 : 1)) % n + n) % n;
+    TControl* c = stops[static_cast<std::size_t>(next)];
+    input([this, c] { form_.setActiveControl(c); });
+}
+
+LRESULT WinFormView::colours(HWND child, HDC dc, bool& handled) {
+    auto found = byWindow_.find(child);
+    if (found == byWindow_.end()) return 0;
+    Item& it = *found->second;
+    if (!it.kind.colours) return 0;
+    handled = true;
+    return reinterpret_cast<LRESULT>(it.kind.colours(*this, it, dc));
+}
+
+void WinFormView::input(const std::function<void()>& event) {
+    if (syncing_ || !runEvent) return;
+    const std::uint64_t before = form_.visibilityRevision();
+    runEvent(event);
+    pressGuard_.eventRan(form_.visibilityRevision() != before);
+}
+
+// ---- Bringing the windows up to the model ------------------------------------------------------
+
+void WinFormView::sync() {
+    syncing_ = true;
+    buildShownPages();
+    for (auto& it : items_)
+        syncItem(*it);
+    for (auto& it : items_)
+        restack(*it);
+    syncFocus();
+    syncing_ = false;
+}
+
+void WinFormView::syncItem(Item& it) {
+    TControl& c = *it.model;
+    if (c.parent()) {
+        const bool visible = shown(c, it.kind.page());
+        if (it.visible != visible) {
+            it.visible = visible;
+            if (it.window) {
+                ShowWindow(it.window, visible ? SW_SHOWNA : SW_HIDE);
+            } else {
+                it.shownNow = visible;
+                if (it.rect) redrawOnParent(it, *it.rect);
+            }
+        }
+    }
+    if (it.enabled != c.Enabled) {
+        if (it.window && c.parent()) EnableWindow(it.window, c.Enabled);
+        it.enabled = c.Enabled;
+    }
+    syncLook(it);
+    syncContent(it);
+    syncGeometry(it);
+}
+
+void WinFormView::syncLook(Item& it) {
+    const TControl& c = *it.model;
+    const Font& f = c.effectiveFont();
+    const Color color = c.effectiveColor();
+    const bool fontChanged = !it.font || !sameFont(*it.font, f);
+    if (fontChanged) {
+        it.font = f;
+        if (it.window) SendMessageW(it.window, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(f)), 0);
+    }
+    if (!fontChanged && it.color == color) return;
+    it.color = color;
+    if (it.window)
+        InvalidateRect(it.window, nullptr, TRUE);
+    else if (it.rect)
+        redrawOnParent(it, *it.rect);
+}
+
+void WinFormView::syncContent(Item& it) {
+    const TControl& c = *it.model;
+    if (it.caption != c.Caption) {
+        it.caption = c.Caption;
+        if (it.kind.caption) {
+            // A path field shows the path itself, with characters the code page cannot hold,
+            // while its text is the one the path was given as.
+            const bool path = !c.path.empty() && pathText(c.path) == c.Caption;
+            it.kind.caption(*this, it, path ? wideFromPath(c.path) : wideFromCp1252(c.Caption));
+        }
+    }
+    if (it.kind.update) it.kind.update(*this, it);
+}
+
+void WinFormView::syncGeometry(Item& it) {
+    const TControl& c = *it.model;
+    if (!c.parent()) return;
+    RECT r{c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
+    if (c.AlignClient || it.kind.page()) {
+        const TControl& p = *c.parent();
+        if (p.parent())
+            r = RECT{0, 0, p.Width, p.Height};
+        else
+            GetClientRect(host_, &r);
+    } else if (c.AutoSize && it.kind.textSize() && it.window) {
+        // As large as the text in the label's font.
+        const std::wstring text = wideFromCp1252(c.Caption);
+        HDC dc = GetDC(it.window);
+        HGDIOBJ old = SelectObject(dc, fontFor(c.effectiveFont()));
+        RECT size{0, 0, 0, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size,
+                  DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+        SelectObject(dc, old);
+        ReleaseDC(it.window, dc);
+        r.right = r.left + size.right;
+        r.bottom = r.top + size.bottom;
+    }
+    if (it.rect && sameRect(*it.rect, r)) return;
+    const std::optional<RECT> before = it.rect;
+    it.rect = r;
+    if (!it.window) {
+        if (before) redrawOnParent(it, *before);
+        redrawOnParent(it, r);
+        return;
+    }
+    int height = r.bottom - r.top;
+    // A combo box's window holds its list too, eight entries high.
+    if (it.kind.dropDown()) height += 8 * 16;
+    MoveWindow(it.window, r.left, r.top, r.right - r.left, height, TRUE);
+}
+
+void WinFormView::redrawOnParent(const Item& it, const RECT& r) {
+    if (!it.model->parent()) return;
+    HWND parent = window(it.model->parent());
+    if (!parent) return;
+    // The transparent labels above the control take the parent's picture as their background.
+    RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void WinFormView::restack(Item& it) {
+    const TControl& c = *it.model;
+    if (!it.built || c.children().empty() || c.zRevision == it.z) return;
+    it.z = c.zRevision;
+    // The topmost window first: each one goes under the one before. Windowed controls lie above
+    // those drawn as labels.
+    HWND above = HWND_TOP;
+    for (bool windowed : {true, false})
+        for (auto child = c.children().rbegin(); child != c.children().rend(); ++child) {
+            if ((*child)->windowed() != windowed) continue;
+            HWND w = window(*child);
+            if (!w) continue;
+            SetWindowPos(w, above, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+            above = w;
+        }
+}
+
+void WinFormView::syncFocus() {
+    TControl* active = form_.ActiveControl();
+    const bool moved = form_.focusRevision() != focusRevision_;
+    focusRevision_ = form_.focusRevision();
+    HWND want = active ? window(active) : nullptr;
+    if (!want) return;
+    // Windows moves the focus on its own when a focused window is hidden; the model decides.
+    const bool differs = GetActiveWindow() == host_ && control(GetFocus()) != active;
+    if (moved || differs) SetFocus(want);
+}
+
+void WinFormView::restoreFocus() {
+    syncing_ = true;
+    TControl* active = form_.ActiveControl();
+    HWND want = active ? window(active) : nullptr;
+    SetFocus(want ? want : host_);
+    syncing_ = false;
+}
+
+void WinFormView::paintSurface(const Item& it, HDC dc) {
+    RECT r;
+    GetClientRect(it.window, &r);
+    if (it.kind.paint) it.kind.paint(*this, it, dc, r);
+    // What lies on the surface without a window of its own, bottom first.
+    for (const TControl* child : it.model->children()) {
+        auto found = byControl_.find(child);
+        if (found == byControl_.end()) continue;
+        const Item& drawn = *found->second;
+        if (!drawn.kind.drawn() || !drawn.shownNow || !drawn.rect || !drawn.kind.paint) continue;
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, drawn.rect->left, drawn.rect->top, drawn.rect->right,
+                          drawn.rect->bottom);
+        drawn.kind.paint(*this, drawn, dc, *drawn.rect);
+        RestoreDC(dc, saved);
+    }
+}
+
+} // namespace orv

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/core/Controls.h"
+#include "platform/core/PressGuard.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// Draws a form model with native Windows controls, one child window per windowed control, and
+// turns the user's input into events on the model. Panels, pages and the page book are windows of
+// the view's own class; shapes, bevels and images are drawn on their parent's surface. The view
+// changes the model only inside runEvent, and shows the model only in sync(), which the owner
+// calls after every event.
+class WinFormView {
+public:
+    // Runs one event (the model change of a piece of input) and redraws.
+    std::function<void(const std::function<void()>&)> runEvent;
+    // Inside an event: the control's click handler (after a check box has been toggled).
+    std::function<void(TControl&)> clicked;
+    // Inside an event: a memo's text was changed by hand (the model already holds it).
+    std::function<void(TControl&)> edited;
+    // The time stamp of the mouse input being handled, in ms, for the double-click rule: the
+    // message's own time (GetMessageTime) unless set.
+    std::function<std::uint64_t()> inputTime;
+
+    // The form's own control is drawn on host, a top-level window the owner makes and places;
+    // the owner's window procedure hands every message to message() first.
+    WinFormView(TFormModel& form, HWND host);
+    ~WinFormView();
+    WinFormView(const WinFormView&) = delete;
+    WinFormView& operator=(const WinFormView&) = delete;
+
+    // Brings every window up to the model: all changes of one event appear together.
+    void sync();
+    // Gives the keyboard focus back to the model's control (the window was activated again).
+    void restoreFocus();
+    // The windows are going: no more input reaches the model.
+    void detach() { runEvent = nullptr; }
+
+    // Null for a control drawn on its parent, or on a page that has not been shown yet.
+    HWND window(const TControl* c) const;
+    HWND window(const std::string& name) const;
+    // The control that a window, or a part inside it, draws.
+    TControl* control(HWND w) const;
+
+    // A message of the host window: true when the view has handled it, with its result.
+    bool hostMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+
+private:
+    struct Item;
+    struct Hook;
+    // What the view does for each kind of control: one row per kind (WinFormViewKinds.cpp).
+    struct KindView;
+    struct Kinds;
+
+    static LRESULT CALLBACK surfaceProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK nativeProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+    // Every message of every window of the view's, before the window's own procedure.
+    bool message(Item& it, HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+    bool mouse(Item& it, HWND w, UINT msg, LPARAM lp);
+    bool key(Item& it, UINT msg, WPARAM wp);
+    LRESULT colours(HWND child, HDC dc, bool& handled);
+
+    void build(TControl& c, HWND parent);
+    void buildChildren(Item& it);
+    void buildShownPages();
+    // Makes a window of the view's own class, or a native control, for it.
+    HWND makeSurface(Item& it, HWND parent, DWORD style = 0);
+    HWND makeNative(Item& it, HWND parent, const wchar_t* cls, DWORD style, DWORD exStyle = 0);
+    void hook(Item& it, HWND w);
+    void input(const std::function<void()>& event);
+    void moveFocus(bool back);
+    void syncItem(Item& it);
+    void syncLook(Item& it);
+    void syncContent(Item& it);
+    void syncGeometry(Item& it);
+    void restack(Item& it);
+    void syncFocus();
+    // A control drawn on its parent's surface has changed: that part of the parent is drawn again.
+    void redrawOnParent(const Item& it, const RECT& r);
+    // The surface of a page, panel, book or window, with what is drawn on it, on dc.
+    void paintSurface(const Item& it, HDC dc);
+    HFONT fontFor(const Font& f);
+    HBRUSH brushFor(Color c);
+
+    TFormModel& form_;
+    HWND host_;
+    std::vector<std::unique_ptr<Item>> items_; // parents before children
+    std::vector<std::unique_ptr<Hook>> hooks_;
+    std::map<const TControl*, Item*> byControl_;
+    std::map<HWND, Item*> byWindow_;
+    std::map<std::string, HFONT> fonts_;
+    std::map<Color, HBRUSH> brushes_;
+    bool syncing_ = false;
+    std::uint64_t focusRevision_ = ~0ULL;
+    // Keeps a double-click from reaching what its first click uncovered.
+    PressGuard pressGuard_{{}};
+    // GetMessageTime() wraps after 49 days: its readings are carried on in 64 bits.
+    std::uint32_t lastMessageTime_ = 0;
+    std::uint64_t messageTime_ = 0;
+};
+
+} // namespace orv

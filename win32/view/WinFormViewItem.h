@@ -1,0 +1,80 @@
+#pragma once
+
+// The view's record of one control, and what the view does for each kind of control. Shared by
+// the view's generic part (WinFormView.cpp) and its per-kind part (WinFormViewKinds.cpp) only.
+#include "WinFormView.h"
+
+#include <optional>
+#include <string>
+
+namespace orv {
+
+// What the view does for one kind of control: one row of the table in WinFormViewKinds.cpp. A
+// function left empty does nothing for that kind.
+struct WinFormView::KindView {
+    enum Flag : unsigned {
+        // A notebook page: drawn only while it is its book's page, as large as the book, and its
+        // controls made when it is first shown.
+        kPage = 1,
+        // Takes the size of its text when the control's AutoSize is on.
+        kTextSize = 2,
+        // A window of the view's own class, which draws itself and what lies on it.
+        kSurface = 4,
+        // No window: drawn on its parent's surface (shapes, bevels, images).
+        kDrawn = 8,
+        // A combo box, whose window reaches down over its drop-down list.
+        kDropDown = 16,
+    };
+
+    // Makes the control's window on parent (none for a drawn kind).
+    HWND (*create)(WinFormView& view, Item& it, HWND parent);
+    // Shows the control's caption, when it has changed.
+    void (*caption)(WinFormView& view, Item& it, const std::wstring& text);
+    // Brings the rest of the window up to the model after every event, setting only what differs
+    // from what the window shows.
+    void (*update)(WinFormView& view, Item& it);
+    // Draws a surface, or a drawn control at its place r on its parent's surface.
+    void (*paint)(WinFormView& view, const Item& it, HDC dc, const RECT& r);
+    // A notification the control's window sends its parent (WM_COMMAND's code, or WM_HSCROLL's
+    // request when scroll is true).
+    void (*notify)(WinFormView& view, Item& it, HWND from, int code, bool scroll);
+    // The background brush and ink of a native control (WM_CTLCOLOR...); empty: the system's.
+    HBRUSH (*colours)(WinFormView& view, Item& it, HDC dc);
+    unsigned flags;
+
+    bool page() const { return flags & kPage; }
+    bool textSize() const { return flags & kTextSize; }
+    bool surface() const { return flags & kSurface; }
+    bool drawn() const { return flags & kDrawn; }
+    bool dropDown() const { return flags & kDropDown; }
+
+    // The row of a kind.
+    static KindView of(Kind k);
+};
+
+struct WinFormView::Item {
+    TControl* model = nullptr;
+    HWND window = nullptr; // none for a drawn control
+    KindView kind{};
+    std::optional<bool> visible, enabled;
+    std::optional<Bytes> caption;
+    std::optional<Font> font;
+    std::optional<Color> color;
+    std::optional<RECT> rect;       // in the parent's client area
+    std::optional<unsigned> style;  // kind-specific: label alignment, memo border, read-only ...
+    std::uint64_t revision = ~0ULL; // memo or list text, picture
+    std::uint64_t z = ~0ULL;
+    std::vector<Bytes> entries; // combo box items
+    bool built = true;          // a page's controls are made when it is first shown
+    bool shownNow = false;      // a drawn control: whether it is drawn
+};
+
+// A native control's window, or a part of one (a combo box's field), and its class's own
+// procedure.
+struct WinFormView::Hook {
+    WinFormView* view = nullptr;
+    Item* item = nullptr;
+    WNDPROC native = nullptr;
+};
+
+} // namespace orv

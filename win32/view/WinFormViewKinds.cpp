@@ -1,0 +1,551 @@
+// What the view does for each kind of control: the window it makes and the input it sends to the
+// model, how it takes the control's colour and caption, how it draws what the view draws itself,
+// and what else it brings up to the model after every event. A new kind is drawn by its functions
+// here and its row in the table at the end.
+#include "WinFormViewItem.h"
+
+#include "win32/WideText.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace orv {
+
+namespace {
+
+COLORREF rgbOf(Color c) {
+    return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
+std::wstring windowText(HWND w) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
+    const int n = GetWindowTextW(w, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+    return text;
+}
+
+// A memo's lines as the edit control holds them: joined by CR LF.
+std::wstring memoText(const MemoLines& lines) {
+    Bytes joined;
+    joined.reserve(lines.textSize());
+    bool first = true;
+    for (const Bytes& piece : lines.pieces()) {
+        if (!first) joined += "\r\n";
+        joined += piece;
+        first = false;
+    }
+    return wideFromCp1252(joined);
+}
+
+void line(HDC dc, int x0, int y0, int x1, int y1) {
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+}
+
+// A one-pixel frame, its top and left edges in one colour and its bottom and right in another.
+void bevel(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
+    HPEN light = CreatePen(PS_SOLID, 1, topLeft);
+    HPEN dark = CreatePen(PS_SOLID, 1, bottomRight);
+    HGDIOBJ old = SelectObject(dc, light);
+    line(dc, r.left, r.bottom - 1, r.left, r.top);
+    line(dc, r.left, r.top, r.right, r.top);
+    SelectObject(dc, dark);
+    line(dc, r.left, r.bottom - 1, r.right, r.bottom - 1);
+    line(dc, r.right - 1, r.top, r.right - 1, r.bottom);
+    SelectObject(dc, old);
+    DeleteObject(light);
+    DeleteObject(dark);
+}
+
+const COLORREF kHighlight = RGB(0xFF, 0xFF, 0xFF);
+const COLORREF kShadow = RGB(0xA0, 0xA0, 0xA0);
+
+// A picture as a device-independent bitmap: rows of blue, green, red, each row padded to four
+// bytes. Kept for as long as the picture lives, so that the feedback picture shown again at every
+// feedback is not converted again.
+struct Dib {
+    std::weak_ptr<const Picture> picture;
+    BITMAPINFO info{};
+    std::vector<std::uint8_t> bits;
+};
+
+const Dib* dibOf(const std::shared_ptr<const Picture>& picture) {
+    static std::vector<Dib> made;
+    std::erase_if(made, [](const Dib& d) { return d.picture.expired(); });
+    for (const Dib& d : made)
+        if (d.picture.lock() == picture) return &d;
+    const Picture& p = *picture;
+    const std::size_t row = static_cast<std::size_t>(p.width) * 3;
+    if (p.empty() || p.rgb.size() < row * static_cast<std::size_t>(p.height)) return nullptr;
+    Dib d;
+    d.picture = picture;
+    d.info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    d.info.bmiHeader.biWidth = p.width;
+    d.info.bmiHeader.biHeight = -p.height; // rows top to bottom
+    d.info.bmiHeader.biPlanes = 1;
+    d.info.bmiHeader.biBitCount = 24;
+    d.info.bmiHeader.biCompression = BI_RGB;
+    const std::size_t stride = (row + 3) & ~std::size_t{3};
+    d.bits.assign(stride * static_cast<std::size_t>(p.height), 0);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(p.height); ++y)
+        for (std::size_t x = 0; x < static_cast<std::size_t>(p.width); ++x) {
+            const std::uint8_t* from = &p.rgb[y * row + x * 3];
+            std::uint8_t* to = &d.bits[y * stride + x * 3];
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+        }
+    made.push_back(std::move(d));
+    return &made.back();
+}
+
+// The glyph of a bitmap button, 18 x 18 with its top left at x, y: a red cross or a green check.
+void drawGlyph(HDC dc, TBitBtn::Glyph glyph, int x, int y) {
+    const bool abort = glyph == TBitBtn::Glyph::Abort;
+    LOGBRUSH brush{BS_SOLID, abort ? RGB(0xC0, 0, 0) : RGB(0, 0x80, 0), 0};
+    HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 3, &brush, 0,
+                            nullptr);
+    HGDIOBJ old = SelectObject(dc, pen);
+    if (abort) {
+        line(dc, x + 4, y + 4, x + 14, y + 14);
+        line(dc, x + 14, y + 4, x + 4, y + 14);
+    } else {
+        const POINT mark[] = {{x + 3, y + 9}, {x + 7, y + 14}, {x + 15, y + 4}};
+        Polyline(dc, mark, 3);
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+} // namespace
+
+// A member of the view, so that a window's input can run as the view's event.
+struct WinFormView::Kinds {
+    // ---- Surfaces: the form, the page book and its pages, panels, group boxes --------------
+
+    static HWND createHost(WinFormView& v, Item&, HWND) { return v.host_; }
+    static HWND createSurface(WinFormView& v, Item& it, HWND parent) {
+        return v.makeSurface(it, parent);
+    }
+    static HWND createGroupBox(WinFormView& v, Item& it, HWND parent) {
+        return v.makeNative(it, parent, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN);
+    }
+    static void paintFill(WinFormView& v, const Item& it, HDC dc, const RECT& r) {
+        FillRect(dc, &r, v.brushFor(it.model->effectiveColor()));
+    }
+    static void paintPanel(WinFormView& v, const Item& it, HDC dc, const RECT& r) {
+        paintFill(v, it, dc, r);
+        switch (it.model->border) {
+        case Border::Raised:
+            bevel(dc, r, kHighlight, kShadow);
+            break;
+        case Border::Lowered:
+        case Border::Sunken:
+            bevel(dc, r, kShadow, kHighlight);
+            break;
+        case Border::LoweredRaised: {
+            bevel(dc, r, kShadow, kHighlight);
+            const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+            bevel(dc, inner, kHighlight, kShadow);
+            break;
+        }
+        case Border::None:
+        case Border::RightLine: // bevels only
+            break;
+        }
+        const TControl& c = *it.model;
+        if (c.Caption.empty()) return;
+        const std::wstring text = wideFromCp1252(c.Caption);
+        HGDIOBJ old = SelectObject(dc, v.fontFor(c.effectiveFont()));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, rgbOf(c.effectiveFont().color));
+        RECT box = r;
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc, old);
+    }
+    static void showTitle(WinFormView&, Item& it, const std::wstring& t) {
+        SetWindowTextW(it.window, t.c_str());
+    }
+    static void redrawPanel(WinFormView&, Item& it, const std::wstring&) {
+        InvalidateRect(it.window, nullptr, FALSE);
+    }
+    static void updatePanel(WinFormView&, Item& it) {
+        const auto border = static_cast<unsigned>(it.model->border);
+        if (it.style == border) return;
+        it.style = border;
+        InvalidateRect(it.window, nullptr, FALSE);
+    }
+    static void setText(WinFormView&, Item& it, const std::wstring& t) {
+        SetWindowTextW(it.window, t.c_str());
+    }
+    // The control's own colour behind its text, in its font's colour.
+    static HBRUSH ownColour(WinFormView& v, Item& it, HDC dc) {
+        const TControl& c = *it.model;
+        SetTextColor(dc, c.enabledChain() ? rgbOf(c.effectiveFont().color)
+                                          : GetSysColor(COLOR_GRAYTEXT));
+        SetBkColor(dc, rgbOf(c.effectiveColor()));
+        return v.brushFor(c.effectiveColor());
+    }
+
+    // ---- Labels ------------------------------------------------------------------------------
+
+    static unsigned labelStyle(const TControl& c) {
+        if (c.Alignment == TextAlign::Center) return SS_CENTER;
+        return c.WordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
+    }
+    static HWND createLabel(WinFormView& v, Item& it, HWND parent) {
+        return v.makeNative(it, parent, L"STATIC", SS_NOPREFIX | labelStyle(*it.model));
+    }
+    static void updateLabel(WinFormView&, Item& it) {
+        const unsigned style = labelStyle(*it.model);
+        if (it.style == style) return;
+        const auto previous = static_cast<unsigned>(GetWindowLongPtrW(it.window, GWL_STYLE));
+        SetWindowLongPtrW(it.window, GWL_STYLE,
+                          static_cast<LONG_PTR>((previous & ~SS_TYPEMASK) | style));
+        it.style = style;
+        InvalidateRect(it.window, nullptr, TRUE);
+    }
+    // A transparent label shows what its parent draws under it.
+    static HBRUSH labelColours(WinFormView& v, Item& it, HDC dc) {
+        const TControl& c = *it.model;
+        if (!c.Transparent) return ownColour(v, it, dc);
+        SetTextColor(dc, rgbOf(c.effectiveFont().color));
+        SetBkMode(dc, TRANSPARENT);
+        auto parent = v.byControl_.find(c.parent());
+        if (parent != v.byControl_.end() && parent->second->window && it.rect) {
+            POINT origin;
+            const int saved = SaveDC(dc);
+            SetViewportOrgEx(dc, -it.rect->left, -it.rect->top, &origin);
+            v.paintSurface(*parent->second, dc);
+            RestoreDC(dc, saved);
+        }
+        return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    }
+
+    // ---- Text fields: edits and combo boxes --------------------------------------------------
+
+    // Text typed into a one-line field.
+    static void typed(WinFormView& v, Item& it, const std::wstring& t) {
+        const Bytes b = singleLine(cp1252FromWide(t));
+        // A character the code page cannot hold shows as the "?" the model keeps, and a pasted
+        // line break as the blank it keeps.
+        if (wideFromCp1252(b) == t) it.caption = b;
+        TControl* m = it.model;
+        v.input([m, b] { m->Caption = b; });
+    }
+    static HWND createEdit(WinFormView& v, Item& it, HWND parent) {
+        return v.makeNative(it, parent, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+    }
+    static void editChanged(WinFormView& v, Item& it, HWND from, int code, bool) {
+        if (code == EN_CHANGE) typed(v, it, windowText(from));
+    }
+    static void showEditText(WinFormView&, Item& it, const std::wstring& t) {
+        SetWindowTextW(it.window, t.c_str());
+        // A long path shows from its start, as a field the researcher has not touched.
+        if (GetFocus() != it.window) SendMessageW(it.window, EM_SETSEL, 0, 0);
+    }
+    static HWND createComboBox(WinFormView& v, Item& it, HWND parent) {
+        HWND w = v.makeNative(it, parent, L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL);
+        // The field inside takes the keys and the focus: it is the control's too.
+        if (HWND field = GetWindow(w, GW_CHILD)) v.hook(it, field);
+        return w;
+    }
+    static void comboChanged(WinFormView& v, Item& it, HWND from, int code, bool) {
+        if (code == CBN_EDITCHANGE) {
+            typed(v, it, windowText(from));
+        } else if (code == CBN_SELCHANGE) {
+            const auto index = SendMessageW(from, CB_GETCURSEL, 0, 0);
+            if (index == CB_ERR) return;
+            std::wstring text(
+                static_cast<std::size_t>(SendMessageW(from, CB_GETLBTEXTLEN, index, 0)) + 1, L'\0');
+            const auto n =
+                SendMessageW(from, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+            text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+            typed(v, it, text);
+        }
+    }
+    static void showComboText(WinFormView&, Item& it, const std::wstring& t) {
+        SetWindowTextW(it.window, t.c_str());
+    }
+    static void updateComboBox(WinFormView&, Item& it) {
+        auto& combo = static_cast<TComboBox&>(*it.model);
+        if (combo.Items == it.entries) return;
+        SendMessageW(it.window, CB_RESETCONTENT, 0, 0);
+        for (const Bytes& item : combo.Items) {
+            const std::wstring text = wideFromCp1252(item);
+            SendMessageW(it.window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+        SetWindowTextW(it.window, wideFromCp1252(combo.Caption).c_str());
+        it.entries = combo.Items;
+    }
+
+    // ---- Memos and list boxes ----------------------------------------------------------------
+
+    static HWND createMemo(WinFormView& v, Item& it, HWND parent) {
+        const auto& memo = static_cast<const TMemo&>(*it.model);
+        DWORD style = ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_TABSTOP;
+        if (!memo.WordWrap) style |= ES_AUTOHSCROLL;
+        if (memo.HScroll) style |= WS_HSCROLL;
+        if (memo.VScroll) style |= WS_VSCROLL;
+        HWND w = v.makeNative(it, parent, L"EDIT", style,
+                              memo.border == Border::None ? 0 : WS_EX_CLIENTEDGE);
+        SendMessageW(w, EM_SETLIMITTEXT, 0, 0); // as much as the memo's own capacity
+        return w;
+    }
+    static void memoChanged(WinFormView& v, Item& it, HWND from, int code, bool) {
+        if (code != EN_CHANGE) return;
+        const Bytes b = cp1252FromWide(windowText(from));
+        v.input([&v, &it, b] {
+            auto& memo = static_cast<TMemo&>(*it.model);
+            memo.Lines.setText(b);
+            // The control already shows this text: setting it again would lose the caret.
+            it.revision = memo.Lines.revision();
+            if (v.edited) v.edited(memo);
+        });
+    }
+    static void updateMemo(WinFormView&, Item& it) {
+        auto& memo = static_cast<TMemo&>(*it.model);
+        const unsigned readOnly = memo.ReadOnly ? 1 : 0;
+        if (it.style != readOnly) {
+            SendMessageW(it.window, EM_SETREADONLY, readOnly, 0);
+            it.style = readOnly;
+        }
+        // A hidden store may hold a very large text: it is drawn only once it can be seen.
+        if (memo.Lines.revision() != it.revision && memo.showing()) {
+            SetWindowTextW(it.window, memoText(memo.Lines).c_str());
+            it.revision = memo.Lines.revision();
+        }
+    }
+    static HWND createListBox(WinFormView& v, Item& it, HWND parent) {
+        return v.makeNative(it, parent, L"LISTBOX", LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+                            WS_EX_CLIENTEDGE);
+    }
+    static void updateListBox(WinFormView&, Item& it) {
+        auto& list = static_cast<TListBox&>(*it.model);
+        if (list.Items.revision() == it.revision || !list.showing()) return;
+        SendMessageW(it.window, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(it.window, LB_RESETCONTENT, 0, 0);
+        for (const Bytes& entry : list.Items.lines()) {
+            const std::wstring text = wideFromCp1252(entry);
+            SendMessageW(it.window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+        SendMessageW(it.window, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(it.window, nullptr, TRUE);
+        it.revision = list.Items.revision();
+    }
+
+    // ---- Check boxes and buttons -------------------------------------------------------------
+
+    // A click runs the control's handler.
+    static void buttonClicked(WinFormView& v, Item& it, HWND, int code, bool) {
+        if (code != BN_CLICKED) return;
+        TControl* c = it.model;
+        v.input([&v, c] {
+            if (v.clicked) v.clicked(*c);
+        });
+    }
+    static HWND createCheckBox(WinFormView& v, Item& it, HWND parent) {
+        return v.makeNative(it, parent, L"BUTTON", BS_CHECKBOX | WS_TABSTOP);
+    }
+    // The box is ticked in the model before the handler runs.
+    static void checkBoxClicked(WinFormView& v, Item& it, HWND, int code, bool) {
+        if (code != BN_CLICKED) return;
+        TControl* c = it.model;
+        v.input([&v, c] {
+            auto& box = static_cast<TCheckBox&>(*c);
+            box.Checked = !box.Checked;
+            if (v.clicked) v.clicked(*c);
+        });
+    }
+    static void updateCheckBox(WinFormView&, Item& it) {
+        const bool on = static_cast<const TCheckBox&>(*it.model).Checked;
+        const bool shownOn = SendMessageW(it.window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        if (on != shownOn)
+            SendMessageW(it.window, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    static HWND createButton(WinFormView& v, Item& it, HWND parent) {
+        return v.makeNative(it, parent, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP);
+    }
+    static HWND createSpeedButton(WinFormView& v, Item& it, HWND parent) {
+        return v.makeNative(it, parent, L"BUTTON", BS_PUSHBUTTON | BS_FLAT);
+    }
+    // A bitmap button draws its glyph beside its caption itself.
+    static HWND createBitBtn(WinFormView& v, Item& it, HWND parent) {
+        return v.makeNative(it, parent, L"BUTTON", BS_OWNERDRAW | WS_TABSTOP);
+    }
+    static void setButtonText(WinFormView&, Item& it, const std::wstring& t) {
+        SetWindowTextW(it.window, t.c_str());
+        InvalidateRect(it.window, nullptr, FALSE);
+    }
+    static void paintBitBtn(WinFormView& v, const Item& it, HDC dc, const RECT& r) {
+        const auto state = static_cast<UINT>(SendMessageW(it.window, BM_GETSTATE, 0, 0));
+        const bool pushed = state & BST_PUSHED;
+        RECT face = r;
+        DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+        const TControl& c = *it.model;
+        const std::wstring text = windowText(it.window);
+        HGDIOBJ old = SelectObject(dc, v.fontFor(c.effectiveFont()));
+        RECT size{0, 0, 0, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size,
+                  DT_CALCRECT | DT_SINGLELINE);
+        const auto glyph = static_cast<const TBitBtn&>(c).glyph;
+        const int glyphWidth = glyph == TBitBtn::Glyph::None ? 0 : 18 + 4;
+        const int shift = pushed ? 1 : 0;
+        int x = (r.left + r.right - (glyphWidth + size.right)) / 2 + shift;
+        const int y = (r.top + r.bottom) / 2 + shift;
+        if (glyph != TBitBtn::Glyph::None) {
+            drawGlyph(dc, glyph, x, y - 9);
+            x += glyphWidth;
+        }
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, c.enabledChain() ? rgbOf(c.effectiveFont().color)
+                                          : GetSysColor(COLOR_GRAYTEXT));
+        RECT box{x, y - size.bottom / 2, x + size.right, y - size.bottom / 2 + size.bottom};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_SINGLELINE);
+        SelectObject(dc, old);
+        if (GetFocus() == it.window) {
+            RECT focus{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};
+            DrawFocusRect(dc, &focus);
+        }
+    }
+
+    // ---- Pictures and lines: images, shapes, bevels -------------------------------------------
+
+    static HWND none(WinFormView&, Item&, HWND) { return nullptr; }
+    static void updateImage(WinFormView& v, Item& it) {
+        const auto& image = static_cast<const TImage&>(*it.model);
+        if (image.pictureRevision == it.revision) return;
+        it.revision = image.pictureRevision;
+        if (it.rect && it.shownNow) v.redrawOnParent(it, *it.rect);
+    }
+    // Drawn at its own size from the top left, cut at the control's edges.
+    static void paintImage(WinFormView&, const Item& it, HDC dc, const RECT& r) {
+        const auto& image = static_cast<const TImage&>(*it.model);
+        if (!image.picture) return;
+        const Dib* d = dibOf(image.picture);
+        if (!d) return;
+        const int w = image.picture->width, h = image.picture->height;
+        SetDIBitsToDevice(dc, r.left, r.top, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
+                          static_cast<UINT>(h), d->bits.data(), &d->info, DIB_RGB_COLORS);
+    }
+    // A filled rectangle with a one-pixel outline.
+    static void paintShape(WinFormView&, const Item& it, HDC dc, const RECT& r) {
+        HBRUSH fill = CreateSolidBrush(rgbOf(it.model->effectiveColor()));
+        HPEN pen = CreatePen(PS_SOLID, 1, rgbOf(static_cast<const TShape&>(*it.model).pen));
+        HGDIOBJ oldBrush = SelectObject(dc, fill);
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        Rectangle(dc, r.left, r.top, r.right, r.bottom);
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldPen);
+        DeleteObject(fill);
+        DeleteObject(pen);
+    }
+    // A lowered box, or a lowered line along the right edge of the bevel's box.
+    static void paintBevel(WinFormView&, const Item& it, HDC dc, const RECT& r) {
+        if (it.model->border == Border::RightLine) {
+            const RECT edge{r.right - 2, r.top, r.right, r.bottom};
+            bevel(dc, edge, kShadow, kHighlight);
+            return;
+        }
+        bevel(dc, r, kShadow, kHighlight);
+    }
+
+    // ---- Scroll bars -------------------------------------------------------------------------
+
+    static HWND createScrollBar(WinFormView& v, Item& it, HWND parent) {
+        return v.makeNative(it, parent, L"SCROLLBAR", SBS_HORZ | WS_TABSTOP);
+    }
+    static void scrolled(WinFormView& v, Item& it, HWND from, int request, bool scroll) {
+        if (!scroll) return;
+        auto& bar = static_cast<TScrollBar&>(*it.model);
+        int pos = bar.Position;
+        switch (request) {
+        case SB_LINELEFT:
+            pos -= bar.SmallChange;
+            break;
+        case SB_LINERIGHT:
+            pos += bar.SmallChange;
+            break;
+        case SB_PAGELEFT:
+            pos -= bar.LargeChange;
+            break;
+        case SB_PAGERIGHT:
+            pos += bar.LargeChange;
+            break;
+        case SB_LEFT:
+            pos = bar.Min;
+            break;
+        case SB_RIGHT:
+            pos = bar.Max;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO si{};
+            si.cbSize = sizeof si;
+            si.fMask = SIF_TRACKPOS;
+            GetScrollInfo(from, SB_CTL, &si);
+            pos = si.nTrackPos;
+            break;
+        }
+        default:
+            return;
+        }
+        if (pos == bar.Position) return;
+        TScrollBar* b = &bar;
+        v.input([b, pos] { b->setPosition(pos); });
+    }
+    static void updateScrollBar(WinFormView&, Item& it) {
+        const auto& bar = static_cast<const TScrollBar&>(*it.model);
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE | SIF_POS;
+        GetScrollInfo(it.window, SB_CTL, &si);
+        if (si.nMin == bar.Min && si.nMax == bar.Max && si.nPos == bar.Position) return;
+        si.nMin = bar.Min;
+        si.nMax = bar.Max;
+        si.nPos = bar.Position;
+        SetScrollInfo(it.window, SB_CTL, &si, TRUE);
+    }
+
+    // ---- The table ---------------------------------------------------------------------------
+
+    // Every kind's row; the compiler names a kind that has none. Buttons and scroll bars keep the
+    // system's colours.
+    static KindView row(Kind k) {
+        using enum Kind;
+        constexpr unsigned page = KindView::kPage, textSize = KindView::kTextSize,
+                           surface = KindView::kSurface, drawn = KindView::kDrawn,
+                           dropDown = KindView::kDropDown;
+        // clang-format off
+        switch (k) {
+        //                        create             caption        update           paint        notify           colours       flags
+        case Form:        return {createHost,        showTitle,     nullptr,         paintFill,   nullptr,         nullptr,      surface};
+        case Notebook:    return {createSurface,     nullptr,       nullptr,         paintFill,   nullptr,         nullptr,      surface};
+        case Page:        return {createSurface,     nullptr,       nullptr,         paintFill,   nullptr,         nullptr,      surface | page};
+        case Panel:       return {createSurface,     redrawPanel,   updatePanel,     paintPanel,  nullptr,         nullptr,      surface};
+        case GroupBox:    return {createGroupBox,    setText,       nullptr,         nullptr,     nullptr,         ownColour,    0};
+        case Label:       return {createLabel,       setText,       updateLabel,     nullptr,     nullptr,         labelColours, textSize};
+        case Edit:        return {createEdit,        showEditText,  nullptr,         nullptr,     editChanged,     ownColour,    0};
+        case Memo:        return {createMemo,        nullptr,       updateMemo,      nullptr,     memoChanged,     ownColour,    0};
+        case ComboBox:    return {createComboBox,    showComboText, updateComboBox,  nullptr,     comboChanged,    ownColour,    dropDown};
+        case CheckBox:    return {createCheckBox,    setText,       updateCheckBox,  nullptr,     checkBoxClicked, ownColour,    0};
+        case Button:      return {createButton,      setText,       nullptr,         nullptr,     buttonClicked,   nullptr,      0};
+        case BitBtn:      return {createBitBtn,      setButtonText, nullptr,         paintBitBtn, buttonClicked,   nullptr,      0};
+        case SpeedButton: return {createSpeedButton, setText,       nullptr,         nullptr,     buttonClicked,   nullptr,      0};
+        case Image:       return {none,              nullptr,       updateImage,     paintImage,  nullptr,         nullptr,      drawn};
+        case Shape:       return {none,              nullptr,       nullptr,         paintShape,  nullptr,         nullptr,      drawn};
+        case Bevel:       return {none,              nullptr,       nullptr,         paintBevel,  nullptr,         nullptr,      drawn};
+        case ScrollBar:   return {createScrollBar,   nullptr,       updateScrollBar, nullptr,     scrolled,        nullptr,      0};
+        case ListBox:     return {createListBox,     nullptr,       updateListBox,   nullptr,     nullptr,         ownColour,    0};
+        }
+        // clang-format on
+        return {none, nullptr, nullptr, nullptr, nullptr, nullptr, drawn};
+    }
+};
+
+WinFormView::KindView WinFormView::KindView::of(Kind k) {
+    return Kinds::row(k);
+}
+
+} // namespace orv
