@@ -6,6 +6,7 @@
 #include "qt/view/Form1Window.h"
 #include "session/Journal.h"
 #include "support/Materials.h"
+#include "support/Session.h"
 #include "support/VirtualTicks.h"
 
 #include <QAbstractButton>
@@ -224,6 +225,12 @@ TEST_F(SessionWindow, RunsAWholeSessionFromSetupToTheSavedRecord) {
     EXPECT_FALSE(window->isVisible());
     const QStringList saved = records().entryList({"Ana*.txt"});
     ASSERT_EQ(saved.size(), 1);
+    // The Windows window's test writes this record too, byte for byte.
+    EXPECT_EQ(readWholeFile(dir->file({"registro", saved[0].toStdString()})),
+              test::recordFromData(std::filesystem::path(ORVALEN_TEST_DATA) / "window-session" /
+                                       "Ana1.txt",
+                                   dir->folder()))
+        << "the record differs from the one the Windows window writes";
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
