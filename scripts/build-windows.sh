@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Orvalen for Windows x86-64 on this Debian machine: the layers (platform/core/, session/,
 # form/, win32/), each layer's link check and the tests, into build-windows/
-# (orvalen_core_tests.exe, orvalen_win32_tests.exe). With --test it also runs the tests under
-# Wine, without a display.
+# (orvalen_core_tests.exe, orvalen_win32_tests.exe) and the program (orvalen.exe). With --test it
+# also runs the tests under Wine: the core's without a display, the window's on an Xvfb of its
+# own.
 #
 # libjpeg-turbo, which Debian builds only for Debian, comes from Debian's source package; it and
 # googletest (from the sources Debian installs) are built for Windows once per build folder, into
@@ -73,6 +74,16 @@ if [ ! -d "$WINEPREFIX" ]; then
 fi
 status=0
 wine "$out/orvalen_core_tests.exe" || status=$?
-wine "$out/orvalen_win32_tests.exe" || status=$?
 wineserver -w
+
+# The window's tests draw real windows: they run on an X server of their own, on a free display,
+# as large as a lab's screen, stopped at the end.
+display_fifo=$(mktemp -u)
+mkfifo "$display_fifo"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_fifo" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; rm -f "$display_fifo"' EXIT
+read -r display <"$display_fifo"
+DISPLAY=":$display" wine "$out/orvalen_win32_tests.exe" || status=$?
+DISPLAY=":$display" wineserver -w
 exit "$status"
