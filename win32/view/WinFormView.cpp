@@ -250,9 +250,8 @@ bool WinFormView::message(Item& it, HWND w, UINT msg, WPARAM wp, LPARAM lp, LRES
             return true;
         }
         if (it.model->kind() == Kind::GroupBox) {
-            RECT r;
-            GetClientRect(w, &r);
-            FillRect(reinterpret_cast<HDC>(wp), &r, brushFor(it.model->effectiveColor()));
+            // The box draws its frame and title over its colour and what lies on it.
+            paintSurface(it, reinterpret_cast<HDC>(wp));
             result = 1;
             return true;
         }
@@ -469,7 +468,7 @@ void WinFormView::redrawOnParent(const Item& it, const RECT& r) {
     HWND parent = window(it.model->parent());
     if (!parent) return;
     // The transparent labels above the control take the parent's picture as their background.
-    RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void WinFormView::restack(Item& it) {
