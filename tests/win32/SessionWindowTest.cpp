@@ -389,6 +389,65 @@ TEST_F(WinSessionWindow, TheEndOfTheUsersSessionSavesTheRecord) {
     }
 }
 
+// A request to end the user's session while a handler's box is open waits for the box: the
+// record is saved once the handler is done, not inside it.
+TEST_F(WinSessionWindow, TheEndOfTheSessionWhileABoxIsOpenSavesAfterIt) {
+    start();
+    type("partnome", L"Caio");
+    ASSERT_NO_FATAL_FAILURE(toFirstItem());
+    LRESULT answer = TRUE;
+    // The box of a failing editor save stands in for any box a handler opens.
+    dialogs.whileBoxOpen = [&] {
+        answer = SendMessageW(window->hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        EXPECT_TRUE(saved().empty()) << "saved inside the box";
+    };
+    window->runEvent([&] { form->Button12Click(); });
+    dialogs.whileBoxOpen = nullptr;
+    EXPECT_EQ(answer, FALSE) << "the session may not end while the box is open";
+    EXPECT_FALSE(window->closed());
+    pump();
+    EXPECT_TRUE(window->closed());
+    EXPECT_EQ(saved().size(), 1u);
+}
+
+// The design wires a hand edit of the item editor to its line count.
+TEST_F(WinSessionWindow, TypingInTheItemEditorCountsItsLines) {
+    start();
+    click("CheckBox1");
+    ASSERT_TRUE(IsWindowEnabled(w("itensmemo")));
+    type("itensmemo", L"um\rdois");
+    EXPECT_EQ(c("itemlinecount")->Caption, "2 itens");
+    wchar_t shown[32] = {};
+    GetWindowTextW(w("itemlinecount"), shown, 32);
+    EXPECT_EQ(std::wstring(shown), L"2 itens");
+}
+
+// The bytes an edited file holds are saved as they were read, whatever the edit control makes
+// of them on screen: the code page's holes, a non-breaking space, the euro sign. A NUL ends the
+// text and a lone CR or LF ends a line, as loading does.
+TEST_F(WinSessionWindow, TypingInAnEditorKeepsTheOtherBytesOfItsFile) {
+    start();
+    click("CheckBox1");
+    const Bytes path = dir->folder() + "bytes.txt";
+    for (const int b : {0x00, 0x09, 0x0A, 0x0D, 0x1A, 0x80, 0x81, 0x8D, 0x8F, 0x90, 0x9D, 0xA0,
+                        0xAD, 0xE7, 0xFF}) {
+        const Bytes held = Bytes("a") + static_cast<char>(b) + "z\r\nfim";
+        writeWholeFile(path, held);
+        dialogs.answers.push_back(path);
+        click("Button7");
+        ASSERT_TRUE(dialogs.errors.empty()) << b;
+        HWND editor = w("instrumemo1");
+        const auto end = static_cast<WPARAM>(GetWindowTextLengthW(editor));
+        SendMessageW(editor, EM_SETSEL, end, static_cast<LPARAM>(end));
+        type("instrumemo1", L"x");
+        click("Button9");
+        Bytes expected = held + "x";
+        if (b == 0) expected = "ax";
+        if (b == '\r' || b == '\n') expected = "a\r\nz\r\nfimx";
+        EXPECT_EQ(readWholeFile(path), expected) << "byte " << b;
+    }
+}
+
 // A double-click on a button that changes the page or shows a panel is one click: its second
 // press does not reach the control the first click uncovered under the pointer. A click after the
 // double-click interval does.
