@@ -5,13 +5,17 @@
 #include "platform/core/FilesNative.h"
 #include "session/Phase.h"
 #include "support/Materials.h"
+#include "support/PressCases.h"
 #include "support/Session.h"
 #include "support/TempDir.h"
 #include "support/VirtualTicks.h"
+#include "win32/WideText.h"
 #include "win32/view/WinForm1Window.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -448,28 +452,56 @@ TEST_F(WinSessionWindow, TypingInAnEditorKeepsTheOtherBytesOfItsFile) {
     }
 }
 
+// A path field shows its start; the whole path, as set or as typed, is its tooltip, which the
+// pointer finds on a disabled field too.
+TEST_F(WinSessionWindow, PathFieldsShowTheWholePathAsTheirTooltip) {
+    start();
+    HWND tips = window->view().tooltips();
+    ASSERT_NE(tips, nullptr);
+    // The tip the pointer finds at the field's centre, on the window that gets the pointer there.
+    const auto tipAt = [&](const char* field) {
+        const POINT centre = centreOf(field);
+        TTHITTESTINFOW hit{};
+        hit.hwnd = WindowFromPoint(centre);
+        hit.pt = centre;
+        ScreenToClient(hit.hwnd, &hit.pt);
+        hit.ti.cbSize = TTTOOLINFOW_V2_SIZE;
+        if (!SendMessageW(tips, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit))) return Bytes();
+        std::wstring text(1024, L'\0');
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = hit.ti.hwnd;
+        tool.uId = hit.ti.uId;
+        tool.lpszText = text.data();
+        SendMessageW(tips, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+        text.resize(std::wcslen(text.c_str()));
+        return cp1252FromWide(text);
+    };
+    for (const char* field :
+         {"instrufile", "humanfile", "psicafile", "behaviorfile", "configfile", "itensfile"}) {
+        SCOPED_TRACE(field);
+        EXPECT_EQ(tipAt(field), c(field)->Caption);
+    }
+    EXPECT_FALSE(IsWindowEnabled(w("humanfile")));
+    EXPECT_TRUE(tipAt("humanfile").ends_with("humanismo.txt"));
+
+    type("configfile", L"x");
+    EXPECT_EQ(tipAt("configfile"), c("configfile")->Caption);
+    c("itensfile")->Caption = W("/pasta/de/itens/longa/lista é.txt");
+    window->runEvent([] {});
+    EXPECT_EQ(tipAt("itensfile"), W("/pasta/de/itens/longa/lista é.txt"));
+}
+
 // A double-click on a button that changes the page or shows a panel is one click: its second
 // press does not reach the control the first click uncovered under the pointer. A click after the
 // double-click interval does.
 TEST_F(WinSessionWindow, ADoubleClickDoesNotSkipAStep) {
-    struct Case {
-        std::vector<const char*> before; // clicked one by one first
-        const char* pressed;
-        POINT at; // on the page, where the pressed control and the uncovered one overlap
-        const char* uncovered;
-        const char* shows; // what the uncovered control's click shows
-    };
-    const Case cases[] = {
-        {{}, "BitBtn2", {700, 530}, "Button13", "orvalens"},
-        {{"BitBtn2"}, "Button13", {400, 520}, "Button14", "tarefa"},
-        {{"BitBtn2", "Button13", "Button14"}, "Button17", {350, 436}, "confirmar", "fbpanel1"},
-    };
-    for (const Case& k : cases) {
+    for (const test::DoubleClickCase& k : test::doubleClickCases()) {
         SCOPED_TRACE(k.pressed);
         start();
         for (const char* name : k.before)
             click(name);
-        const POINT at = onBook(k.at);
+        const POINT at = onBook({k.at.x, k.at.y});
         ASSERT_EQ(reachedAt(at), c(k.pressed));
 
         // As the system sends a double-click: press, release, the double-click message, release.
@@ -497,46 +529,14 @@ TEST_F(WinSessionWindow, AQuickPressElsewhereIsNotTakenForADoubleClick) {
     const int distance = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
     ASSERT_GT(interval, 250);
     ASSERT_GE(distance, 1);
-    // Page points: where "NÃO" and the "Confirmar" it uncovers overlap, the centres of the
-    // confirmation panel's buttons, and the centre of "NÃO".
-    const POINT overlap{350, 436}, confirmar{332, 428}, corrigir{444, 428}, nao{381, 444};
-    struct Click {
-        POINT at;
-        int ms; // after the case's first press
-    };
-    struct Case {
-        const char* what;
-        std::vector<Click> clicks;
-        const char* shows; // what the last click shows when it goes through
-        bool goesThrough;
-    };
-    const Case cases[] = {
-        {"Confirmar at its own place, 150 ms after NÃO",
-         {{overlap, 0}, {confirmar, 150}},
-         "fbpanel1",
-         true},
-        {"the same spot, 150 ms after NÃO", {{overlap, 0}, {overlap, 150}}, "fbpanel1", false},
-        {"within the distance, 150 ms after NÃO",
-         {{overlap, 0}, {{overlap.x + distance, overlap.y}, 150}},
-         "fbpanel1",
-         false},
-        {"the same spot, after the interval",
-         {{overlap, 0}, {overlap, interval + 1}},
-         "fbpanel1",
-         true},
-        {"NÃO at its own place, 250 ms after Corrigir",
-         {{overlap, 0}, {corrigir, 1000}, {nao, 1250}},
-         "confirmpanel",
-         true},
-    };
-    for (const Case& k : cases) {
+    for (const test::QuickPressCase& k : test::quickPressCases(interval, distance)) {
         SCOPED_TRACE(k.what);
         start();
         ASSERT_NO_FATAL_FAILURE(toFirstItem());
         const std::uint64_t first = pressTime + 1000;
         int lines = 0;
-        for (const Click& each : k.clicks) {
-            const POINT at = onBook(each.at);
+        for (const test::QuickPressCase::Click& each : k.clicks) {
+            const POINT at = onBook({each.at.x, each.at.y});
             lines = form->regmemo->Lines.count();
             pressTime = first + static_cast<std::uint64_t>(each.ms);
             press(at);

@@ -231,6 +231,7 @@ struct WinFormView::Kinds {
         // A character the code page cannot hold shows as the "?" the model keeps, and a pasted
         // line break as the blank it keeps.
         if (wideFromCp1252(b) == t) it.caption = b;
+        if (it.model->CaptionHint) v.setTip(it, t);
         TControl* m = it.model;
         v.input([m, b] { m->Caption = b; });
     }
@@ -240,10 +241,11 @@ struct WinFormView::Kinds {
     static void editChanged(WinFormView& v, Item& it, HWND from, int code, bool) {
         if (code == EN_CHANGE) typed(v, it, windowText(from));
     }
-    static void showEditText(WinFormView&, Item& it, const std::wstring& t) {
+    static void showEditText(WinFormView& v, Item& it, const std::wstring& t) {
         SetWindowTextW(it.window, t.c_str());
         // A long path shows from its start, as a field the researcher has not touched.
         if (GetFocus() != it.window) SendMessageW(it.window, EM_SETSEL, 0, 0);
+        if (it.model->CaptionHint) v.setTip(it, t);
     }
     static HWND createComboBox(WinFormView& v, Item& it, HWND parent) {
         HWND w = v.makeNative(it, parent, L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL);
