@@ -414,6 +414,33 @@ TEST_F(WinSessionWindow, TheEndOfTheSessionWhileABoxIsOpenSavesAfterIt) {
     EXPECT_EQ(saved().size(), 1u);
 }
 
+// What is typed into a field reaches the model as Windows-1252 text, a character the code page
+// cannot hold as "?".
+TEST_F(WinSessionWindow, TypingInAFieldGivesTheModelItsText) {
+    start();
+    const struct {
+        const char* field;
+        bool comboBox;
+        const wchar_t* typed;
+        Bytes expected;
+    } cases[] = {
+        {"partnome", false, L"Jo\u00E3o \u0413", W("João ?")},
+        {"partidade", false, L"21", "21"},
+        {"pesquisador", true, L"Cl\u00E1udia", W("Cláudia")},
+        {"partcurso", true, L"Pedagogia \u20AC", W("Pedagogia €")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.field);
+        // Typed over the whole text the field holds.
+        if (k.comboBox)
+            SendMessageW(w(k.field), CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+        else
+            SendMessageW(w(k.field), EM_SETSEL, 0, -1);
+        type(k.field, k.typed);
+        EXPECT_EQ(c(k.field)->Caption, k.expected);
+    }
+}
+
 // The design wires a hand edit of the item editor to its line count.
 TEST_F(WinSessionWindow, TypingInTheItemEditorCountsItsLines) {
     start();

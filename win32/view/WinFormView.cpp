@@ -256,7 +256,8 @@ bool WinFormView::message(Item& it, HWND w, UINT msg, WPARAM wp, LPARAM lp, LRES
     case WM_HSCROLL: {
         auto from = reinterpret_cast<HWND>(lp);
         auto found = byWindow_.find(from);
-        if (!from || found == byWindow_.end()) return false;
+        // A part of the control itself (a combo box's field) tells the control, not the view.
+        if (!from || found == byWindow_.end() || found->second == &it) return false;
         Item& child = *found->second;
         if (child.kind.notify && !syncing_) {
             const bool scroll = msg == WM_HSCROLL;
