@@ -43,6 +43,8 @@ if(GUI_TEST_SOURCES)
     target_link_libraries(orvalen_gui_tests PRIVATE orvalen_qt orvalen_testsupport Qt6::Test
         GTest::gtest)
     add_dependencies(orvalen_gui_tests orvalen_wavplayback)
+    target_compile_definitions(orvalen_gui_tests PRIVATE
+        ORVALEN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     orvalen_discover_tests(orvalen_gui_tests
         SLOW RandomInput.* SessionWindow.TypingInAnEditorKeepsEveryOtherByteOfItsFile
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

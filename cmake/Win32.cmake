@@ -2,7 +2,8 @@
 # model with native controls (win32/view/), with their tests, run under Wine here.
 orvalen_layer(orvalen_win32 win32 win32/view)
 target_link_libraries(orvalen_win32 PUBLIC orvalen_form)
-target_link_libraries(orvalen_win32 PRIVATE user32 gdi32 comdlg32 winmm shell32 ole32 uuid)
+target_link_libraries(orvalen_win32 PRIVATE user32 gdi32 comdlg32 comctl32 winmm shell32 ole32
+    uuid)
 # Every text goes to the system through the W functions: the A names are not even declared.
 target_compile_definitions(orvalen_win32 PUBLIC UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 orvalen_layer_alone(orvalen_win32)

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds Orvalen for Windows x86-64 on this Debian machine: the layers (platform/core/, session/,
 # form/, win32/), each layer's link check and the tests, into build-windows/
-# (orvalen_core_tests.exe, orvalen_win32_tests.exe). With --test it also runs the tests under
-# Wine: the core's without a display, the window's on a virtual one (Xvfb), which Wine needs to
-# open a message box or a file dialog. With --package it then makes the Windows packages
-# (scripts/package-windows.sh).
+# (orvalen_core_tests.exe, orvalen_win32_tests.exe) and the program (orvalen.exe). With --test it
+# also runs the tests under Wine: the core's without a display, the window's on an Xvfb of its
+# own (Wine needs a display to open a window, a message box or a file dialog). With --package it
+# then makes the Windows packages (scripts/package-windows.sh).
 #
 # libjpeg-turbo, which Debian builds only for Debian, comes from Debian's source package; it and
 # googletest (from the sources Debian installs) are built for Windows once per build folder, into
@@ -83,6 +83,15 @@ wine "$out/orvalen_core_tests.exe" || status=$?
 # Wine's desktop process, made without a display, must end first: it would serve the next
 # program's windows without one.
 wineserver -w
-xvfb-run -a wine "$out/orvalen_win32_tests.exe" || status=$?
-wineserver -w
+
+# The window's tests draw real windows: they run on an X server of their own, on a free display,
+# as large as a lab's screen, stopped at the end.
+display_fifo=$(mktemp -u)
+mkfifo "$display_fifo"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_fifo" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; rm -f "$display_fifo"' EXIT
+read -r display <"$display_fifo"
+DISPLAY=":$display" wine "$out/orvalen_win32_tests.exe" || status=$?
+DISPLAY=":$display" wineserver -w
 exit "$status"

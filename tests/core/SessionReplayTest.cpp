@@ -5,22 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace orv::test {
 namespace {
 
 std::string expectedRecord(const Bytes& folder) {
-    std::ifstream in(std::filesystem::path(ORVALEN_TEST_DATA) / "session" / "example.txt",
-                     std::ios::binary);
-    std::string line, out;
-    while (std::getline(in, line)) {
-        Bytes l = utf8ToCp1252(line);
-        if (const auto at = l.find('@'); at != Bytes::npos) l.replace(at, 1, folder);
-        out += l + "\r\n";
-    }
-    return out;
+    return recordFromData(std::filesystem::path(ORVALEN_TEST_DATA) / "session" / "example.txt",
+                          folder);
 }
 
 TEST(SessionReplay, ExampleSessionSavesTheExpectedRecordByteForByte) {

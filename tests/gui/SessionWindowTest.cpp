@@ -6,6 +6,8 @@
 #include "qt/view/Form1Window.h"
 #include "session/Journal.h"
 #include "support/Materials.h"
+#include "support/PressCases.h"
+#include "support/Session.h"
 #include "support/VirtualTicks.h"
 
 #include <QAbstractButton>
@@ -224,6 +226,12 @@ TEST_F(SessionWindow, RunsAWholeSessionFromSetupToTheSavedRecord) {
     EXPECT_FALSE(window->isVisible());
     const QStringList saved = records().entryList({"Ana*.txt"});
     ASSERT_EQ(saved.size(), 1);
+    // The Windows window's test writes this record too, byte for byte.
+    EXPECT_EQ(readWholeFile(dir->file({"registro", saved[0].toStdString()})),
+              test::recordFromData(std::filesystem::path(ORVALEN_TEST_DATA) / "window-session" /
+                                       "Ana1.txt",
+                                   dir->folder()))
+        << "the record differs from the one the Windows window writes";
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
@@ -381,27 +389,15 @@ TEST_F(SessionWindow, TypingInTheItemEditorCountsItsLines) {
 // press does not reach the control the first click uncovered under the pointer. A click after the
 // double-click interval does.
 TEST_F(SessionWindow, ADoubleClickDoesNotSkipAStep) {
-    struct Case {
-        std::vector<const char*> before; // clicked one by one first
-        const char* pressed;
-        QPoint at; // on the page, where the pressed control and the uncovered one overlap
-        const char* uncovered;
-        const char* shows; // what the uncovered control's click shows
-    };
-    const Case cases[] = {
-        {{}, "BitBtn2", {700, 530}, "Button13", "orvalens"},
-        {{"BitBtn2"}, "Button13", {400, 520}, "Button14", "tarefa"},
-        {{"BitBtn2", "Button13", "Button14"}, "Button17", {350, 436}, "confirmar", "fbpanel1"},
-    };
     // A page's widgets are made when it is first shown.
     const auto visible = [this](const char* name) { return w(name) && w(name)->isVisible(); };
-    for (const Case& k : cases) {
+    for (const test::DoubleClickCase& k : test::doubleClickCases()) {
         SCOPED_TRACE(k.pressed);
         window.reset(); // before the form it draws
         start();
         for (const char* name : k.before)
             click(name);
-        const QPoint at = w("aabook")->mapTo(window.get(), k.at);
+        const QPoint at = w("aabook")->mapTo(window.get(), QPoint(k.at.x, k.at.y));
         ASSERT_EQ(reachedAt(at), c(k.pressed));
 
         QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
@@ -423,48 +419,18 @@ TEST_F(SessionWindow, AQuickPressElsewhereIsNotTakenForADoubleClick) {
     ASSERT_GT(hints->mouseDoubleClickInterval(), 250);
     ASSERT_GE(hints->mouseDoubleClickDistance(), 3);
     ASSERT_LT(hints->mouseDoubleClickDistance(), 18);
-    // Page points: where "NÃO" and the "Confirmar" it uncovers overlap, the centres of the
-    // confirmation panel's buttons, and the centre of "NÃO".
-    const QPoint overlap(350, 436), confirmar(332, 428), corrigir(444, 428), nao(381, 444);
-    struct Click {
-        QPoint at;
-        int ms; // after the case's first press
-    };
-    struct Case {
-        const char* what;
-        std::vector<Click> clicks;
-        const char* shows; // what the last click shows when it goes through
-        bool goesThrough;
-    };
-    const Case cases[] = {
-        {"Confirmar at its own place, 150 ms after NÃO",
-         {{overlap, 0}, {confirmar, 150}},
-         "fbpanel1",
-         true},
-        {"the same spot, 150 ms after NÃO", {{overlap, 0}, {overlap, 150}}, "fbpanel1", false},
-        {"3 px away, 150 ms after NÃO",
-         {{overlap, 0}, {overlap + QPoint(3, 0), 150}},
-         "fbpanel1",
-         false},
-        {"the same spot, after the interval",
-         {{overlap, 0}, {overlap, hints->mouseDoubleClickInterval() + 1}},
-         "fbpanel1",
-         true},
-        {"NÃO at its own place, 250 ms after Corrigir",
-         {{overlap, 0}, {corrigir, 1000}, {nao, 1250}},
-         "confirmpanel",
-         true},
-    };
     const auto visible = [this](const char* name) { return w(name) && w(name)->isVisible(); };
-    for (const Case& k : cases) {
+    // 3 px lies within the distance asserted above.
+    for (const test::QuickPressCase& k :
+         test::quickPressCases(hints->mouseDoubleClickInterval(), 3)) {
         SCOPED_TRACE(k.what);
         window.reset(); // before the form it draws
         start();
         ASSERT_NO_FATAL_FAILURE(toFirstItem());
         const int first = QTest::lastMouseTimestamp + 1000;
         int lines = 0;
-        for (const Click& click : k.clicks) {
-            const QPoint at = w("aabook")->mapTo(window.get(), click.at);
+        for (const test::QuickPressCase::Click& click : k.clicks) {
+            const QPoint at = w("aabook")->mapTo(window.get(), QPoint(click.at.x, click.at.y));
             lines = form->regmemo->Lines.count();
             QTest::lastMouseTimestamp = first + click.ms - 1; // the press comes 1 ms later
             QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);

@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include <fstream>
+
 namespace orv::test {
 
 Session::Session(const Materials& m, const std::string& folderName) : dir(folderName) {
@@ -31,6 +33,17 @@ std::vector<std::filesystem::path> Session::savedRecords() const {
     if (!std::filesystem::exists(dir.path() / "registro")) return out;
     for (const auto& e : std::filesystem::directory_iterator(dir.path() / "registro"))
         if (e.path().extension() == ".txt") out.push_back(e.path());
+    return out;
+}
+
+Bytes recordFromData(const std::filesystem::path& file, const Bytes& programFolder) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        Bytes l = utf8ToCp1252(line);
+        if (const auto at = l.find('@'); at != Bytes::npos) l.replace(at, 1, programFolder);
+        out += l + "\r\n";
+    }
     return out;
 }
 

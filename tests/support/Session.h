@@ -33,4 +33,8 @@ public:
     std::unique_ptr<VirtualTimers> timers;
 };
 
+// A record kept among the test data as UTF-8 text with LF line ends and "@" for the program folder,
+// turned into what the program saves: Windows-1252, CR LF, the folder in place.
+Bytes recordFromData(const std::filesystem::path& file, const Bytes& programFolder);
+
 } // namespace orv::test

@@ -60,6 +60,8 @@ WinForm1Window::WinForm1Window(TForm1& form, std::unique_ptr<TickSource> ticks,
 
 WinForm1Window::~WinForm1Window() {
     if (hwnd_) {
+        // The window goes with its owner: that is no close of the program's.
+        finished = nullptr;
         closing_ = true;
         view_->detach();
         DestroyWindow(hwnd_);

@@ -4,6 +4,8 @@
 
 #include "win32/WideText.h"
 
+#include <commctrl.h>
+
 namespace orv {
 
 namespace {
@@ -89,6 +91,42 @@ HFONT WinFormView::fontFor(const Font& f) {
                              DEFAULT_PITCH | FF_SWISS, face.c_str());
     fonts_[key] = font;
     return font;
+}
+
+void WinFormView::setTip(Item& it, const std::wstring& text) {
+    if (!tips_) {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&icc);
+        tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, host_, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+        // A long path is broken over lines rather than run off the screen.
+        SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, 600);
+    }
+    std::wstring shown = text;
+    // One tip for the field itself, and one for its place on the window the pointer reaches
+    // there when the field is disabled: its parent, or below a group box, which lets the pointer
+    // through, the group box's own parent.
+    HWND under = GetParent(it.window);
+    for (const TControl* p = it.model->parent(); p && p->kind() == Kind::GroupBox; p = p->parent())
+        under = GetParent(under);
+    TTTOOLINFOW field{};
+    field.cbSize = TTTOOLINFOW_V2_SIZE;
+    field.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    field.hwnd = GetParent(it.window);
+    field.uId = reinterpret_cast<UINT_PTR>(it.window);
+    field.lpszText = shown.data();
+    TTTOOLINFOW place = field;
+    place.uFlags = TTF_SUBCLASS;
+    place.hwnd = under;
+    place.uId = reinterpret_cast<UINT_PTR>(&it);
+    GetWindowRect(it.window, &place.rect);
+    MapWindowPoints(nullptr, under, reinterpret_cast<POINT*>(&place.rect), 2);
+    const UINT message = it.tip ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW;
+    SendMessageW(tips_, message, 0, reinterpret_cast<LPARAM>(&field));
+    SendMessageW(tips_, message, 0, reinterpret_cast<LPARAM>(&place));
+    it.tip = true;
 }
 
 HBRUSH WinFormView::brushFor(Color c) {
@@ -218,7 +256,8 @@ bool WinFormView::message(Item& it, HWND w, UINT msg, WPARAM wp, LPARAM lp, LRES
     case WM_HSCROLL: {
         auto from = reinterpret_cast<HWND>(lp);
         auto found = byWindow_.find(from);
-        if (!from || found == byWindow_.end()) return false;
+        // A part of the control itself (a combo box's field) tells the control, not the view.
+        if (!from || found == byWindow_.end() || found->second == &it) return false;
         Item& child = *found->second;
         if (child.kind.notify && !syncing_) {
             const bool scroll = msg == WM_HSCROLL;
@@ -250,9 +289,8 @@ bool WinFormView::message(Item& it, HWND w, UINT msg, WPARAM wp, LPARAM lp, LRES
             return true;
         }
         if (it.model->kind() == Kind::GroupBox) {
-            RECT r;
-            GetClientRect(w, &r);
-            FillRect(reinterpret_cast<HDC>(wp), &r, brushFor(it.model->effectiveColor()));
+            // The box draws its frame and title over its colour and what lies on it.
+            paintSurface(it, reinterpret_cast<HDC>(wp));
             result = 1;
             return true;
         }
@@ -469,7 +507,7 @@ void WinFormView::redrawOnParent(const Item& it, const RECT& r) {
     HWND parent = window(it.model->parent());
     if (!parent) return;
     // The transparent labels above the control take the parent's picture as their background.
-    RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void WinFormView::restack(Item& it) {

@@ -51,6 +51,9 @@ public:
     // The control that a window, or a part inside it, draws.
     TControl* control(HWND w) const;
 
+    // The tooltips of the path fields: each shows its whole path, the field only its start.
+    HWND tooltips() const { return tips_; }
+
     // A message of the host window: true when the view has handled it, with its result.
     bool hostMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
@@ -88,6 +91,8 @@ private:
     void redrawOnParent(const Item& it, const RECT& r);
     // The surface of a page, panel, book or window, with what is drawn on it, on dc.
     void paintSurface(const Item& it, HDC dc);
+    // Shows text as the tooltip of a path field, enabled or not.
+    void setTip(Item& it, const std::wstring& text);
     HFONT fontFor(const Font& f);
     HBRUSH brushFor(Color c);
 
@@ -99,6 +104,7 @@ private:
     std::map<HWND, Item*> byWindow_;
     std::map<std::string, HFONT> fonts_;
     std::map<Color, HBRUSH> brushes_;
+    HWND tips_ = nullptr;
     bool syncing_ = false;
     std::uint64_t focusRevision_ = ~0ULL;
     // Keeps a double-click from reaching what its first click uncovered.

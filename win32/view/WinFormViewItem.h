@@ -67,6 +67,7 @@ struct WinFormView::Item {
     std::vector<Bytes> entries; // combo box items
     bool built = true;          // a page's controls are made when it is first shown
     bool shownNow = false;      // a drawn control: whether it is drawn
+    bool tip = false;           // a path field's tooltip has been made
 };
 
 // A native control's window, or a part of one (a combo box's field), and its class's own

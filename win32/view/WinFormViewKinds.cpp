@@ -103,8 +103,8 @@ const Dib* dibOf(const std::shared_ptr<const Picture>& picture) {
 void drawGlyph(HDC dc, TBitBtn::Glyph glyph, int x, int y) {
     const bool abort = glyph == TBitBtn::Glyph::Abort;
     LOGBRUSH brush{BS_SOLID, abort ? RGB(0xC0, 0, 0) : RGB(0, 0x80, 0), 0};
-    HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 3, &brush, 0,
-                            nullptr);
+    // Solid, with round ends and joins: the flags of those are zero.
+    HPEN pen = ExtCreatePen(PS_GEOMETRIC, 3, &brush, 0, nullptr);
     HGDIOBJ old = SelectObject(dc, pen);
     if (abort) {
         line(dc, x + 4, y + 4, x + 14, y + 14);
@@ -231,6 +231,7 @@ struct WinFormView::Kinds {
         // A character the code page cannot hold shows as the "?" the model keeps, and a pasted
         // line break as the blank it keeps.
         if (wideFromCp1252(b) == t) it.caption = b;
+        if (it.model->CaptionHint) v.setTip(it, t);
         TControl* m = it.model;
         v.input([m, b] { m->Caption = b; });
     }
@@ -240,10 +241,11 @@ struct WinFormView::Kinds {
     static void editChanged(WinFormView& v, Item& it, HWND from, int code, bool) {
         if (code == EN_CHANGE) typed(v, it, windowText(from));
     }
-    static void showEditText(WinFormView&, Item& it, const std::wstring& t) {
+    static void showEditText(WinFormView& v, Item& it, const std::wstring& t) {
         SetWindowTextW(it.window, t.c_str());
         // A long path shows from its start, as a field the researcher has not touched.
         if (GetFocus() != it.window) SendMessageW(it.window, EM_SETSEL, 0, 0);
+        if (it.model->CaptionHint) v.setTip(it, t);
     }
     static HWND createComboBox(WinFormView& v, Item& it, HWND parent) {
         HWND w = v.makeNative(it, parent, L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL);
@@ -441,14 +443,18 @@ struct WinFormView::Kinds {
         DeleteObject(fill);
         DeleteObject(pen);
     }
-    // A lowered box, or a lowered line along the right edge of the bevel's box.
+    // A sunken box, or a sunken line along the right edge of the bevel's box: a shadow line with
+    // a highlight beside it.
     static void paintBevel(WinFormView&, const Item& it, HDC dc, const RECT& r) {
         if (it.model->border == Border::RightLine) {
             const RECT edge{r.right - 2, r.top, r.right, r.bottom};
             bevel(dc, edge, kShadow, kHighlight);
             return;
         }
-        bevel(dc, r, kShadow, kHighlight);
+        const RECT outer{r.left, r.top, r.right - 1, r.bottom - 1};
+        const RECT inner{r.left + 1, r.top + 1, r.right, r.bottom};
+        bevel(dc, inner, kHighlight, kHighlight);
+        bevel(dc, outer, kShadow, kShadow);
     }
 
     // ---- Scroll bars -------------------------------------------------------------------------
@@ -524,7 +530,7 @@ struct WinFormView::Kinds {
         case Notebook:    return {createSurface,     nullptr,       nullptr,         paintFill,   nullptr,         nullptr,      surface};
         case Page:        return {createSurface,     nullptr,       nullptr,         paintFill,   nullptr,         nullptr,      surface | page};
         case Panel:       return {createSurface,     redrawPanel,   updatePanel,     paintPanel,  nullptr,         nullptr,      surface};
-        case GroupBox:    return {createGroupBox,    setText,       nullptr,         nullptr,     nullptr,         ownColour,    0};
+        case GroupBox:    return {createGroupBox,    setText,       nullptr,         paintFill,   nullptr,         ownColour,    0};
         case Label:       return {createLabel,       setText,       updateLabel,     nullptr,     nullptr,         labelColours, textSize};
         case Edit:        return {createEdit,        showEditText,  nullptr,         nullptr,     editChanged,     ownColour,    0};
         case Memo:        return {createMemo,        nullptr,       updateMemo,      nullptr,     memoChanged,     ownColour,    0};
