@@ -19,7 +19,6 @@
 #include <shellapi.h>
 
 #include <memory>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,9 +83,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     WinSound sound;
     WinDialogs dialogs;
     const StudyFolderChoice study = chooseWinStudyFolder(line.folder);
-    std::vector<Bytes> sampleFiles;
-    for (const auto& name : std::views::split(std::string_view(ORVALEN_SAMPLE_FILES), ','))
-        sampleFiles.emplace_back(name.begin(), name.end());
+    std::vector<Bytes> sampleFiles(1);
+    for (const char c : std::string_view(ORVALEN_SAMPLE_FILES)) {
+        if (c == ',')
+            sampleFiles.emplace_back();
+        else
+            sampleFiles.back().push_back(c);
+    }
     // The samples lie beside the program, in a copied folder as in an installed one.
     if (const auto problem =
             prepareStudyFolder(study, programFolder(), sampleFiles, studyFolderCanBeWritten)) {
