@@ -44,9 +44,35 @@ NativePath environmentStudyFolder() {
     return pathFromWide(value);
 }
 
+bool folderIsWithin(const NativePath& folder, const NativePath& parent) {
+    std::wstring f = wideFromPath(folder), p = wideFromPath(parent);
+    while (!p.empty() && (p.back() == L'\\' || p.back() == L'/'))
+        p.pop_back();
+    if (p.empty() || f.size() < p.size()) return false;
+    if (CompareStringOrdinal(f.c_str(), static_cast<int>(p.size()), p.c_str(),
+                             static_cast<int>(p.size()), TRUE) != CSTR_EQUAL)
+        return false;
+    return f.size() == p.size() || f[p.size()] == L'\\' || f[p.size()] == L'/';
+}
+
+bool isInstalledProgramFolder(const NativePath& folder) {
+    for (const KNOWNFOLDERID& id : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86}) {
+        PWSTR path = nullptr;
+        bool within = false;
+        if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path)))
+            within = folderIsWithin(folder, pathFromWide(path));
+        CoTaskMemFree(path);
+        if (within) return true;
+    }
+    return false;
+}
+
 StudyFolderChoice chooseWinStudyFolder(const NativePath& commandLine) {
     return chooseStudyFolder(programFolder(), commandLine, environmentStudyFolder(),
-                             documentsFolder(), studyFolderCanBeWritten);
+                             documentsFolder(), [](const NativePath& folder) {
+                                 return !isInstalledProgramFolder(folder) &&
+                                        studyFolderCanBeWritten(folder);
+                             });
 }
 
 } // namespace orv

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include <filesystem>
 
 namespace orv {
@@ -37,6 +40,34 @@ TEST(WinStudyFolder, TheEnvironmentsFolderKeepsCharactersOutsideTheCodePage) {
     const StudyFolderChoice own = chooseWinStudyFolder("");
     EXPECT_TRUE(own.ownFolder);
     EXPECT_EQ(own.path, programFolder());
+}
+
+TEST(WinStudyFolder, AProgramUnderProgramFilesIsAnInstalledOne) {
+    struct Case {
+        NativePath folder, parent;
+        bool within;
+    };
+    const Case cases[] = {
+        {"C:\\Program Files\\Orvalen", "C:\\Program Files", true},
+        {"c:\\PROGRAM FILES\\orvalen\\", "C:\\Program Files\\", true},
+        {"C:\\Program Files", "C:\\Program Files", true},
+        {"C:\\Program Files Extra\\Orvalen", "C:\\Program Files", false},
+        {"C:\\Program", "C:\\Program Files", false},
+        {"D:\\Program Files\\Orvalen", "C:\\Program Files", false},
+        {"C:\\Program Files\\\xC3\x89tudes", "C:\\Program Files", true},
+        {"C:\\Users\\lab\\Desktop\\orvalen-1.0", "C:\\Program Files", false},
+        {"C:\\anything", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(folderIsWithin(c.folder, c.parent), c.within) << c.folder << " in " << c.parent;
+
+    // The system's own names for them, wherever this system keeps them.
+    PWSTR programFiles = nullptr;
+    ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_ProgramFiles, 0, nullptr, &programFiles)));
+    const NativePath installed = pathFromWide(programFiles) + "\\Orvalen";
+    CoTaskMemFree(programFiles);
+    EXPECT_TRUE(isInstalledProgramFolder(installed)) << installed;
+    EXPECT_FALSE(isInstalledProgramFolder(programFolder())) << programFolder();
 }
 
 } // namespace
