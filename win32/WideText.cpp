@@ -10,17 +10,6 @@ namespace {
 
 constexpr char32_t replacement = 0xFFFD;
 
-void appendUtf16(std::wstring& out, char32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = replacement;
-    if (cp < 0x10000) {
-        out.push_back(static_cast<wchar_t>(cp));
-        return;
-    }
-    cp -= 0x10000;
-    out.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
-}
-
 // The code point at text[i], moving i past it; a lone surrogate gives U+FFFD.
 char32_t nextCodePoint(const std::wstring& text, std::size_t& i) {
     const auto unit = static_cast<char32_t>(static_cast<unsigned short>(text[i++]));
@@ -35,31 +24,14 @@ char32_t nextCodePoint(const std::wstring& text, std::size_t& i) {
     return unit;
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 } // namespace
 
 std::wstring wideFromCp1252(const Bytes& text) {
     std::wstring out;
     out.reserve(text.size());
+    // Every character of the code page lies in the Basic Multilingual Plane: one unit each.
     for (const char c : text)
-        appendUtf16(out, cp1252ToUnicode(static_cast<unsigned char>(c)));
+        out.push_back(static_cast<wchar_t>(cp1252ToUnicode(static_cast<unsigned char>(c))));
     return out;
 }
 

@@ -18,6 +18,9 @@ Bytes utf8ToCp1252(const std::string& utf8);
 // one blank, so that no line of the record ever holds one.
 Bytes singleLine(const Bytes& text);
 
+// Appends a code point (at most U+10FFFF) to UTF-8 text.
+void appendUtf8(std::string& out, char32_t cp);
+
 // The Unicode code point of one Windows-1252 byte.
 char32_t cp1252ToUnicode(unsigned char byte);
 // The Windows-1252 byte of a code point, or '?' when the code page has none.
