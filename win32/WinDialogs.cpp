@@ -1,5 +1,6 @@
 #include "WinDialogs.h"
 
+#include "ProgramPath.h"
 #include "WideText.h"
 #include "platform/core/Error.h"
 
@@ -19,13 +20,7 @@ std::wstring boxCaptionOf(const std::wstring& programPath) {
 }
 
 std::wstring programBoxCaption() {
-    std::vector<wchar_t> path(MAX_PATH);
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) return {};
-        if (n < path.size()) return boxCaptionOf(std::wstring(path.data(), n));
-        path.resize(path.size() * 2);
-    }
+    return boxCaptionOf(programPath());
 }
 
 std::wstring filterListOf(const Bytes& filter) {

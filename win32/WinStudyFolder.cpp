@@ -1,5 +1,6 @@
 #include "WinStudyFolder.h"
 
+#include "ProgramPath.h"
 #include "WideText.h"
 
 #include <windows.h>
@@ -7,23 +8,13 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-#include <vector>
-
 namespace orv {
 
 NativePath programFolder() {
-    std::vector<wchar_t> path(MAX_PATH);
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) return {};
-        if (n < path.size()) {
-            std::wstring text(path.data(), n);
-            const std::size_t slash = text.find_last_of(L"\\/");
-            if (slash != std::wstring::npos) text.resize(slash);
-            return pathFromWide(text);
-        }
-        path.resize(path.size() * 2);
-    }
+    std::wstring path = programPath();
+    const std::size_t slash = path.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) path.resize(slash);
+    return pathFromWide(path);
 }
 
 NativePath documentsFolder() {
