@@ -1,5 +1,7 @@
 #include "StudyFolderRule.h"
 
+#include "FilesNative.h"
+
 #include <filesystem>
 
 namespace orv {
@@ -8,21 +10,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Paths are UTF-8 text on every platform: converted as such, never through a code page.
-fs::path pathOf(const NativePath& text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-NativePath textOf(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return NativePath(text.begin(), text.end());
-}
-
 // An absolute folder without "." or ".." and without a separator at its end.
 fs::path cleanFolder(const NativePath& folder) {
     std::error_code ec;
-    fs::path p = fs::absolute(pathOf(folder), ec);
-    if (ec) p = pathOf(folder);
+    fs::path p = fs::absolute(toNative(folder), ec);
+    if (ec) p = toNative(folder);
     p = p.lexically_normal();
     if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
     return p;
@@ -34,7 +26,7 @@ bool isFolder(const fs::path& path) {
 }
 
 Bytes cannotUse(const fs::path& folder, const char* what) {
-    return "A pasta do estudo " + pathText(textOf(folder.lexically_normal().make_preferred())) +
+    return "A pasta do estudo " + pathText(fromNative(folder.lexically_normal().make_preferred())) +
            " n\xE3o pode ser " + what + ". Escolha outra com --pasta.";
 }
 
@@ -46,50 +38,48 @@ StudyFolderChoice chooseStudyFolder(const NativePath& programFolder, const Nativ
     const NativePath& chosen = !commandLine.empty() ? commandLine : environment;
     if (!chosen.empty()) {
         const fs::path path = cleanFolder(chosen);
-        return {textOf(path), path == cleanFolder(programFolder)};
+        return {fromNative(path), path == cleanFolder(programFolder)};
     }
     if (canWrite(programFolder)) return {programFolder, true};
-    return {textOf(pathOf(home) / "Orvalen"), false};
+    return {fromNative(toNative(home) / "Orvalen"), false};
 }
 
 bool studyFolderCanBeWritten(const NativePath& folder) {
     const Bytes separator = nativeSeparator();
-    const bool ends =
-        folder.size() >= separator.size() &&
-        folder.compare(folder.size() - separator.size(), separator.size(), separator) == 0;
-    return canCreateFileIn(ends || folder.empty() ? folder : folder + separator);
+    return canCreateFileIn(folder.ends_with(separator) || folder.empty() ? folder
+                                                                         : folder + separator);
 }
 
 std::optional<Bytes> prepareStudyFolder(const StudyFolderChoice& folder, const NativePath& samples,
                                         const std::vector<Bytes>& sampleFiles,
                                         const std::function<bool(const NativePath&)>& canWrite) {
     if (folder.ownFolder) return std::nullopt;
-    const fs::path dir = pathOf(folder.path);
+    const fs::path dir = toNative(folder.path);
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!isFolder(dir)) return cannotUse(dir, "criada");
     if (!canWrite(folder.path)) return cannotUse(dir, "gravada");
     // A folder that already holds a study keeps its own materials; the samples folder may be a
     // copied program's own folder, which holds other files too.
-    const fs::path from = pathOf(samples);
-    const bool hasStudy = fileSystem().exists(textOf(dir / "configpadrao.txt"));
+    const fs::path from = toNative(samples);
+    const bool hasStudy = fileSystem().exists(fromNative(dir / "configpadrao.txt"));
     if (!hasStudy && !fs::equivalent(from, dir, ec)) {
         for (const Bytes& name : sampleFiles) {
             Bytes content;
             // A sample that cannot be copied (a full disk) shows as a missing file at start-up;
             // a file already there is never replaced.
-            if (fileSystem().read(textOf(from / pathOf(name)), content))
-                (void)fileSystem().write(textOf(dir / pathOf(name)), content, true, false);
+            if (fileSystem().read(fromNative(from / toNative(name)), content))
+                (void)fileSystem().write(fromNative(dir / toNative(name)), content, true, false);
         }
     }
-    const fs::path records = pathOf(recordsFolderOf(folder.path));
+    const fs::path records = toNative(recordsFolderOf(folder.path));
     fs::create_directory(records, ec);
     if (!isFolder(records)) return cannotUse(records, "criada");
     return std::nullopt;
 }
 
 NativePath recordsFolderOf(const NativePath& studyFolder) {
-    return textOf(pathOf(studyFolder) / "registro");
+    return fromNative(toNative(studyFolder) / "registro");
 }
 
 } // namespace orv
