@@ -24,19 +24,6 @@ std::wstring windowText(HWND w) {
     return text;
 }
 
-// A memo's lines as the edit control holds them: joined by CR LF.
-std::wstring memoText(const MemoLines& lines) {
-    Bytes joined;
-    joined.reserve(lines.textSize());
-    bool first = true;
-    for (const Bytes& piece : lines.pieces()) {
-        if (!first) joined += "\r\n";
-        joined += piece;
-        first = false;
-    }
-    return wideFromCp1252(joined);
-}
-
 void line(HDC dc, int x0, int y0, int x1, int y1) {
     MoveToEx(dc, x0, y0, nullptr);
     LineTo(dc, x1, y1);
@@ -315,7 +302,8 @@ struct WinFormView::Kinds {
         }
         // A hidden store may hold a very large text: it is drawn only once it can be seen.
         if (memo.Lines.revision() != it.revision && memo.showing()) {
-            SetWindowTextW(it.window, memoText(memo.Lines).c_str());
+            // The edit control holds the lines joined by CR LF, as the model's whole text is.
+            SetWindowTextW(it.window, wideFromCp1252(memo.Lines.text()).c_str());
             it.revision = memo.Lines.revision();
         }
     }
