@@ -151,9 +151,6 @@ struct WinFormView::Kinds {
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         SelectObject(dc, old);
     }
-    static void showTitle(WinFormView&, Item& it, const std::wstring& t) {
-        SetWindowTextW(it.window, t.c_str());
-    }
     static void redrawPanel(WinFormView&, Item& it, const std::wstring&) {
         InvalidateRect(it.window, nullptr, FALSE);
     }
@@ -253,9 +250,6 @@ struct WinFormView::Kinds {
             text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
             typed(v, it, text);
         }
-    }
-    static void showComboText(WinFormView&, Item& it, const std::wstring& t) {
-        SetWindowTextW(it.window, t.c_str());
     }
     static void updateComboBox(WinFormView&, Item& it) {
         auto& combo = static_cast<TComboBox&>(*it.model);
@@ -514,7 +508,7 @@ struct WinFormView::Kinds {
         // clang-format off
         switch (k) {
         //                        create             caption        update           paint        notify           colours       flags
-        case Form:        return {createHost,        showTitle,     nullptr,         paintFill,   nullptr,         nullptr,      surface};
+        case Form:        return {createHost,        setText,       nullptr,         paintFill,   nullptr,         nullptr,      surface};
         case Notebook:    return {createSurface,     nullptr,       nullptr,         paintFill,   nullptr,         nullptr,      surface};
         case Page:        return {createSurface,     nullptr,       nullptr,         paintFill,   nullptr,         nullptr,      surface | page};
         case Panel:       return {createSurface,     redrawPanel,   updatePanel,     paintPanel,  nullptr,         nullptr,      surface};
@@ -522,7 +516,7 @@ struct WinFormView::Kinds {
         case Label:       return {createLabel,       setText,       updateLabel,     nullptr,     nullptr,         labelColours, textSize};
         case Edit:        return {createEdit,        showEditText,  nullptr,         nullptr,     editChanged,     ownColour,    0};
         case Memo:        return {createMemo,        nullptr,       updateMemo,      nullptr,     memoChanged,     ownColour,    0};
-        case ComboBox:    return {createComboBox,    showComboText, updateComboBox,  nullptr,     comboChanged,    ownColour,    dropDown};
+        case ComboBox:    return {createComboBox,    setText,       updateComboBox,  nullptr,     comboChanged,    ownColour,    dropDown};
         case CheckBox:    return {createCheckBox,    setText,       updateCheckBox,  nullptr,     checkBoxClicked, ownColour,    0};
         case Button:      return {createButton,      setText,       nullptr,         nullptr,     buttonClicked,   nullptr,      0};
         case BitBtn:      return {createBitBtn,      setButtonText, nullptr,         paintBitBtn, buttonClicked,   nullptr,      0};
