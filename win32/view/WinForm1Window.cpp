@@ -13,26 +13,14 @@ constexpr wchar_t kWindowClass[] = L"OrvalenForm1";
 constexpr UINT kJournalSyncDelayMs = 30;
 constexpr UINT_PTR kJournalSyncTimer = 1;
 
-void registerWindowClass(WNDPROC proc) {
-    static const bool registered = [proc] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-        wc.lpszClassName = kWindowClass;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    static_cast<void>(registered);
-}
-
 } // namespace
 
 WinForm1Window::WinForm1Window(TForm1& form, std::unique_ptr<TickSource> ticks,
                                std::function<LocaleFormat()> readLocale)
     : form_(form), ticks_(std::move(ticks)), readLocale_(std::move(readLocale)) {
-    registerWindowClass(&WinForm1Window::proc);
+    // Once per process.
+    [[maybe_unused]] static const bool registered = registerWindowClass(
+        kWindowClass, &WinForm1Window::proc, LoadIconW(nullptr, IDI_APPLICATION));
     if (readLocale_) form_.locale = readLocale_();
     // No frame, no title bar: the design's size until the window is shown on its monitor.
     hwnd_ =

@@ -29,23 +29,23 @@ bool shown(const TControl& c, bool page) {
     return true;
 }
 
-void registerSurfaceClass(WNDPROC proc) {
-    static const bool registered = [proc] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kSurfaceClass;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    static_cast<void>(registered);
-}
-
 } // namespace
 
+bool registerWindowClass(const wchar_t* name, WNDPROC proc, HICON icon) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hIcon = icon;
+    wc.lpszClassName = name;
+    return RegisterClassExW(&wc) != 0;
+}
+
 WinFormView::WinFormView(TFormModel& form, HWND host) : form_(form), host_(host) {
-    registerSurfaceClass(&WinFormView::surfaceProc);
+    // Once per process.
+    [[maybe_unused]] static const bool registered =
+        registerWindowClass(kSurfaceClass, &WinFormView::surfaceProc);
     syncing_ = true;
     build(*form.root(), nullptr);
     syncing_ = false;

@@ -14,6 +14,9 @@
 
 namespace orv {
 
+// Registers a window class of the program's, with the arrow cursor; false when it cannot be.
+bool registerWindowClass(const wchar_t* name, WNDPROC proc, HICON icon = nullptr);
+
 // Draws a form model with native Windows controls, one child window per windowed control, and
 // turns the user's input into events on the model. Panels, pages and the page book are windows of
 // the view's own class; shapes, bevels and images are drawn on their parent's surface. The view
