@@ -441,6 +441,7 @@ void WinFormView::syncLook(Item& it) {
     const bool fontChanged = !it.font || !sameFont(*it.font, f);
     if (fontChanged) {
         it.font = f;
+        it.textExtent.reset();
         if (it.window) SendMessageW(it.window, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(f)), 0);
     }
     if (!fontChanged && it.color == color) return;
@@ -455,6 +456,7 @@ void WinFormView::syncContent(Item& it) {
     const TControl& c = *it.model;
     if (it.caption != c.Caption) {
         it.caption = c.Caption;
+        it.textExtent.reset();
         if (it.kind.caption) {
             // A path field shows the path itself, with characters the code page cannot hold,
             // while its text is the one the path was given as.
@@ -476,17 +478,21 @@ void WinFormView::syncGeometry(Item& it) {
         else
             GetClientRect(host_, &r);
     } else if (c.AutoSize && it.kind.textSize() && it.window) {
-        // As large as the text in the label's font.
-        const std::wstring text = wideFromCp1252(c.Caption);
-        HDC dc = GetDC(it.window);
-        HGDIOBJ old = SelectObject(dc, fontFor(c.effectiveFont()));
-        RECT size{0, 0, 0, 0};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size,
-                  DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-        SelectObject(dc, old);
-        ReleaseDC(it.window, dc);
-        r.right = r.left + size.right;
-        r.bottom = r.top + size.bottom;
+        // As large as the text in the label's font; syncLook() and syncContent() have dropped
+        // the measure when the font or the text changed.
+        if (!it.textExtent) {
+            const std::wstring text = wideFromCp1252(c.Caption);
+            HDC dc = GetDC(it.window);
+            HGDIOBJ old = SelectObject(dc, fontFor(c.effectiveFont()));
+            RECT size{0, 0, 0, 0};
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size,
+                      DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+            SelectObject(dc, old);
+            ReleaseDC(it.window, dc);
+            it.textExtent = SIZE{size.right, size.bottom};
+        }
+        r.right = r.left + it.textExtent->cx;
+        r.bottom = r.top + it.textExtent->cy;
     }
     if (it.rect && sameRect(*it.rect, r)) return;
     const std::optional<RECT> before = it.rect;

@@ -68,6 +68,8 @@ struct WinFormView::Item {
     bool built = true;          // a page's controls are made when it is first shown
     bool shownNow = false;      // a drawn control: whether it is drawn
     bool tip = false;           // a path field's tooltip has been made
+    // An AutoSize label's text in its font, measured again only when either has changed.
+    std::optional<SIZE> textExtent;
 };
 
 // A native control's window, or a part of one (a combo box's field), and its class's own
