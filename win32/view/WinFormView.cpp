@@ -132,7 +132,7 @@ void WinFormView::setTip(Item& it, const std::wstring& text) {
 HBRUSH WinFormView::brushFor(Color c) {
     auto it = brushes_.find(c);
     if (it != brushes_.end()) return it->second;
-    HBRUSH brush = CreateSolidBrush(RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
+    HBRUSH brush = CreateSolidBrush(rgbOf(c));
     brushes_[c] = brush;
     return brush;
 }

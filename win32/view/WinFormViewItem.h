@@ -9,6 +9,11 @@
 
 namespace orv {
 
+// A model colour (0xRRGGBB) as GDI takes it.
+inline COLORREF rgbOf(Color c) {
+    return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
 // What the view does for one kind of control: one row of the table in WinFormViewKinds.cpp. A
 // function left empty does nothing for that kind.
 struct WinFormView::KindView {

@@ -13,10 +13,6 @@ namespace orv {
 
 namespace {
 
-COLORREF rgbOf(Color c) {
-    return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
-}
-
 std::wstring windowText(HWND w) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
     const int n = GetWindowTextW(w, text.data(), static_cast<int>(text.size()));
