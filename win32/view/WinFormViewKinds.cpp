@@ -410,15 +410,13 @@ struct WinFormView::Kinds {
                           static_cast<UINT>(h), d->bits.data(), &d->info, DIB_RGB_COLORS);
     }
     // A filled rectangle with a one-pixel outline.
-    static void paintShape(WinFormView&, const Item& it, HDC dc, const RECT& r) {
-        HBRUSH fill = CreateSolidBrush(rgbOf(it.model->effectiveColor()));
+    static void paintShape(WinFormView& v, const Item& it, HDC dc, const RECT& r) {
         HPEN pen = CreatePen(PS_SOLID, 1, rgbOf(static_cast<const TShape&>(*it.model).pen));
-        HGDIOBJ oldBrush = SelectObject(dc, fill);
+        HGDIOBJ oldBrush = SelectObject(dc, v.brushFor(it.model->effectiveColor()));
         HGDIOBJ oldPen = SelectObject(dc, pen);
         Rectangle(dc, r.left, r.top, r.right, r.bottom);
         SelectObject(dc, oldBrush);
         SelectObject(dc, oldPen);
-        DeleteObject(fill);
         DeleteObject(pen);
     }
     // A sunken box, or a sunken line along the right edge of the bevel's box: a shadow line with
