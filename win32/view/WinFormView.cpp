@@ -181,11 +181,7 @@ HWND WinFormView::makeSurface(Item& it, HWND parent, DWORD style) {
     HWND w = CreateWindowExW(
         0, kSurfaceClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | style, c.Left, c.Top,
         c.Width, c.Height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-    auto h = std::make_unique<Hook>();
-    h->view = this;
-    h->item = &it;
-    SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(h.get()));
-    hooks_.push_back(std::move(h));
+    attach(it, w);
     return w;
 }
 
@@ -199,14 +195,19 @@ HWND WinFormView::makeNative(Item& it, HWND parent, const wchar_t* cls, DWORD st
     return w;
 }
 
-void WinFormView::hook(Item& it, HWND w) {
+WinFormView::Hook& WinFormView::attach(Item& it, HWND w) {
     auto h = std::make_unique<Hook>();
     h->view = this;
     h->item = &it;
     SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(h.get()));
-    h->native = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WinFormView::nativeProc)));
     hooks_.push_back(std::move(h));
+    return *hooks_.back();
+}
+
+void WinFormView::hook(Item& it, HWND w) {
+    Hook& h = attach(it, w);
+    h.native = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WinFormView::nativeProc)));
     if (w != it.window) byWindow_[w] = &it;
 }
 

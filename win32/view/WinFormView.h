@@ -81,6 +81,9 @@ private:
     // Makes a window of the view's own class, or a native control, for it.
     HWND makeSurface(Item& it, HWND parent, DWORD style = 0);
     HWND makeNative(Item& it, HWND parent, const wchar_t* cls, DWORD style, DWORD exStyle = 0);
+    // Gives a window of the view's its record, which the window procedures find it by.
+    Hook& attach(Item& it, HWND w);
+    // Attaches a native control's window and sends its messages through the view first.
     void hook(Item& it, HWND w);
     void input(const std::function<void()>& event);
     void moveFocus(bool back);
