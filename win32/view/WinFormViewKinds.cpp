@@ -13,6 +13,11 @@ namespace orv {
 
 namespace {
 
+// A control's text colour: its font's, or the system's grey while it cannot be used.
+COLORREF inkOf(const TControl& c) {
+    return c.enabledChain() ? rgbOf(c.effectiveFont().color) : GetSysColor(COLOR_GRAYTEXT);
+}
+
 std::wstring windowText(HWND w) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
     const int n = GetWindowTextW(w, text.data(), static_cast<int>(text.size()));
@@ -162,8 +167,7 @@ struct WinFormView::Kinds {
     // The control's own colour behind its text, in its font's colour.
     static HBRUSH ownColour(WinFormView& v, Item& it, HDC dc) {
         const TControl& c = *it.model;
-        SetTextColor(dc, c.enabledChain() ? rgbOf(c.effectiveFont().color)
-                                          : GetSysColor(COLOR_GRAYTEXT));
+        SetTextColor(dc, inkOf(c));
         SetBkColor(dc, rgbOf(c.effectiveColor()));
         return v.brushFor(c.effectiveColor());
     }
@@ -379,8 +383,7 @@ struct WinFormView::Kinds {
             x += glyphWidth;
         }
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, c.enabledChain() ? rgbOf(c.effectiveFont().color)
-                                          : GetSysColor(COLOR_GRAYTEXT));
+        SetTextColor(dc, inkOf(c));
         RECT box{x, y - size.bottom / 2, x + size.right, y - size.bottom / 2 + size.bottom};
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_SINGLELINE);
         SelectObject(dc, old);
