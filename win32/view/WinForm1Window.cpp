@@ -13,26 +13,14 @@ constexpr wchar_t kWindowClass[] = L"OrvalenForm1";
 constexpr UINT kJournalSyncDelayMs = 30;
 constexpr UINT_PTR kJournalSyncTimer = 1;
 
-void registerWindowClass(WNDPROC proc) {
-    static const bool registered = [proc] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-        wc.lpszClassName = kWindowClass;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    static_cast<void>(registered);
-}
-
 } // namespace
 
 WinForm1Window::WinForm1Window(TForm1& form, std::unique_ptr<TickSource> ticks,
                                std::function<LocaleFormat()> readLocale)
     : form_(form), ticks_(std::move(ticks)), readLocale_(std::move(readLocale)) {
-    registerWindowClass(&WinForm1Window::proc);
+    // Once per process.
+    [[maybe_unused]] static const bool registered = registerWindowClass(
+        kWindowClass, &WinForm1Window::proc, LoadIconW(nullptr, IDI_APPLICATION));
     if (readLocale_) form_.locale = readLocale_();
     // No frame, no title bar: the design's size until the window is shown on its monitor.
     hwnd_ =
@@ -143,27 +131,28 @@ void WinForm1Window::paintNow() {
 }
 
 bool WinForm1Window::closeRequest() {
-    bool mayClose = false;
-    running([&] { static_cast<void>(form_.dispatch([&] { mayClose = form_.closeRequest(); })); });
+    bool closes = false;
+    running([&] { static_cast<void>(form_.dispatch([&] { closes = form_.closeRequest(); })); });
     view_->sync();
-    return mayClose;
+    return closes;
+}
+
+bool WinForm1Window::mayClose() {
+    if (closing_) return true;
+    // A box is open: the record is saved once it is closed, and the window stays until then.
+    if (eventsUnderWay_ > 0) {
+        closePending_ = true;
+        return false;
+    }
+    // A failed save has shown its error and keeps the window with the session.
+    if (!closeRequest()) return false;
+    closing_ = true;
+    return true;
 }
 
 LRESULT WinForm1Window::sessionEnding(bool query, bool ending) {
-    if (query) {
-        if (closing_) return TRUE;
-        // A box is open: the record is saved once it is closed, and the session may not end
-        // before that.
-        if (eventsUnderWay_ > 0) {
-            closePending_ = true;
-            return FALSE;
-        }
-        // Saved now, as a close saves it; a failed save has shown its error and keeps the
-        // session from ending.
-        if (!closeRequest()) return FALSE;
-        closing_ = true;
-        return TRUE;
-    }
+    // Saved now, as a close saves it: the session may not end before that.
+    if (query) return mayClose() ? TRUE : FALSE;
     // The session ends whatever was answered: one more try, whose failure is shown too.
     if (ending && !closing_ && eventsUnderWay_ == 0 && closeRequest()) closing_ = true;
     if (closing_) DestroyWindow(hwnd_);
@@ -185,17 +174,8 @@ LRESULT WinForm1Window::message(UINT msg, WPARAM wp, LPARAM lp) {
     if (view_->hostMessage(msg, wp, lp, result)) return result;
     switch (msg) {
     case WM_CLOSE:
-        // The system's close command (Alt+F4), or "Sair": the form saves the record first, and a
-        // close whose save failed keeps the window with the session.
-        if (!closing_) {
-            if (eventsUnderWay_ > 0) {
-                closePending_ = true;
-                return 0;
-            }
-            if (!closeRequest()) return 0;
-            closing_ = true;
-        }
-        DestroyWindow(hwnd_);
+        // The system's close command (Alt+F4), or "Sair": the form saves the record first.
+        if (mayClose()) DestroyWindow(hwnd_);
         return 0;
     case WM_QUERYENDSESSION:
         return sessionEnding(true, true);

@@ -55,6 +55,9 @@ private:
     // The form's close request, as the system's close command makes it: true once the window
     // may close (the record saved, or nothing to save).
     bool closeRequest();
+    // Whether the window may close now: true once it is closing, or the form's close request has
+    // let it; a request while an event is under way is made again once the event is done.
+    bool mayClose();
     // The user's session is ending (WM_QUERYENDSESSION, then WM_ENDSESSION).
     LRESULT sessionEnding(bool query, bool ending);
 

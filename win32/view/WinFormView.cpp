@@ -29,23 +29,23 @@ bool shown(const TControl& c, bool page) {
     return true;
 }
 
-void registerSurfaceClass(WNDPROC proc) {
-    static const bool registered = [proc] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kSurfaceClass;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    static_cast<void>(registered);
-}
-
 } // namespace
 
+bool registerWindowClass(const wchar_t* name, WNDPROC proc, HICON icon) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hIcon = icon;
+    wc.lpszClassName = name;
+    return RegisterClassExW(&wc) != 0;
+}
+
 WinFormView::WinFormView(TFormModel& form, HWND host) : form_(form), host_(host) {
-    registerSurfaceClass(&WinFormView::surfaceProc);
+    // Once per process.
+    [[maybe_unused]] static const bool registered =
+        registerWindowClass(kSurfaceClass, &WinFormView::surfaceProc);
     syncing_ = true;
     build(*form.root(), nullptr);
     syncing_ = false;
@@ -132,7 +132,7 @@ void WinFormView::setTip(Item& it, const std::wstring& text) {
 HBRUSH WinFormView::brushFor(Color c) {
     auto it = brushes_.find(c);
     if (it != brushes_.end()) return it->second;
-    HBRUSH brush = CreateSolidBrush(RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
+    HBRUSH brush = CreateSolidBrush(rgbOf(c));
     brushes_[c] = brush;
     return brush;
 }
@@ -181,11 +181,7 @@ HWND WinFormView::makeSurface(Item& it, HWND parent, DWORD style) {
     HWND w = CreateWindowExW(
         0, kSurfaceClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | style, c.Left, c.Top,
         c.Width, c.Height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-    auto h = std::make_unique<Hook>();
-    h->view = this;
-    h->item = &it;
-    SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(h.get()));
-    hooks_.push_back(std::move(h));
+    attach(it, w);
     return w;
 }
 
@@ -199,14 +195,19 @@ HWND WinFormView::makeNative(Item& it, HWND parent, const wchar_t* cls, DWORD st
     return w;
 }
 
-void WinFormView::hook(Item& it, HWND w) {
+WinFormView::Hook& WinFormView::attach(Item& it, HWND w) {
     auto h = std::make_unique<Hook>();
     h->view = this;
     h->item = &it;
     SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(h.get()));
-    h->native = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WinFormView::nativeProc)));
     hooks_.push_back(std::move(h));
+    return *hooks_.back();
+}
+
+void WinFormView::hook(Item& it, HWND w) {
+    Hook& h = attach(it, w);
+    h.native = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WinFormView::nativeProc)));
     if (w != it.window) byWindow_[w] = &it;
 }
 
@@ -441,6 +442,7 @@ void WinFormView::syncLook(Item& it) {
     const bool fontChanged = !it.font || !sameFont(*it.font, f);
     if (fontChanged) {
         it.font = f;
+        it.textExtent.reset();
         if (it.window) SendMessageW(it.window, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(f)), 0);
     }
     if (!fontChanged && it.color == color) return;
@@ -455,6 +457,7 @@ void WinFormView::syncContent(Item& it) {
     const TControl& c = *it.model;
     if (it.caption != c.Caption) {
         it.caption = c.Caption;
+        it.textExtent.reset();
         if (it.kind.caption) {
             // A path field shows the path itself, with characters the code page cannot hold,
             // while its text is the one the path was given as.
@@ -476,17 +479,21 @@ void WinFormView::syncGeometry(Item& it) {
         else
             GetClientRect(host_, &r);
     } else if (c.AutoSize && it.kind.textSize() && it.window) {
-        // As large as the text in the label's font.
-        const std::wstring text = wideFromCp1252(c.Caption);
-        HDC dc = GetDC(it.window);
-        HGDIOBJ old = SelectObject(dc, fontFor(c.effectiveFont()));
-        RECT size{0, 0, 0, 0};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size,
-                  DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-        SelectObject(dc, old);
-        ReleaseDC(it.window, dc);
-        r.right = r.left + size.right;
-        r.bottom = r.top + size.bottom;
+        // As large as the text in the label's font; syncLook() and syncContent() have dropped
+        // the measure when the font or the text changed.
+        if (!it.textExtent) {
+            const std::wstring text = wideFromCp1252(c.Caption);
+            HDC dc = GetDC(it.window);
+            HGDIOBJ old = SelectObject(dc, fontFor(c.effectiveFont()));
+            RECT size{0, 0, 0, 0};
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size,
+                      DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+            SelectObject(dc, old);
+            ReleaseDC(it.window, dc);
+            it.textExtent = SIZE{size.right, size.bottom};
+        }
+        r.right = r.left + it.textExtent->cx;
+        r.bottom = r.top + it.textExtent->cy;
     }
     if (it.rect && sameRect(*it.rect, r)) return;
     const std::optional<RECT> before = it.rect;

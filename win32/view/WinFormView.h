@@ -14,6 +14,9 @@
 
 namespace orv {
 
+// Registers a window class of the program's, with the arrow cursor; false when it cannot be.
+bool registerWindowClass(const wchar_t* name, WNDPROC proc, HICON icon = nullptr);
+
 // Draws a form model with native Windows controls, one child window per windowed control, and
 // turns the user's input into events on the model. Panels, pages and the page book are windows of
 // the view's own class; shapes, bevels and images are drawn on their parent's surface. The view
@@ -78,6 +81,9 @@ private:
     // Makes a window of the view's own class, or a native control, for it.
     HWND makeSurface(Item& it, HWND parent, DWORD style = 0);
     HWND makeNative(Item& it, HWND parent, const wchar_t* cls, DWORD style, DWORD exStyle = 0);
+    // Gives a window of the view's its record, which the window procedures find it by.
+    Hook& attach(Item& it, HWND w);
+    // Attaches a native control's window and sends its messages through the view first.
     void hook(Item& it, HWND w);
     void input(const std::function<void()>& event);
     void moveFocus(bool back);

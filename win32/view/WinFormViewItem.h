@@ -9,6 +9,11 @@
 
 namespace orv {
 
+// A model colour (0xRRGGBB) as GDI takes it.
+inline COLORREF rgbOf(Color c) {
+    return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
 // What the view does for one kind of control: one row of the table in WinFormViewKinds.cpp. A
 // function left empty does nothing for that kind.
 struct WinFormView::KindView {
@@ -68,6 +73,8 @@ struct WinFormView::Item {
     bool built = true;          // a page's controls are made when it is first shown
     bool shownNow = false;      // a drawn control: whether it is drawn
     bool tip = false;           // a path field's tooltip has been made
+    // An AutoSize label's text in its font, measured again only when either has changed.
+    std::optional<SIZE> textExtent;
 };
 
 // A native control's window, or a part of one (a combo box's field), and its class's own

@@ -13,8 +13,9 @@ namespace orv {
 
 namespace {
 
-COLORREF rgbOf(Color c) {
-    return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+// A control's text colour: its font's, or the system's grey while it cannot be used.
+COLORREF inkOf(const TControl& c) {
+    return c.enabledChain() ? rgbOf(c.effectiveFont().color) : GetSysColor(COLOR_GRAYTEXT);
 }
 
 std::wstring windowText(HWND w) {
@@ -22,19 +23,6 @@ std::wstring windowText(HWND w) {
     const int n = GetWindowTextW(w, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
     return text;
-}
-
-// A memo's lines as the edit control holds them: joined by CR LF.
-std::wstring memoText(const MemoLines& lines) {
-    Bytes joined;
-    joined.reserve(lines.textSize());
-    bool first = true;
-    for (const Bytes& piece : lines.pieces()) {
-        if (!first) joined += "\r\n";
-        joined += piece;
-        first = false;
-    }
-    return wideFromCp1252(joined);
 }
 
 void line(HDC dc, int x0, int y0, int x1, int y1) {
@@ -164,9 +152,6 @@ struct WinFormView::Kinds {
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         SelectObject(dc, old);
     }
-    static void showTitle(WinFormView&, Item& it, const std::wstring& t) {
-        SetWindowTextW(it.window, t.c_str());
-    }
     static void redrawPanel(WinFormView&, Item& it, const std::wstring&) {
         InvalidateRect(it.window, nullptr, FALSE);
     }
@@ -182,8 +167,7 @@ struct WinFormView::Kinds {
     // The control's own colour behind its text, in its font's colour.
     static HBRUSH ownColour(WinFormView& v, Item& it, HDC dc) {
         const TControl& c = *it.model;
-        SetTextColor(dc, c.enabledChain() ? rgbOf(c.effectiveFont().color)
-                                          : GetSysColor(COLOR_GRAYTEXT));
+        SetTextColor(dc, inkOf(c));
         SetBkColor(dc, rgbOf(c.effectiveColor()));
         return v.brushFor(c.effectiveColor());
     }
@@ -267,9 +251,6 @@ struct WinFormView::Kinds {
             typed(v, it, text);
         }
     }
-    static void showComboText(WinFormView&, Item& it, const std::wstring& t) {
-        SetWindowTextW(it.window, t.c_str());
-    }
     static void updateComboBox(WinFormView&, Item& it) {
         auto& combo = static_cast<TComboBox&>(*it.model);
         if (combo.Items == it.entries) return;
@@ -315,7 +296,8 @@ struct WinFormView::Kinds {
         }
         // A hidden store may hold a very large text: it is drawn only once it can be seen.
         if (memo.Lines.revision() != it.revision && memo.showing()) {
-            SetWindowTextW(it.window, memoText(memo.Lines).c_str());
+            // The edit control holds the lines joined by CR LF, as the model's whole text is.
+            SetWindowTextW(it.window, wideFromCp1252(memo.Lines.text()).c_str());
             it.revision = memo.Lines.revision();
         }
     }
@@ -401,8 +383,7 @@ struct WinFormView::Kinds {
             x += glyphWidth;
         }
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, c.enabledChain() ? rgbOf(c.effectiveFont().color)
-                                          : GetSysColor(COLOR_GRAYTEXT));
+        SetTextColor(dc, inkOf(c));
         RECT box{x, y - size.bottom / 2, x + size.right, y - size.bottom / 2 + size.bottom};
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_SINGLELINE);
         SelectObject(dc, old);
@@ -432,15 +413,13 @@ struct WinFormView::Kinds {
                           static_cast<UINT>(h), d->bits.data(), &d->info, DIB_RGB_COLORS);
     }
     // A filled rectangle with a one-pixel outline.
-    static void paintShape(WinFormView&, const Item& it, HDC dc, const RECT& r) {
-        HBRUSH fill = CreateSolidBrush(rgbOf(it.model->effectiveColor()));
+    static void paintShape(WinFormView& v, const Item& it, HDC dc, const RECT& r) {
         HPEN pen = CreatePen(PS_SOLID, 1, rgbOf(static_cast<const TShape&>(*it.model).pen));
-        HGDIOBJ oldBrush = SelectObject(dc, fill);
+        HGDIOBJ oldBrush = SelectObject(dc, v.brushFor(it.model->effectiveColor()));
         HGDIOBJ oldPen = SelectObject(dc, pen);
         Rectangle(dc, r.left, r.top, r.right, r.bottom);
         SelectObject(dc, oldBrush);
         SelectObject(dc, oldPen);
-        DeleteObject(fill);
         DeleteObject(pen);
     }
     // A sunken box, or a sunken line along the right edge of the bevel's box: a shadow line with
@@ -526,7 +505,7 @@ struct WinFormView::Kinds {
         // clang-format off
         switch (k) {
         //                        create             caption        update           paint        notify           colours       flags
-        case Form:        return {createHost,        showTitle,     nullptr,         paintFill,   nullptr,         nullptr,      surface};
+        case Form:        return {createHost,        setText,       nullptr,         paintFill,   nullptr,         nullptr,      surface};
         case Notebook:    return {createSurface,     nullptr,       nullptr,         paintFill,   nullptr,         nullptr,      surface};
         case Page:        return {createSurface,     nullptr,       nullptr,         paintFill,   nullptr,         nullptr,      surface | page};
         case Panel:       return {createSurface,     redrawPanel,   updatePanel,     paintPanel,  nullptr,         nullptr,      surface};
@@ -534,7 +513,7 @@ struct WinFormView::Kinds {
         case Label:       return {createLabel,       setText,       updateLabel,     nullptr,     nullptr,         labelColours, textSize};
         case Edit:        return {createEdit,        showEditText,  nullptr,         nullptr,     editChanged,     ownColour,    0};
         case Memo:        return {createMemo,        nullptr,       updateMemo,      nullptr,     memoChanged,     ownColour,    0};
-        case ComboBox:    return {createComboBox,    showComboText, updateComboBox,  nullptr,     comboChanged,    ownColour,    dropDown};
+        case ComboBox:    return {createComboBox,    setText,       updateComboBox,  nullptr,     comboChanged,    ownColour,    dropDown};
         case CheckBox:    return {createCheckBox,    setText,       updateCheckBox,  nullptr,     checkBoxClicked, ownColour,    0};
         case Button:      return {createButton,      setText,       nullptr,         nullptr,     buttonClicked,   nullptr,      0};
         case BitBtn:      return {createBitBtn,      setButtonText, nullptr,         paintBitBtn, buttonClicked,   nullptr,      0};
