@@ -184,15 +184,28 @@ struct FormView::Kinds {
     static void paintBase(QWidget*, const TControl&, QPalette& p, Color colour) {
         p.setColor(QPalette::Base, QColor::fromRgb(colour));
     }
+    // Shows a one-line field's text. Where the field has the focus and the text is what it holds
+    // as the model keeps it (a character typed that the code page cannot hold has become "?"),
+    // the cursor stays after the same characters, so that what is typed next goes where it was
+    // typed.
+    static void showFieldText(QLineEdit* edit, bool focused, const QString& t) {
+        const auto kept = [](const QString& s) { return fromCp1252(singleLine(toCp1252(s))); };
+        const QString shown = edit->text();
+        const int cursor = edit->cursorPosition();
+        edit->setText(t);
+        if (focused && kept(shown) == t)
+            edit->setCursorPosition(static_cast<int>(kept(shown.left(cursor)).size()));
+    }
     static void showEditText(QWidget* w, const TControl& c, const QString& t) {
         // Show a long path from its start, as a field the researcher has not touched.
         auto* edit = static_cast<QLineEdit*>(w);
-        edit->setText(t);
+        showFieldText(edit, edit->hasFocus(), t);
         if (!edit->hasFocus()) edit->setCursorPosition(0);
         if (c.CaptionHint) edit->setToolTip(t);
     }
     static void showComboText(QWidget* w, const TControl&, const QString& t) {
-        static_cast<QComboBox*>(w)->setEditText(t);
+        auto* combo = static_cast<QComboBox*>(w);
+        showFieldText(combo->lineEdit(), combo->hasFocus(), t);
     }
     static void updateComboBox(Item& it) {
         auto& combo = static_cast<TComboBox&>(*it.model);

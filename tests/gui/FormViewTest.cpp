@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,8 +40,10 @@ public:
         check->Caption = "Marcar";
         bar = make<TScrollBar>(Kind::ScrollBar, "bar", form, 100, 100, 100, 20);
         bar->TabOrder = 2;
+        combo = make<TComboBox>(Kind::ComboBox, "combo", form, 200, 0, 100, 20);
+        combo->TabOrder = 3;
     }
-    TControl *form, *a, *label, *b, *store, *name;
+    TControl *form, *a, *label, *b, *store, *name, *combo;
     TMemo* memo;
     TCheckBox* check;
     TScrollBar* bar;
@@ -88,6 +91,32 @@ TEST_F(View, ShowsWindows1252TextAndWritesTypedTextBack) {
     // The check mark has no place in the code page.
     EXPECT_EQ(model.name->Caption, W("Zé€ ?"));
     EXPECT_EQ(edit->text(), QString::fromUtf8("Zé€ ?"));
+}
+
+// A character the code page cannot hold shows as its "?" where it was typed, and what is typed
+// next follows it.
+TEST_F(View, TypingAfterACharacterTheCodePageCannotHoldGoesOnWhereItWas) {
+    auto* combo = static_cast<QComboBox*>(view.widget(model.combo));
+    const struct {
+        TControl* field;
+        QLineEdit* edit;
+        QWidget* focus;
+    } fields[] = {
+        {model.name, static_cast<QLineEdit*>(view.widget(model.name)), view.widget(model.name)},
+        {model.combo, combo->lineEdit(), combo},
+    };
+    QApplication::setActiveWindow(&host);
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.field->name());
+        f.focus->setFocus();
+        ASSERT_TRUE(f.focus->hasFocus());
+        type(f.edit, "ab");
+        f.edit->setCursorPosition(1);
+        type(f.edit, QString::fromUtf8("\u2713c"));
+        EXPECT_EQ(f.field->Caption, "a?cb");
+        EXPECT_EQ(f.edit->text(), "a?cb");
+        EXPECT_EQ(f.edit->cursorPosition(), 3);
+    }
 }
 
 TEST_F(View, APathFieldShowsItsPathUntilItsTextIsTypedOver) {

@@ -415,7 +415,7 @@ TEST_F(WinSessionWindow, TheEndOfTheSessionWhileABoxIsOpenSavesAfterIt) {
 }
 
 // What is typed into a field reaches the model as Windows-1252 text, a character the code page
-// cannot hold as "?".
+// cannot hold as "?" where it was typed, with what is typed after it following it.
 TEST_F(WinSessionWindow, TypingInAFieldGivesTheModelItsText) {
     start();
     const struct {
@@ -425,12 +425,15 @@ TEST_F(WinSessionWindow, TypingInAFieldGivesTheModelItsText) {
         Bytes expected;
     } cases[] = {
         {"partnome", false, L"Jo\u00E3o \u0413", W("João ?")},
+        {"partnome", false, L"Zo\u00EB \u0141ukasz", W("Zoë ?ukasz")},
         {"partidade", false, L"21", "21"},
         {"pesquisador", true, L"Cl\u00E1udia", W("Cláudia")},
+        {"pesquisador", true, L"\u0141ucja", "?ucja"},
         {"partcurso", true, L"Pedagogia \u20AC", W("Pedagogia €")},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.field);
+        SetFocus(w(k.field));
         // Typed over the whole text the field holds.
         if (k.comboBox)
             SendMessageW(w(k.field), CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));

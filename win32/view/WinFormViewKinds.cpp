@@ -6,6 +6,7 @@
 
 #include "win32/WideText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -225,8 +226,31 @@ struct WinFormView::Kinds {
     static void editChanged(WinFormView& v, Item& it, HWND from, int code, bool) {
         if (code == EN_CHANGE) typed(v, it, windowText(from));
     }
+    // What a one-line field holds, as the model keeps it.
+    static std::wstring asKept(const std::wstring& shown) {
+        return wideFromCp1252(singleLine(cp1252FromWide(shown)));
+    }
+    // Shows a one-line field's text on its window, whose edit field is field. Where the field has
+    // the focus and the text is what it holds as the model keeps it (a character typed that the
+    // code page cannot hold has become "?"), the caret stays after the same characters, so that
+    // what is typed next goes where it was typed.
+    static void showFieldText(HWND window, HWND field, const std::wstring& t) {
+        if (!field || GetFocus() != field) {
+            SetWindowTextW(window, t.c_str());
+            return;
+        }
+        const std::wstring shown = windowText(field);
+        DWORD start = 0, end = 0;
+        SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        SetWindowTextW(window, t.c_str());
+        if (asKept(shown) != t) return;
+        const std::size_t caret =
+            asKept(shown.substr(0, std::min<std::size_t>(end, shown.size()))).size();
+        SendMessageW(field, EM_SETSEL, caret, static_cast<LPARAM>(caret));
+    }
     static void showEditText(WinFormView& v, Item& it, const std::wstring& t) {
-        SetWindowTextW(it.window, t.c_str());
+        showFieldText(it.window, it.window, t);
         // A long path shows from its start, as a field the researcher has not touched.
         if (GetFocus() != it.window) SendMessageW(it.window, EM_SETSEL, 0, 0);
         if (it.model->CaptionHint) v.setTip(it, t);
@@ -236,6 +260,9 @@ struct WinFormView::Kinds {
         // The field inside takes the keys and the focus: it is the control's too.
         if (HWND field = GetWindow(w, GW_CHILD)) v.hook(it, field);
         return w;
+    }
+    static void showComboText(WinFormView&, Item& it, const std::wstring& t) {
+        showFieldText(it.window, GetWindow(it.window, GW_CHILD), t);
     }
     static void comboChanged(WinFormView& v, Item& it, HWND from, int code, bool) {
         if (code == CBN_EDITCHANGE) {
@@ -513,7 +540,7 @@ struct WinFormView::Kinds {
         case Label:       return {createLabel,       setText,       updateLabel,     nullptr,     nullptr,         labelColours, textSize};
         case Edit:        return {createEdit,        showEditText,  nullptr,         nullptr,     editChanged,     ownColour,    0};
         case Memo:        return {createMemo,        nullptr,       updateMemo,      nullptr,     memoChanged,     ownColour,    0};
-        case ComboBox:    return {createComboBox,    setText,       updateComboBox,  nullptr,     comboChanged,    ownColour,    dropDown};
+        case ComboBox:    return {createComboBox,    showComboText, updateComboBox,  nullptr,     comboChanged,    ownColour,    dropDown};
         case CheckBox:    return {createCheckBox,    setText,       updateCheckBox,  nullptr,     checkBoxClicked, ownColour,    0};
         case Button:      return {createButton,      setText,       nullptr,         nullptr,     buttonClicked,   nullptr,      0};
         case BitBtn:      return {createBitBtn,      setButtonText, nullptr,         paintBitBtn, buttonClicked,   nullptr,      0};
