@@ -156,9 +156,11 @@ struct FormView::Kinds {
 
     // ---- Text fields: edits and combo boxes --------------------------------------------------
 
+    // A one-line field's text as the model keeps it.
+    static Bytes kept(const QString& shown) { return singleLine(toCp1252(shown)); }
     // Text typed into a one-line field.
     static void typed(FormView& v, Item& it, const QString& t) {
-        const Bytes b = singleLine(toCp1252(t));
+        const Bytes b = kept(t);
         // A character the code page cannot hold shows as the "?" the model keeps, and a pasted
         // line break as the blank it keeps.
         if (fromCp1252(b) == t) it.caption = b;
@@ -189,12 +191,11 @@ struct FormView::Kinds {
     // the cursor stays after the same characters, so that what is typed next goes where it was
     // typed.
     static void showFieldText(QLineEdit* edit, bool focused, const QString& t) {
-        const auto kept = [](const QString& s) { return fromCp1252(singleLine(toCp1252(s))); };
         const QString shown = edit->text();
         const int cursor = edit->cursorPosition();
         edit->setText(t);
-        if (focused && kept(shown) == t)
-            edit->setCursorPosition(static_cast<int>(kept(shown.left(cursor)).size()));
+        if (focused && fromCp1252(kept(shown)) == t)
+            edit->setCursorPosition(static_cast<int>(fromCp1252(kept(shown.left(cursor))).size()));
     }
     static void showEditText(QWidget* w, const TControl& c, const QString& t) {
         // Show a long path from its start, as a field the researcher has not touched.

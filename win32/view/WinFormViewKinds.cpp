@@ -6,7 +6,6 @@
 
 #include "win32/WideText.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -210,9 +209,11 @@ struct WinFormView::Kinds {
 
     // ---- Text fields: edits and combo boxes --------------------------------------------------
 
+    // A one-line field's text as the model keeps it.
+    static Bytes kept(const std::wstring& shown) { return singleLine(cp1252FromWide(shown)); }
     // Text typed into a one-line field.
     static void typed(WinFormView& v, Item& it, const std::wstring& t) {
-        const Bytes b = singleLine(cp1252FromWide(t));
+        const Bytes b = kept(t);
         // A character the code page cannot hold shows as the "?" the model keeps, and a pasted
         // line break as the blank it keeps.
         if (wideFromCp1252(b) == t) it.caption = b;
@@ -226,10 +227,6 @@ struct WinFormView::Kinds {
     static void editChanged(WinFormView& v, Item& it, HWND from, int code, bool) {
         if (code == EN_CHANGE) typed(v, it, windowText(from));
     }
-    // What a one-line field holds, as the model keeps it.
-    static std::wstring asKept(const std::wstring& shown) {
-        return wideFromCp1252(singleLine(cp1252FromWide(shown)));
-    }
     // Shows a one-line field's text on its window, whose edit field is field. Where the field has
     // the focus and the text is what it holds as the model keeps it (a character typed that the
     // code page cannot hold has become "?"), the caret stays after the same characters, so that
@@ -240,14 +237,12 @@ struct WinFormView::Kinds {
             return;
         }
         const std::wstring shown = windowText(field);
-        DWORD start = 0, end = 0;
-        SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
+        DWORD caret = 0;
+        SendMessageW(field, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
         SetWindowTextW(window, t.c_str());
-        if (asKept(shown) != t) return;
-        const std::size_t caret =
-            asKept(shown.substr(0, std::min<std::size_t>(end, shown.size()))).size();
-        SendMessageW(field, EM_SETSEL, caret, static_cast<LPARAM>(caret));
+        if (wideFromCp1252(kept(shown)) != t) return;
+        const std::size_t at = wideFromCp1252(kept(shown.substr(0, caret))).size();
+        SendMessageW(field, EM_SETSEL, at, static_cast<LPARAM>(at));
     }
     static void showEditText(WinFormView& v, Item& it, const std::wstring& t) {
         showFieldText(it.window, it.window, t);
