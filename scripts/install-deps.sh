@@ -44,12 +44,16 @@ if ((${#missing[@]})); then
 fi
 
 # Debian's source packages, for libjpeg-turbo: an entry of its own in the sources folder, added
-# once, when apt knows no source package yet.
+# once, when apt knows no source package yet. It names the mirrors and suites this machine's own
+# binary entries name, so it works wherever the machine already gets its packages.
 if [ "${1:-}" = --windows ] && [ -z "$(apt-cache showsrc libjpeg-turbo 2>/dev/null)" ]; then
     sources=/etc/apt/sources.list.d/orvalen-deb-src.sources
+    entries=$("$(dirname "$0")/deb-src-entries.sh")
+    if [ -z "$entries" ]; then
+        echo "No Debian package source on this machine to take the source packages from" >&2
+        exit 1
+    fi
     echo "Adding Debian's source packages: $sources"
-    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
-        'Suites: bookworm bookworm-updates' 'Components: main' \
-        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' | $sudo tee "$sources" >/dev/null
+    printf '%s\n' "$entries" | $sudo tee "$sources" >/dev/null
     $sudo apt-get update -qq
 fi
