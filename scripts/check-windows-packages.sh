@@ -41,6 +41,12 @@ if ! unzip -p "$zip" "$top/LEIA-ME.txt" | head -c 3 | cmp -s - <(printf '\xEF\xB
     fail "LEIA-ME.txt does not start with a byte-order mark"
 fi
 
+compare "The packages folder's files" "$(printf '%s\n' SHA256SUMS "${zip##*/}" "${setup##*/}" | sort)" \
+    "$(ls "$packages" | sort)"
+if ! (cd "$packages" && sha256sum --quiet -c SHA256SUMS); then
+    fail "SHA256SUMS does not match the packages"
+fi
+
 export WINEPREFIX=$build/wine-packages WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 rm -rf "$WINEPREFIX"

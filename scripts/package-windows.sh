@@ -4,6 +4,7 @@
 #   orvalen-<version>-windows.zip  the portable folder orvalen-<version>/: orvalen.exe, the
 #                                  samples, an empty registro/ and LEIA-ME.txt; runs from anywhere
 #   orvalen-<version>-setup.exe    the installer (NSIS), of the same files but registro/
+#   SHA256SUMS                     the SHA-256 of both, as sha256sum writes them
 # scripts/build-windows.sh --package builds first and then runs this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,4 +52,6 @@ list=$out/files.nsh
 makensis -V2 -DVERSION="$version" -DLIST="$list" -DOUTFILE="$out/orvalen-$version-setup.exe" \
     package/windows/orvalen.nsi
 rm -rf "$stage" "$list"
+# What a lab checks a downloaded package against (sha256sum -c, certutil -hashfile, Get-FileHash).
+(cd "$out" && sha256sum "orvalen-$version-windows.zip" "orvalen-$version-setup.exe" >SHA256SUMS)
 ls -l "$out"
