@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Windows packages from a Windows build (build-windows/ unless another folder is given;
-# scripts/build-windows.sh builds it) and checks them: each holds exactly the expected files, and
-# under Wine, in a Wine folder of its own made anew, the installer installs them silently with a
-# Start-menu entry and an entry among the installed programs, and its uninstaller removes exactly
-# those, leaving a record folder and any file the program or a researcher put there.
+# scripts/build-windows.sh builds it) and checks them: each holds exactly the expected files, with
+# their SHA256SUMS, and under Wine, in a Wine folder of its own made anew, the installer installs
+# them silently, for every user and then for the current user alone, each time with a Start-menu
+# entry and an entry among the installed programs, and its uninstaller removes exactly those,
+# leaving a record folder and any file the program or a researcher put there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build-windows}")
@@ -52,9 +53,7 @@ unset DISPLAY WAYLAND_DISPLAY
 rm -rf "$WINEPREFIX"
 wine wineboot --init >/dev/null 2>&1 || true
 wineserver -w
-folder="$WINEPREFIX/drive_c/Program Files/Orvalen"
-link="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Orvalen.lnk"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvalen'
+users=$WINEPREFIX/drive_c/users/$(id -un)
 
 # The program of each package starts and knows its version.
 runs() { # title program
@@ -67,30 +66,46 @@ trap 'rm -rf "$unzipped"' EXIT
 unzip -q "$zip" -d "$unzipped"
 runs "The zip" "$unzipped/$top/orvalen.exe"
 
-wine "$(winepath -w "$setup")" /S
-wineserver -w
-runs "The installer" "C:\\Program Files\\Orvalen\\orvalen.exe"
-files() { [ ! -d "$folder" ] || (cd "$folder" && find . -type f | sed 's|^\./||' | sort); }
-compare "The installed files" "$( (echo "$installed" && echo desinstalar.exe) | sort)" "$(files)"
-[ -f "$link" ] || fail "No Start-menu entry: $link"
-uninstall=$( (wine reg query "$key" /v UninstallString 2>/dev/null || true) | tr -d '\r' |
-    sed -n 's/.*REG_SZ *//p')
-[ "$uninstall" = '"C:\Program Files\Orvalen\desinstalar.exe"' ] ||
-    fail "The uninstaller is not listed among the installed programs: '$uninstall'"
+# One installation and its removal: for every user (Wine runs every program elevated, so a plain
+# /S installs for all) or for the current user alone (/CurrentUser, what a user without an
+# administrator's rights gets).
+installs() { # title installer-options windows-folder folder link registry-key
+    local title=$1 options=$2 winfolder=$3 folder=$4 link=$5 key=$6
+    # shellcheck disable=SC2086
+    wine "$(winepath -w "$setup")" /S $options
+    wineserver -w
+    runs "$title" "$winfolder\\orvalen.exe"
+    files() { [ ! -d "$folder" ] || (cd "$folder" && find . -type f | sed 's|^\./||' | sort); }
+    compare "$title: the installed files" "$( (echo "$installed" && echo desinstalar.exe) | sort)" \
+        "$(files)"
+    [ -f "$link" ] || fail "$title: no Start-menu entry: $link"
+    uninstall=$( (wine reg query "$key" /v UninstallString 2>/dev/null || true) | tr -d '\r' |
+        sed -n 's/.*REG_SZ *//p')
+    [ "$uninstall" = "\"$winfolder\\desinstalar.exe\"" ] ||
+        fail "$title: the uninstaller is not listed among the installed programs: '$uninstall'"
 
-# What the program or a researcher may have put in the program's folder, run as administrator.
-mkdir -p "$folder/registro"
-printf 'registro\r\n' >"$folder/registro/Ana7.txt"
-printf 'meu estudo\r\n' >"$folder/meuestudo.txt"
-# The uninstaller copies itself elsewhere and returns at once; the Wine server waits for the copy.
-wine "C:\\Program Files\\Orvalen\\desinstalar.exe" /S
-wineserver -w
-compare "The files left after uninstalling" "$(printf '%s\n' meuestudo.txt registro/Ana7.txt)" \
-    "$(files)"
-[ ! -e "$link" ] || fail "The uninstaller left the Start-menu entry"
-if wine reg query "$key" >/dev/null 2>&1; then
-    fail "The uninstaller left its entry among the installed programs"
-fi
+    # What the program or a researcher may have put in the program's folder.
+    mkdir -p "$folder/registro"
+    printf 'registro\r\n' >"$folder/registro/Ana7.txt"
+    printf 'meu estudo\r\n' >"$folder/meuestudo.txt"
+    # The uninstaller copies itself elsewhere and returns at once; the Wine server waits for it.
+    wine "$winfolder\\desinstalar.exe" /S
+    wineserver -w
+    compare "$title: the files left after uninstalling" \
+        "$(printf '%s\n' meuestudo.txt registro/Ana7.txt)" "$(files)"
+    [ ! -e "$link" ] || fail "$title: the uninstaller left the Start-menu entry"
+    if wine reg query "$key" >/dev/null 2>&1; then
+        fail "$title: the uninstaller left its entry among the installed programs"
+    fi
+    rm -rf "$folder"
+}
+entry='Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvalen'
+installs "For every user" "" 'C:\Program Files\Orvalen' "$WINEPREFIX/drive_c/Program Files/Orvalen" \
+    "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Orvalen.lnk" \
+    "HKLM\\$entry"
+installs "For the current user" /CurrentUser \
+    "C:\\users\\$(id -un)\\AppData\\Local\\Programs\\Orvalen" "$users/AppData/Local/Programs/Orvalen" \
+    "$users/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Orvalen.lnk" "HKCU\\$entry"
 rm -rf "$WINEPREFIX"
 
 [ "$status" = 0 ] && echo "windows packages: the zip and the installer hold what they should"

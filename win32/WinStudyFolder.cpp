@@ -8,6 +8,8 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <algorithm>
+
 namespace orv {
 
 NativePath programFolder() {
@@ -46,16 +48,36 @@ bool folderIsWithin(const NativePath& folder, const NativePath& parent) {
     return f.size() == p.size() || f[p.size()] == L'\\' || f[p.size()] == L'/';
 }
 
-bool isInstalledProgramFolder(const NativePath& folder) {
-    for (const KNOWNFOLDERID& id : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86}) {
-        PWSTR path = nullptr;
-        bool within = false;
-        if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path)))
-            within = folderIsWithin(folder, pathFromWide(path));
-        CoTaskMemFree(path);
-        if (within) return true;
+namespace {
+
+NativePath knownFolder(const KNOWNFOLDERID& id) {
+    PWSTR path = nullptr;
+    NativePath folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path))) folder = pathFromWide(path);
+    CoTaskMemFree(path);
+    return folder;
+}
+
+} // namespace
+
+std::vector<NativePath> installedProgramFolders() {
+    std::vector<NativePath> folders;
+    for (const KNOWNFOLDERID& id :
+         {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86, FOLDERID_UserProgramFiles}) {
+        NativePath folder = knownFolder(id);
+        if (!folder.empty()) folders.push_back(std::move(folder));
     }
-    return false;
+    // Where the user's own programs folder lies unless the user has moved it, for a system that
+    // does not name it.
+    const NativePath local = knownFolder(FOLDERID_LocalAppData);
+    if (!local.empty()) folders.push_back(local + "\\Programs");
+    return folders;
+}
+
+bool isInstalledProgramFolder(const NativePath& folder) {
+    const std::vector<NativePath> installed = installedProgramFolders();
+    return std::any_of(installed.begin(), installed.end(),
+                       [&](const NativePath& parent) { return folderIsWithin(folder, parent); });
 }
 
 StudyFolderChoice chooseWinStudyFolder(const NativePath& commandLine) {

@@ -2,6 +2,8 @@
 
 #include "platform/core/StudyFolderRule.h"
 
+#include <vector>
+
 namespace orv {
 
 // What the study folder's rule needs to know on Windows, each in the platform's form (UTF-8).
@@ -15,9 +17,12 @@ namespace orv {
 [[nodiscard]] NativePath environmentStudyFolder();
 
 // Whether a folder is one of the system's folders for installed programs (Program Files, for
-// 64-bit and 32-bit programs) or lies inside one. Letter case does not count, as in Windows'
+// 64-bit and 32-bit programs, and the user's own programs folder, %LOCALAPPDATA%\Programs, of an
+// installation for one user) or lies inside one. Letter case does not count, as in Windows'
 // names; "C:\Program Files Extra" is not inside "C:\Program Files".
 [[nodiscard]] bool isInstalledProgramFolder(const NativePath& folder);
+// Those folders, as this system names them.
+[[nodiscard]] std::vector<NativePath> installedProgramFolders();
 // Whether `folder` is `parent` or lies inside it, both in the platform's form, ignoring case.
 [[nodiscard]] bool folderIsWithin(const NativePath& folder, const NativePath& parent);
 

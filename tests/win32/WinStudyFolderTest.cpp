@@ -42,7 +42,7 @@ TEST(WinStudyFolder, TheEnvironmentsFolderKeepsCharactersOutsideTheCodePage) {
     EXPECT_EQ(own.path, programFolder());
 }
 
-TEST(WinStudyFolder, AProgramUnderProgramFilesIsAnInstalledOne) {
+TEST(WinStudyFolder, AProgramInAFolderForInstalledProgramsIsAnInstalledOne) {
     struct Case {
         NativePath folder, parent;
         bool within;
@@ -61,12 +61,17 @@ TEST(WinStudyFolder, AProgramUnderProgramFilesIsAnInstalledOne) {
     for (const Case& c : cases)
         EXPECT_EQ(folderIsWithin(c.folder, c.parent), c.within) << c.folder << " in " << c.parent;
 
-    // The system's own names for them, wherever this system keeps them.
-    PWSTR programFiles = nullptr;
+    // The system's own names for them, wherever this system keeps them: an installation for
+    // every user, and one for the current user alone (%LOCALAPPDATA%\Programs), which may write
+    // its own folder.
+    PWSTR programFiles = nullptr, local = nullptr;
     ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_ProgramFiles, 0, nullptr, &programFiles)));
-    const NativePath installed = pathFromWide(programFiles) + "\\Orvalen";
+    ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local)));
+    for (const NativePath& installed :
+         {pathFromWide(programFiles) + "\\Orvalen", pathFromWide(local) + "\\Programs\\Orvalen"})
+        EXPECT_TRUE(isInstalledProgramFolder(installed)) << installed;
     CoTaskMemFree(programFiles);
-    EXPECT_TRUE(isInstalledProgramFolder(installed)) << installed;
+    CoTaskMemFree(local);
     EXPECT_FALSE(isInstalledProgramFolder(programFolder())) << programFolder();
 }
 
