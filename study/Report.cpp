@@ -181,7 +181,34 @@ Axis niceAxis(double low, double high, bool fromZero) {
 
 class Report {
 public:
-    Report(QPainter& p, const MergeInfo& info) : p_(p), info_(info) {}
+    Report(QPainter& p, const MergeInfo& info, std::vector<DrawnBox>* drawn)
+        : p_(p), info_(info), drawn_(drawn) {}
+
+    // Every text and every mark of a page goes through these, so that where each lies is known.
+    QRectF text(const QRectF& rect, int flags, const QString& s) {
+        QRectF bound;
+        p_.drawText(rect, flags, s, &bound);
+        if (drawn_ && !s.isEmpty())
+            drawn_->push_back({page_, true, bound.left(), bound.top(), bound.right(),
+                               bound.bottom(), false, 0, s.toStdString()});
+        return bound;
+    }
+    void markRect(const QRectF& rect) {
+        p_.drawRect(rect);
+        const double w = p_.pen().widthF() / 2;
+        keep(rect.adjusted(-w, -w, w, w));
+    }
+    void markEllipse(const QPointF& c, double radius) {
+        p_.drawEllipse(c, radius, radius);
+        const double w = radius + p_.pen().widthF() / 2;
+        keep(QRectF(c.x() - w, c.y() - w, 2 * w, 2 * w));
+    }
+    void markLine(const QPointF& a, const QPointF& b) {
+        p_.drawLine(a, b);
+        if (drawn_)
+            drawn_->push_back(
+                {page_, false, a.x(), a.y(), b.x(), b.y(), true, p_.pen().widthF(), {}});
+    }
 
     void newPage(QPdfWriter& writer) {
         footer();
@@ -191,36 +218,33 @@ public:
     void footer() {
         p_.setFont(font(8));
         p_.setPen(Qt::black);
-        p_.drawText(
-            QRectF(kMargin, kHeight - 35, kWidth - 2 * kMargin, 12), Qt::AlignRight,
-            QStringLiteral("orvalen-dados %1 · página %2").arg(q(info_.version)).arg(page_));
+        text(QRectF(kMargin, kHeight - 35, kWidth - 2 * kMargin, 12), Qt::AlignRight,
+             QStringLiteral("orvalen-dados %1 · página %2").arg(q(info_.version)).arg(page_));
     }
 
     // A page title and an explanation under it; returns where the page goes on.
-    double heading(const QString& title, const QString& text) {
+    double heading(const QString& title, const QString& words) {
         p_.setPen(Qt::black);
         p_.setFont(font(16, true));
-        p_.drawText(QRectF(kMargin, 40, kWidth - 2 * kMargin, 24), Qt::AlignLeft, title);
-        return paragraph(text, 72, 9);
+        text(QRectF(kMargin, 40, kWidth - 2 * kMargin, 24), Qt::AlignLeft, title);
+        return paragraph(words, 72, 9);
     }
     // Wrapped text; returns the y below it.
-    double paragraph(const QString& text, double y, int size, bool bold = false, double x = kMargin,
-                     double width = kWidth - 2 * kMargin) {
+    double paragraph(const QString& words, double y, int size, bool bold = false,
+                     double x = kMargin, double width = kWidth - 2 * kMargin) {
         p_.setPen(Qt::black);
         p_.setFont(font(size, bold));
-        QRectF bound;
-        p_.drawText(QRectF(x, y, width, 400), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text,
-                    &bound);
+        const QRectF bound =
+            text(QRectF(x, y, width, 400), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, words);
         return bound.bottom() + size * 0.6;
     }
     // A label and its value beside it (wrapped when long); returns the height taken.
     double line(double x, double y, const QString& label, const QString& value, double labelWidth) {
         p_.setFont(font(10));
-        p_.drawText(QRectF(x, y, labelWidth, 14), Qt::AlignLeft, label);
+        text(QRectF(x, y, labelWidth, 14), Qt::AlignLeft, label);
         p_.setFont(font(10, true));
-        QRectF bound;
-        p_.drawText(QRectF(x + labelWidth, y, kWidth - kMargin - x - labelWidth, 60),
-                    Qt::AlignLeft | Qt::TextWordWrap, value, &bound);
+        const QRectF bound = text(QRectF(x + labelWidth, y, kWidth - kMargin - x - labelWidth, 60),
+                                  Qt::AlignLeft | Qt::TextWordWrap, value);
         return std::max(15.0, bound.height() + 3);
     }
 
@@ -235,15 +259,15 @@ public:
             p_.setPen(QPen(QColor(200, 200, 200), 0.5));
             p_.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
             p_.setPen(Qt::black);
-            p_.drawText(QRectF(area.left() - 44, y - 6, 40, 12), Qt::AlignRight | Qt::AlignVCenter,
-                        number(t, std::abs(t - std::round(t)) > 1e-9 ? 1 : 0));
+            text(QRectF(area.left() - 44, y - 6, 40, 12), Qt::AlignRight | Qt::AlignVCenter,
+                 number(t, std::abs(t - std::round(t)) > 1e-9 ? 1 : 0));
         }
         p_.setPen(QPen(Qt::black, 0.8));
         p_.drawLine(area.bottomLeft(), area.topLeft());
         p_.drawLine(area.bottomLeft(), area.bottomRight());
         p_.setFont(font(8, true));
-        p_.drawText(QRectF(area.left() - 44, area.top() - 18, area.width() + 44, 12), Qt::AlignLeft,
-                    label);
+        text(QRectF(area.left() - 44, area.top() - 18, area.width() + 44, 12), Qt::AlignLeft,
+             label);
     }
     // A chart of three columns (the blocks, or the steps of an item), 30 points below y.
     static QRectF chartArea(double y, double height) {
@@ -257,22 +281,22 @@ public:
         const double x = area.left() + slot * (static_cast<double>(k) + 0.5);
         p_.setPen(Qt::black);
         p_.setFont(font(9, true));
-        p_.drawText(QRectF(x - slot / 2, area.bottom() + below, slot, 12), Qt::AlignCenter, name);
+        text(QRectF(x - slot / 2, area.bottom() + below, slot, 12), Qt::AlignCenter, name);
         return x;
     }
     // A box plot at x; the values beyond the axis are counted at its edge.
     void boxAt(double x, double width, const Box& b, const QRectF& area, const Axis& axis) {
         auto y = [&](double v) { return yOf(area, axis, std::clamp(v, axis.low, axis.high)); };
         p_.setPen(QPen(Qt::black, 0.8));
-        p_.drawLine(QPointF(x, y(b.low)), QPointF(x, y(b.q1)));
-        p_.drawLine(QPointF(x, y(b.q3)), QPointF(x, y(b.high)));
-        p_.drawLine(QPointF(x - width / 4, y(b.low)), QPointF(x + width / 4, y(b.low)));
-        p_.drawLine(QPointF(x - width / 4, y(b.high)), QPointF(x + width / 4, y(b.high)));
+        markLine(QPointF(x, y(b.low)), QPointF(x, y(b.q1)));
+        markLine(QPointF(x, y(b.q3)), QPointF(x, y(b.high)));
+        markLine(QPointF(x - width / 4, y(b.low)), QPointF(x + width / 4, y(b.low)));
+        markLine(QPointF(x - width / 4, y(b.high)), QPointF(x + width / 4, y(b.high)));
         p_.setBrush(QColor(225, 225, 225));
-        p_.drawRect(QRectF(x - width / 2, y(b.q3), width, y(b.q1) - y(b.q3)));
+        markRect(QRectF(x - width / 2, y(b.q3), width, y(b.q1) - y(b.q3)));
         p_.setBrush(Qt::NoBrush);
         p_.setPen(QPen(Qt::black, 2));
-        p_.drawLine(QPointF(x - width / 2, y(b.median)), QPointF(x + width / 2, y(b.median)));
+        markLine(QPointF(x - width / 2, y(b.median)), QPointF(x + width / 2, y(b.median)));
         p_.setPen(QPen(Qt::black, 0.6));
         int above = 0, below = 0;
         for (double o : b.outliers) {
@@ -281,16 +305,16 @@ public:
             } else if (o < axis.low) {
                 ++below;
             } else {
-                p_.drawEllipse(QPointF(x, y(o)), 1.6, 1.6);
+                markEllipse(QPointF(x, y(o)), 1.6);
             }
         }
         p_.setFont(font(7));
         if (above)
-            p_.drawText(QRectF(x - 40, area.top() + 1, 80, 9), Qt::AlignCenter,
-                        QStringLiteral("+%1 acima de %2").arg(above).arg(number(axis.high)));
+            text(QRectF(x - 40, area.top() + 1, 80, 9), Qt::AlignCenter,
+                 QStringLiteral("+%1 acima de %2").arg(above).arg(number(axis.high)));
         if (below)
-            p_.drawText(QRectF(x - 40, area.bottom() - 10, 80, 9), Qt::AlignCenter,
-                        QStringLiteral("+%1 abaixo de %2").arg(below).arg(number(axis.low)));
+            text(QRectF(x - 40, area.bottom() - 10, 80, 9), Qt::AlignCenter,
+                 QStringLiteral("+%1 abaixo de %2").arg(below).arg(number(axis.low)));
     }
     // Box plots of the three blocks in one chart; the axis ends at the whiskers.
     void blockBoxes(const QRectF& area, const std::array<std::vector<double>, 3>& values,
@@ -312,26 +336,32 @@ public:
             const double x = column(area, a, q(std::string(approachLabel(kApproaches[a]))), 12);
             p_.setFont(font(8));
             if (!boxes[a]) {
-                p_.drawText(QRectF(x - slot / 2, area.bottom() + 24, slot, 12), Qt::AlignCenter,
-                            QStringLiteral("sem dados"));
+                text(QRectF(x - slot / 2, area.bottom() + 24, slot, 12), Qt::AlignCenter,
+                     QStringLiteral("sem dados"));
                 continue;
             }
             boxAt(x, slot * 0.35, *boxes[a], area, axis);
             p_.setPen(Qt::black);
             p_.setFont(font(8));
-            p_.drawText(QRectF(x - slot / 2, area.bottom() + 24, slot, 12), Qt::AlignCenter,
-                        QStringLiteral("mediana %1 %2 · n = %3")
-                            .arg(number(boxes[a]->median))
-                            .arg(unit)
-                            .arg(boxes[a]->n));
+            text(QRectF(x - slot / 2, area.bottom() + 24, slot, 12), Qt::AlignCenter,
+                 QStringLiteral("mediana %1 %2 · n = %3")
+                     .arg(number(boxes[a]->median))
+                     .arg(unit)
+                     .arg(boxes[a]->n));
         }
     }
 
     QPainter& painter() { return p_; }
 
 private:
+    void keep(const QRectF& r) {
+        if (drawn_)
+            drawn_->push_back(
+                {page_, false, r.left(), r.top(), r.right(), r.bottom(), false, 0, {}});
+    }
     QPainter& p_;
     const MergeInfo& info_;
+    std::vector<DrawnBox>* drawn_;
     int page_ = 1;
 };
 
@@ -412,7 +442,7 @@ void overview(Report& r, const Figures& f, const std::vector<Session>& sessions,
     const QString head[] = {QStringLiteral("Participante"), QStringLiteral("Início"),
                             QStringLiteral("Itens"), QStringLiteral("Situação")};
     for (int k = 0; k < 4; ++k)
-        p.drawText(QRectF(cols[k], y, 160, 11), Qt::AlignLeft, head[k]);
+        r.text(QRectF(cols[k], y, 160, 11), Qt::AlignLeft, head[k]);
     y += 13;
     p.setFont(font(8));
     std::size_t shown = 0;
@@ -427,7 +457,7 @@ void overview(Report& r, const Figures& f, const std::vector<Session>& sessions,
                                  shownStart(t.start), QString::number(s.table.items.size()),
                                  state + (s.measured ? QStringLiteral(", com ms") : QString())};
         for (int k = 0; k < 4; ++k)
-            p.drawText(QRectF(cols[k], y, k == 3 ? 200 : 160, 11), Qt::AlignLeft, cells[k]);
+            r.text(QRectF(cols[k], y, k == 3 ? 200 : 160, 11), Qt::AlignLeft, cells[k]);
         y += 11;
         ++shown;
     }
@@ -455,8 +485,8 @@ void ratingsPage(Report& r, const Figures& f) {
         r.frame(area, axis, a == 0 ? QStringLiteral("avaliação") : QString());
         p.setFont(font(11, true));
         p.setPen(Qt::black);
-        p.drawText(QRectF(area.left(), y + 6, width, 16), Qt::AlignCenter,
-                   q(std::string(approachLabel(kApproaches[a]))));
+        r.text(QRectF(area.left(), y + 6, width, 16), Qt::AlignCenter,
+               q(std::string(approachLabel(kApproaches[a]))));
         const double xBefore = area.left() + width * 0.3, xAfter = area.left() + width * 0.7;
         std::vector<double> before, after;
         std::size_t pairs = 0;
@@ -467,12 +497,12 @@ void ratingsPage(Report& r, const Figures& f) {
             const QPointF pe(xAfter, e ? r.yOf(area, axis, static_cast<double>(*e)) : 0);
             p.setPen(QPen(QColor(150, 150, 150), 0.6));
             if (b && e) {
-                p.drawLine(pb, pe);
+                r.markLine(pb, pe);
                 ++pairs;
             }
             p.setBrush(Qt::white);
-            if (b) p.drawEllipse(pb, 1.8, 1.8);
-            if (e) p.drawEllipse(pe, 1.8, 1.8);
+            if (b) r.markEllipse(pb, 1.8);
+            if (e) r.markEllipse(pe, 1.8);
             p.setBrush(Qt::NoBrush);
         }
         // Mean and interval, beside the points.
@@ -481,7 +511,7 @@ void ratingsPage(Report& r, const Figures& f) {
             if (m.n == 0) return m;
             p.setPen(QPen(Qt::black, 1.2));
             p.setBrush(Qt::black);
-            p.drawRect(QRectF(x - 3, r.yOf(area, axis, m.mean) - 3, 6, 6));
+            r.markRect(QRectF(x - 3, r.yOf(area, axis, m.mean) - 3, 6, 6));
             p.setBrush(Qt::NoBrush);
             return m;
         };
@@ -489,21 +519,20 @@ void ratingsPage(Report& r, const Figures& f) {
         const MeanInterval ma = mean(xAfter + 14, after);
         p.setPen(Qt::black);
         p.setFont(font(9, true));
-        p.drawText(QRectF(xBefore - 30, area.bottom() + 4, 60, 12), Qt::AlignCenter,
-                   QStringLiteral("antes"));
-        p.drawText(QRectF(xAfter - 30, area.bottom() + 4, 60, 12), Qt::AlignCenter,
-                   QStringLiteral("depois"));
+        r.text(QRectF(xBefore - 30, area.bottom() + 4, 60, 12), Qt::AlignCenter,
+               QStringLiteral("antes"));
+        r.text(QRectF(xAfter - 30, area.bottom() + 4, 60, 12), Qt::AlignCenter,
+               QStringLiteral("depois"));
         auto describe = [](const QString& when, const MeanInterval& m) {
             if (m.n == 0) return when + QStringLiteral(": sem avaliações");
             return when + QStringLiteral(": média %1, n = %2").arg(number(m.mean, 1)).arg(m.n);
         };
         p.setFont(font(8));
-        p.drawText(
-            QRectF(area.left() - 10, area.bottom() + 22, width + 20, 70),
-            Qt::AlignHCenter | Qt::TextWordWrap,
-            describe(QStringLiteral("antes"), mb) + "\n" + describe(QStringLiteral("depois"), ma) +
-                "\n" +
-                (pairs == 1 ? QStringLiteral("1 par") : QStringLiteral("%1 pares").arg(pairs)));
+        r.text(QRectF(area.left() - 10, area.bottom() + 22, width + 20, 70),
+               Qt::AlignHCenter | Qt::TextWordWrap,
+               describe(QStringLiteral("antes"), mb) + "\n" +
+                   describe(QStringLiteral("depois"), ma) + "\n" +
+                   (pairs == 1 ? QStringLiteral("1 par") : QStringLiteral("%1 pares").arg(pairs)));
     }
 
     // The paired differences, after minus before, per approach.
@@ -542,12 +571,12 @@ void ratingsPage(Report& r, const Figures& f) {
         };
         p.setPen(QPen(Qt::black, 1.2));
         if (m.low) {
-            p.drawLine(QPointF(x, at(*m.low)), QPointF(x, at(*m.high)));
-            p.drawLine(QPointF(x - 4, at(*m.low)), QPointF(x + 4, at(*m.low)));
-            p.drawLine(QPointF(x - 4, at(*m.high)), QPointF(x + 4, at(*m.high)));
+            r.markLine(QPointF(x, at(*m.low)), QPointF(x, at(*m.high)));
+            r.markLine(QPointF(x - 4, at(*m.low)), QPointF(x + 4, at(*m.low)));
+            r.markLine(QPointF(x - 4, at(*m.high)), QPointF(x + 4, at(*m.high)));
         }
         p.setBrush(Qt::black);
-        p.drawRect(QRectF(x - 3, at(m.mean) - 3, 6, 6));
+        r.markRect(QRectF(x - 3, at(m.mean) - 3, 6, 6));
         p.setBrush(Qt::NoBrush);
         text += QStringLiteral("%1%2").arg(m.mean > 0 ? "+" : "").arg(number(m.mean, 1));
         if (m.low)
@@ -576,7 +605,7 @@ std::size_t sessionMarks(Report& r, const QRectF& area, const Axis& axis, double
             continue;
         }
         p.setBrush(k < complete.size() ? QBrush(Qt::black) : QBrush(Qt::white));
-        p.drawEllipse(QPointF(*xs[k], ys[k]), radius, radius);
+        r.markEllipse(QPointF(*xs[k], ys[k]), radius);
     }
     p.setBrush(Qt::NoBrush);
     return leftOut;
@@ -610,7 +639,7 @@ void feedbackPage(Report& r, const Figures& f) {
                 100.0 * static_cast<double>(f.correto[a]) / static_cast<double>(f.feedbacks[a]);
             p.setPen(QPen(Qt::black, 0.8));
             p.setBrush(QColor(215, 215, 215));
-            p.drawRect(QRectF(barLeft, r.yOf(area, axis, given), barWidth,
+            r.markRect(QRectF(barLeft, r.yOf(area, axis, given), barWidth,
                               area.bottom() - r.yOf(area, axis, given)));
             p.setBrush(Qt::NoBrush);
             shown = QStringLiteral("dado %1%").arg(number(given, 1));
@@ -620,7 +649,7 @@ void feedbackPage(Report& r, const Figures& f) {
                     std::minmax_element(f.programmed[a].begin(), f.programmed[a].end());
                 p.setPen(QPen(Qt::black, 3));
                 const double py = r.yOf(area, axis, m.mean);
-                p.drawLine(QPointF(barLeft - 3, py), QPointF(barLeft + barWidth + 3, py));
+                r.markLine(QPointF(barLeft - 3, py), QPointF(barLeft + barWidth + 3, py));
                 programmedText = QStringLiteral("programado %1%").arg(number(m.mean));
                 if (*lo != *hi)
                     programmedText += QStringLiteral(" (média ponderada; de %1% a %2%)")
@@ -633,7 +662,7 @@ void feedbackPage(Report& r, const Figures& f) {
         // The figures go under the column's name, where no mark lies.
         p.setPen(Qt::black);
         p.setFont(font(8));
-        p.drawText(QRectF(x - slot / 2, area.bottom() + 20, slot, 11), Qt::AlignCenter, shown);
+        r.text(QRectF(x - slot / 2, area.bottom() + 20, slot, 11), Qt::AlignCenter, shown);
         QString text = f.feedbacks[a] > 0
                            ? label + QStringLiteral(": CORRETO em %1% dos feedbacks dos %2 "
                                                     "blocos completos (%3 de %4), %5.")
@@ -772,7 +801,7 @@ std::vector<std::optional<double>> placeDots(const std::vector<double>& ys, doub
 }
 
 bool writeReport(const std::string& path, const std::vector<Session>& sessions,
-                 const MergeInfo& info, std::string& error) {
+                 const MergeInfo& info, std::string& error, std::vector<DrawnBox>* drawn) {
     QPdfWriter writer(q(path));
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -787,7 +816,7 @@ bool writeReport(const std::string& path, const std::vector<Session>& sessions,
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kResolution / 72.0, kResolution / 72.0);
     const Figures figures(sessions);
-    Report report(painter, info);
+    Report report(painter, info, drawn);
     overview(report, figures, sessions, info);
     report.newPage(writer);
     ratingsPage(report, figures);

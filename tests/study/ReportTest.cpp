@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 namespace orv::test {
 namespace {
@@ -209,6 +210,72 @@ TEST(Report, SessionMarksNeverOverlapAndStayInTheirStrip) {
     // Far apart, every mark keeps the first place.
     for (const auto& x : study::placeDots({100, 150, 200}, left, right, radius, gap))
         EXPECT_EQ(x, left + radius);
+}
+
+// The sessions' records and tables in a folder, read as the merge reads them.
+std::vector<study::Session> sessionsIn(const TempDir& dir) {
+    study::Log log;
+    return study::readStudy(study::findInputFiles({dir.path().string()}, log), study::ReadOptions{},
+                            log);
+}
+
+// Whether a mark covers part of a label: boxes that share more than a touch, or a line that
+// passes through the label.
+bool covers(const study::DrawnBox& mark, const study::DrawnBox& label) {
+    constexpr double touch = 0.05;
+    auto inside = [&](double x, double y, double pad) {
+        return x > label.left - pad + touch && x < label.right + pad - touch &&
+               y > label.top - pad + touch && y < label.bottom + pad - touch;
+    };
+    if (!mark.isLine)
+        return std::min(mark.right, label.right) - std::max(mark.left, label.left) > touch &&
+               std::min(mark.bottom, label.bottom) - std::max(mark.top, label.top) > touch;
+    const double length = std::hypot(mark.right - mark.left, mark.bottom - mark.top);
+    const int steps = std::max(1, static_cast<int>(length / 0.25));
+    for (int k = 0; k <= steps; ++k) {
+        const double f = static_cast<double>(k) / steps;
+        if (inside(mark.left + (mark.right - mark.left) * f,
+                   mark.top + (mark.bottom - mark.top) * f, mark.width / 2))
+            return true;
+    }
+    return false;
+}
+
+// No mark lies over a label, on any page, whatever the study: one session, a few with one cut
+// short.
+TEST(Report, NoMarkLiesOverALabelOnAnyPage) {
+    ReportStudy three;
+    TempDir one;
+    one.write("Ana1.txt", exampleRecord("Ana", "17/03/2026 10:32:47"));
+    const struct {
+        const char* name;
+        const TempDir& dir;
+    } studies[] = {{"three sessions", three.dir}, {"one record", one}};
+    for (const auto& c : studies) {
+        const std::vector<study::Session> sessions = sessionsIn(c.dir);
+        ASSERT_FALSE(sessions.empty()) << c.name;
+        std::vector<study::DrawnBox> drawn;
+        std::string error;
+        ASSERT_TRUE(study::writeReport((c.dir.path() / "r.pdf").string(), sessions,
+                                       study::MergeInfo{}, error, &drawn))
+            << error;
+        std::set<int> pages;
+        std::size_t marks = 0;
+        for (const study::DrawnBox& m : drawn) {
+            pages.insert(m.page);
+            if (m.label) continue;
+            ++marks;
+            for (const study::DrawnBox& l : drawn) {
+                if (!l.label || l.page != m.page) continue;
+                EXPECT_FALSE(covers(m, l))
+                    << c.name << ", page " << m.page << ": a mark at (" << m.left << ", " << m.top
+                    << ", " << m.right << ", " << m.bottom << ") over \"" << l.text << "\" at ("
+                    << l.left << ", " << l.top << ", " << l.right << ", " << l.bottom << ")";
+            }
+        }
+        EXPECT_EQ(pages, (std::set<int>{1, 2, 3, 4, 5})) << c.name;
+        EXPECT_GT(marks, 0u) << c.name;
+    }
 }
 
 TEST(Report, AFileThatCannotBeWrittenIsAnError) {
