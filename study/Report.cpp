@@ -179,6 +179,15 @@ Axis niceAxis(double low, double high, bool fromZero) {
     return a;
 }
 
+// A value of an axis as its tick reads: an axis in steps of 2,5 ends at 7,5, not at 8.
+QString axisText(double v) {
+    int decimals = 0;
+    for (double scaled = v; decimals < 3 && std::abs(scaled - std::round(scaled)) > 1e-6;
+         scaled *= 10)
+        ++decimals;
+    return number(v, decimals);
+}
+
 class Report {
 public:
     Report(QPainter& p, const MergeInfo& info, std::vector<DrawnBox>* drawn)
@@ -260,7 +269,7 @@ public:
             p_.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
             p_.setPen(Qt::black);
             text(QRectF(area.left() - 44, y - 6, 40, 12), Qt::AlignRight | Qt::AlignVCenter,
-                 number(t, std::abs(t - std::round(t)) > 1e-9 ? 1 : 0));
+                 axisText(t));
         }
         p_.setPen(QPen(Qt::black, 0.8));
         p_.drawLine(area.bottomLeft(), area.topLeft());
@@ -284,8 +293,9 @@ public:
         text(QRectF(x - slot / 2, area.bottom() + below, slot, 12), Qt::AlignCenter, name);
         return x;
     }
-    // A box plot at x; the values beyond the axis are counted at its edge.
-    void boxAt(double x, double width, const Box& b, const QRectF& area, const Axis& axis) {
+    // A box plot at x. An outlier on an end of the axis is drawn there; those beyond it are not
+    // drawn but counted, for the text under the chart.
+    AxisCounts boxAt(double x, double width, const Box& b, const QRectF& area, const Axis& axis) {
         auto y = [&](double v) { return yOf(area, axis, std::clamp(v, axis.low, axis.high)); };
         p_.setPen(QPen(Qt::black, 0.8));
         markLine(QPointF(x, y(b.low)), QPointF(x, y(b.q1)));
@@ -298,23 +308,20 @@ public:
         p_.setPen(QPen(Qt::black, 2));
         markLine(QPointF(x - width / 2, y(b.median)), QPointF(x + width / 2, y(b.median)));
         p_.setPen(QPen(Qt::black, 0.6));
-        int above = 0, below = 0;
-        for (double o : b.outliers) {
-            if (o > axis.high) {
-                ++above;
-            } else if (o < axis.low) {
-                ++below;
-            } else {
-                markEllipse(QPointF(x, y(o)), 1.6);
-            }
-        }
-        p_.setFont(font(7));
-        if (above)
-            text(QRectF(x - 40, area.top() + 1, 80, 9), Qt::AlignCenter,
-                 QStringLiteral("+%1 acima de %2").arg(above).arg(number(axis.high)));
-        if (below)
-            text(QRectF(x - 40, area.bottom() - 10, 80, 9), Qt::AlignCenter,
-                 QStringLiteral("+%1 abaixo de %2").arg(below).arg(number(axis.low)));
+        for (double o : b.outliers)
+            if (o >= axis.low && o <= axis.high) markEllipse(QPointF(x, y(o)), 1.6);
+        return countOnAxis(b.outliers, axis.low, axis.high);
+    }
+    // What lies beyond the axis, in words: "9 acima de 7,5 ms", or nothing.
+    static QString beyondText(const AxisCounts& n, const Axis& axis, const QString& unit) {
+        QStringList parts;
+        if (n.above)
+            parts
+                << QStringLiteral("%1 acima de %2 %3").arg(n.above).arg(axisText(axis.high), unit);
+        if (n.below)
+            parts
+                << QStringLiteral("%1 abaixo de %2 %3").arg(n.below).arg(axisText(axis.low), unit);
+        return parts.join(QStringLiteral(", "));
     }
     // Box plots of the three blocks in one chart; the axis ends at the whiskers.
     void blockBoxes(const QRectF& area, const std::array<std::vector<double>, 3>& values,
@@ -340,7 +347,7 @@ public:
                      QStringLiteral("sem dados"));
                 continue;
             }
-            boxAt(x, slot * 0.35, *boxes[a], area, axis);
+            const AxisCounts beyond = boxAt(x, slot * 0.35, *boxes[a], area, axis);
             p_.setPen(Qt::black);
             p_.setFont(font(8));
             text(QRectF(x - slot / 2, area.bottom() + 24, slot, 12), Qt::AlignCenter,
@@ -348,6 +355,9 @@ public:
                      .arg(number(boxes[a]->median))
                      .arg(unit)
                      .arg(boxes[a]->n));
+            if (beyond.above || beyond.below)
+                text(QRectF(x - slot / 2, area.bottom() + 35, slot, 12), Qt::AlignCenter,
+                     beyondText(beyond, axis, unit));
         }
     }
 
@@ -696,7 +706,9 @@ void responsePage(Report& r, const Figures& f) {
         QStringLiteral("A primeira resposta a cada item, contada desde que o item apareceu na "
                        "tela (response_time_ms e response_time_ds). Caixa: do 1º ao 3º quartil, "
                        "com a mediana em traço grosso; hastes até o valor mais extremo a até 1,5 "
-                       "intervalos interquartis; círculos: os valores além delas."));
+                       "intervalos interquartis; círculos: os valores além delas. Um valor igual "
+                       "ao fim do eixo é desenhado nele; só os além dele ficam fora do gráfico, "
+                       "contados sob o bloco."));
     if (anyValues(f.responseMs)) {
         r.blockBoxes(Report::chartArea(y, 230), f.responseMs,
                      QStringLiteral("medido pelo programa, em ms, desde o item na tela"),
@@ -719,7 +731,9 @@ void timingPage(Report& r, const Figures& f) {
         QStringLiteral("Verificação dos tempos"),
         QStringLiteral("Para cada passo do ciclo de um item, a duração medida na tela menos o "
                        "tempo programado, em ms. Um computador que manteve o tempo fica perto "
-                       "do zero (a linha tracejada)."));
+                       "do zero (a linha tracejada). Caixa, hastes e círculos como na página "
+                       "anterior; um valor igual ao fim do eixo é desenhado nele, e só os além "
+                       "dele são contados fora do eixo, no texto abaixo."));
     if (!anyValues(f.deviation)) {
         r.paragraph(QStringLiteral("Nenhum passo medido: as sessões foram lidas de registros sem "
                                    "a tabela de itens do programa, e o registro só traz os tempos "
@@ -755,7 +769,7 @@ void timingPage(Report& r, const Figures& f) {
                                 textY, 9);
             continue;
         }
-        r.boxAt(x, slot * 0.35, *boxes[k], area, axis);
+        const AxisCounts beyond = r.boxAt(x, slot * 0.35, *boxes[k], area, axis);
         double largest = 0;
         for (double d : f.deviation[k])
             largest = std::max(largest, std::abs(d));
@@ -765,11 +779,15 @@ void timingPage(Report& r, const Figures& f) {
         textY = r.paragraph(
             QString::fromUtf8(steps[k]) +
                 QStringLiteral(": programado %1 ms; desvio mediano %2 ms, maior desvio %3 ms "
-                               "(n = %4).")
+                               "(n = %4)%5.")
                     .arg(programmed.join(QStringLiteral(" ou ")))
                     .arg(number(boxes[k]->median, 1))
                     .arg(number(largest))
-                    .arg(boxes[k]->n),
+                    .arg(boxes[k]->n)
+                    .arg(beyond.above || beyond.below
+                             ? QStringLiteral("; fora do eixo: ") +
+                                   Report::beyondText(beyond, axis, QStringLiteral("ms"))
+                             : QString()),
             textY, 9);
     }
 }

@@ -56,6 +56,19 @@ MeanInterval meanInterval(const std::vector<double>& values) {
     return out;
 }
 
+AxisCounts countOnAxis(const std::vector<double>& values, double low, double high) {
+    AxisCounts out;
+    for (double v : values) {
+        if (v < low)
+            ++out.below;
+        else if (v > high)
+            ++out.above;
+        else
+            ++out.shown;
+    }
+    return out;
+}
+
 namespace {
 
 double quantile(const std::vector<double>& sorted, double p) {

@@ -33,6 +33,13 @@ struct Box {
 };
 std::optional<Box> box(std::vector<double> values);
 
+// Values against the bounds of an axis: those beyond an end are counted there; a value on an end
+// lies on the axis and is shown.
+struct AxisCounts {
+    std::size_t below = 0, shown = 0, above = 0;
+};
+AxisCounts countOnAxis(const std::vector<double>& values, double low, double high);
+
 // Student's t quantile for a two-sided 95% interval.
 double t975(std::size_t degreesOfFreedom);
 

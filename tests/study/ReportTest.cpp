@@ -219,6 +219,55 @@ std::vector<study::Session> sessionsIn(const TempDir& dir) {
                             log);
 }
 
+// Two sessions whose every step was measured off its programmed time by the given ms, item by
+// item: -5 ... 8 puts the whiskers at 0 and 5, the axis at -7,5 to 7,5, the outlier 7 just under
+// its top and the 8 beyond it.
+struct TimingStudy {
+    TempDir dir;
+    TimingStudy() {
+        const std::vector<std::vector<int>> off = {{-5, 0, 0, 0, 1, 1}, {1, 2, 2, 5, 7, 8}};
+        const char* names[] = {"Ana", "Bruno"};
+        for (std::size_t s = 0; s < off.size(); ++s) {
+            const std::string name = std::string(names[s]) + std::to_string(s + 1);
+            const std::string record = exampleRecord(names[s], "17/03/2026 10:32:47");
+            RecordRead read = readRecord(record, name + ".txt", {DateOrder::Dmy, true});
+            TrialTable& t = read.table;
+            t.session.sessionId = "s-" + name;
+            t.session.startUtcOffsetMin = -180;
+            std::size_t k = 0;
+            for (TrialItem& i : t.items) {
+                if (i.feedback == Feedback::None) continue;
+                const int d = off[s].at(k++);
+                i.prefeedbackMs = 1000 + d;
+                i.feedbackMs = 3000 + d;
+                i.blackoutMs = 1000 + d;
+            }
+            dir.write(name + ".txt", record);
+            dir.write(name + ".csv", trialTableBytes(t));
+        }
+    }
+};
+
+// The page's axis ends at 7,5: what lies beyond is counted against 7,5, in the words of the
+// axis itself, and -5 and 7 (on the axis) are drawn, not counted.
+TEST(Report, ValuesBeyondTheAxisAreCountedAgainstItsOwnEnds) {
+    TimingStudy study;
+    const fs::path out = study.dir.path() / "saída";
+    ASSERT_EQ(runDados({study.dir.path().string(), "-o", out.string()}, study.dir.folder()).code,
+              0);
+    const std::string text = squeezed(pdfText(out / "relatorio.pdf"));
+    for (const char* piece :
+         {"7,5 5 2,5 0 -2,5 -5 -7,5",
+          "pré-feedback: programado 1.000 ms; desvio mediano 1,0 ms, maior desvio 8 ms (n = 12); "
+          "fora do eixo: 1 acima de 7,5 ms.",
+          "feedback: programado 3.000 ms; desvio mediano 1,0 ms, maior desvio 8 ms (n = 12); fora "
+          "do eixo: 1 acima de 7,5 ms.",
+          "um valor igual ao fim do eixo é desenhado nele"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n---\n" << text;
+    for (const char* wrong : {"acima de 8", "abaixo de -8", "abaixo de -7,5"})
+        EXPECT_EQ(text.find(wrong), std::string::npos) << wrong << "\n---\n" << text;
+}
+
 // Whether a mark covers part of a label: boxes that share more than a touch, or a line that
 // passes through the label.
 bool covers(const study::DrawnBox& mark, const study::DrawnBox& label) {
@@ -242,15 +291,17 @@ bool covers(const study::DrawnBox& mark, const study::DrawnBox& label) {
 }
 
 // No mark lies over a label, on any page, whatever the study: one session, a few with one cut
-// short.
+// short, steps measured far off their times.
 TEST(Report, NoMarkLiesOverALabelOnAnyPage) {
     ReportStudy three;
+    TimingStudy timing;
     TempDir one;
     one.write("Ana1.txt", exampleRecord("Ana", "17/03/2026 10:32:47"));
     const struct {
         const char* name;
         const TempDir& dir;
-    } studies[] = {{"three sessions", three.dir}, {"one record", one}};
+    } studies[] = {
+        {"three sessions", three.dir}, {"steps off their times", timing.dir}, {"one record", one}};
     for (const auto& c : studies) {
         const std::vector<study::Session> sessions = sessionsIn(c.dir);
         ASSERT_FALSE(sessions.empty()) << c.name;

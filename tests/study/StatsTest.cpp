@@ -45,6 +45,26 @@ TEST(Stats, MeanIntervalUsesStudentsT) {
     EXPECT_NEAR(t975(100000), 1.960, 0.001);
 }
 
+// A value on an end of the axis is drawn there; only those beyond it are counted outside.
+TEST(Stats, ValuesBeyondAnAxisAreCountedAndTheEndsBelongToIt) {
+    const struct {
+        std::vector<double> values;
+        double low, high;
+        std::size_t below, shown, above;
+    } cases[] = {
+        {{-8, -7.5, 0, 7.5, 8}, -7.5, 7.5, 1, 3, 1},
+        {{8, 8, 8, 9, 10}, -7.5, 7.5, 0, 0, 5},
+        {{8, 8, 10}, -10, 10, 0, 3, 0},
+        {{}, 0, 1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const AxisCounts n = countOnAxis(c.values, c.low, c.high);
+        EXPECT_EQ(n.below, c.below) << c.low << " " << c.high;
+        EXPECT_EQ(n.shown, c.shown) << c.low << " " << c.high;
+        EXPECT_EQ(n.above, c.above) << c.low << " " << c.high;
+    }
+}
+
 TEST(Stats, BoxPlotsHaveQuartilesWhiskersAndOutliers) {
     EXPECT_FALSE(box({}));
     const auto b = box({10, 1, 2, 3, 4, 5, 6, 7, 8, 100});
