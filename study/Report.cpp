@@ -480,16 +480,19 @@ void overview(Report& r, const Figures& f, const std::vector<Session>& sessions,
 void ratingsPage(Report& r, const Figures& f) {
     double y = r.heading(
         QStringLiteral("Avaliações antes e depois"),
-        QStringLiteral("Cada linha cinza liga as duas avaliações de um participante, antes e "
-                       "depois dos três blocos (0 a 100); o quadrado preto é a média de cada "
-                       "momento. Um participante sem a avaliação final (sessão interrompida) "
-                       "aparece só como ponto em \"antes\". Embaixo, a diferença pareada "
-                       "(depois − antes) nas sessões que têm as duas, com o seu intervalo de 95% "
-                       "(t de Student): é ela que o teste t pareado examina."));
+        QStringLiteral("Cada linha cinza liga as duas avaliações de uma sessão, antes e depois dos "
+                       "três blocos (0 a 100); o quadrado preto é a média de cada momento nas "
+                       "sessões que têm as duas, as mesmas da diferença pareada embaixo. Uma "
+                       "sessão sem a avaliação final (interrompida) aparece só como um × em "
+                       "\"antes\", fora das médias, e é contada à parte. Embaixo, a diferença "
+                       "pareada (depois − antes) com o seu intervalo de 95% (t de Student): é ela "
+                       "que o teste t pareado examina."));
     QPainter& p = r.painter();
     const double gap = 30, width = (kWidth - 2 * kMargin - 2 * gap - 40) / 3;
     const Axis axis = niceAxis(0, 100, true);
+    std::array<PairedRatings, 3> paired;
     for (std::size_t a = 0; a < 3; ++a) {
+        paired[a] = pairedRatings(f.ratings[a]);
         const QRectF area(kMargin + 40 + static_cast<double>(a) * (width + gap), y + 40, width,
                           280);
         r.frame(area, axis, a == 0 ? QStringLiteral("avaliação") : QString());
@@ -498,61 +501,69 @@ void ratingsPage(Report& r, const Figures& f) {
         r.text(QRectF(area.left(), y + 6, width, 16), Qt::AlignCenter,
                q(std::string(approachLabel(kApproaches[a]))));
         const double xBefore = area.left() + width * 0.3, xAfter = area.left() + width * 0.7;
-        std::vector<double> before, after;
-        std::size_t pairs = 0;
         for (const auto& [b, e] : f.ratings[a]) {
-            if (b) before.push_back(static_cast<double>(*b));
-            if (e) after.push_back(static_cast<double>(*e));
             const QPointF pb(xBefore, b ? r.yOf(area, axis, static_cast<double>(*b)) : 0);
             const QPointF pe(xAfter, e ? r.yOf(area, axis, static_cast<double>(*e)) : 0);
-            p.setPen(QPen(QColor(150, 150, 150), 0.6));
             if (b && e) {
+                p.setPen(QPen(QColor(150, 150, 150), 0.6));
                 r.markLine(pb, pe);
-                ++pairs;
+                p.setBrush(Qt::white);
+                r.markEllipse(pb, 1.8);
+                r.markEllipse(pe, 1.8);
+                p.setBrush(Qt::NoBrush);
+                continue;
             }
-            p.setBrush(Qt::white);
-            if (b) r.markEllipse(pb, 1.8);
-            if (e) r.markEllipse(pe, 1.8);
-            p.setBrush(Qt::NoBrush);
+            // A rating without its pair: a cross, left out of the means.
+            p.setPen(QPen(Qt::black, 0.7));
+            for (const QPointF& at : {b ? pb : QPointF(), e ? pe : QPointF()}) {
+                if (at.isNull()) continue;
+                r.markLine(at + QPointF(-2, -2), at + QPointF(2, 2));
+                r.markLine(at + QPointF(-2, 2), at + QPointF(2, -2));
+            }
         }
-        // Mean and interval, beside the points.
-        auto mean = [&](double x, const std::vector<double>& v) {
-            const MeanInterval m = meanInterval(v);
-            if (m.n == 0) return m;
+        // The means of the paired sessions, beside their points.
+        auto mean = [&](double x, const MeanInterval& m) {
+            if (m.n == 0) return;
             p.setPen(QPen(Qt::black, 1.2));
             p.setBrush(Qt::black);
             r.markRect(QRectF(x - 3, r.yOf(area, axis, m.mean) - 3, 6, 6));
             p.setBrush(Qt::NoBrush);
-            return m;
         };
-        const MeanInterval mb = mean(xBefore - 14, before);
-        const MeanInterval ma = mean(xAfter + 14, after);
+        const PairedRatings& pr = paired[a];
+        mean(xBefore - 14, pr.before);
+        mean(xAfter + 14, pr.after);
         p.setPen(Qt::black);
         p.setFont(font(9, true));
         r.text(QRectF(xBefore - 30, area.bottom() + 4, 60, 12), Qt::AlignCenter,
                QStringLiteral("antes"));
         r.text(QRectF(xAfter - 30, area.bottom() + 4, 60, 12), Qt::AlignCenter,
                QStringLiteral("depois"));
-        auto describe = [](const QString& when, const MeanInterval& m) {
-            if (m.n == 0) return when + QStringLiteral(": sem avaliações");
-            return when + QStringLiteral(": média %1, n = %2").arg(number(m.mean, 1)).arg(m.n);
+        QString said;
+        if (pr.before.n == 0) {
+            said = QStringLiteral("nenhuma sessão com as duas");
+        } else {
+            said = QStringLiteral("antes: média %1\ndepois: média %2\n%3")
+                       .arg(number(pr.before.mean, 1), number(pr.after.mean, 1),
+                            pr.before.n == 1
+                                ? QStringLiteral("1 sessão com as duas")
+                                : QStringLiteral("%1 sessões com as duas").arg(pr.before.n));
+        }
+        auto apart = [](std::size_t n, const QString& which) {
+            return n == 1 ? QStringLiteral("\n1 sessão só com \"%1\" (×)").arg(which)
+                          : QStringLiteral("\n%1 sessões só com \"%2\" (×)").arg(n).arg(which);
         };
+        if (pr.onlyBefore) said += apart(pr.onlyBefore, QStringLiteral("antes"));
+        if (pr.onlyAfter) said += apart(pr.onlyAfter, QStringLiteral("depois"));
         p.setFont(font(8));
         r.text(QRectF(area.left() - 10, area.bottom() + 22, width + 20, 70),
-               Qt::AlignHCenter | Qt::TextWordWrap,
-               describe(QStringLiteral("antes"), mb) + "\n" +
-                   describe(QStringLiteral("depois"), ma) + "\n" +
-                   (pairs == 1 ? QStringLiteral("1 par") : QStringLiteral("%1 pares").arg(pairs)));
+               Qt::AlignHCenter | Qt::TextWordWrap, said);
     }
 
     // The paired differences, after minus before, per approach.
     std::array<MeanInterval, 3> change;
     double low = 0, high = 0;
     for (std::size_t a = 0; a < 3; ++a) {
-        std::vector<double> d;
-        for (const auto& [b, e] : f.ratings[a])
-            if (b && e) d.push_back(static_cast<double>(*e - *b));
-        change[a] = meanInterval(d);
+        change[a] = paired[a].change;
         if (change[a].n == 0) continue;
         low = std::min({low, change[a].mean, change[a].low.value_or(change[a].mean)});
         high = std::max({high, change[a].mean, change[a].high.value_or(change[a].mean)});
@@ -573,7 +584,8 @@ void ratingsPage(Report& r, const Figures& f) {
         const MeanInterval& m = change[a];
         QString text = label + QStringLiteral(": depois − antes ");
         if (m.n == 0) {
-            textY = r.paragraph(text + QStringLiteral("sem pares."), textY, 9);
+            textY =
+                r.paragraph(text + QStringLiteral("sem sessões com as duas avaliações."), textY, 9);
             continue;
         }
         auto at = [&](double v) {
@@ -582,16 +594,25 @@ void ratingsPage(Report& r, const Figures& f) {
         p.setPen(QPen(Qt::black, 1.2));
         if (m.low) {
             r.markLine(QPointF(x, at(*m.low)), QPointF(x, at(*m.high)));
-            r.markLine(QPointF(x - 4, at(*m.low)), QPointF(x + 4, at(*m.low)));
-            r.markLine(QPointF(x - 4, at(*m.high)), QPointF(x + 4, at(*m.high)));
+            // An end past the axis has no cap: the interval goes on beyond the chart.
+            if (*m.low >= diffAxis.low)
+                r.markLine(QPointF(x - 4, at(*m.low)), QPointF(x + 4, at(*m.low)));
+            if (*m.high <= diffAxis.high)
+                r.markLine(QPointF(x - 4, at(*m.high)), QPointF(x + 4, at(*m.high)));
         }
         p.setBrush(Qt::black);
         r.markRect(QRectF(x - 3, at(m.mean) - 3, 6, 6));
         p.setBrush(Qt::NoBrush);
+        const PairedRatings& pr = paired[a];
         text += QStringLiteral("%1%2").arg(m.mean > 0 ? "+" : "").arg(number(m.mean, 1));
         if (m.low)
-            text += QStringLiteral(" (IC 95%: %1 a %2)").arg(number(*m.low, 1), number(*m.high, 1));
-        text += m.n == 1 ? QStringLiteral(", 1 par.") : QStringLiteral(", %1 pares.").arg(m.n);
+            text += QStringLiteral(", IC 95%: %1 a %2").arg(number(*m.low, 1), number(*m.high, 1));
+        text += m.n == 1 ? QStringLiteral(", 1 sessão") : QStringLiteral(", %1 sessões").arg(m.n);
+        const std::size_t apart = pr.onlyBefore + pr.onlyAfter;
+        if (apart)
+            text += apart == 1 ? QStringLiteral(" (1 sem as duas avaliações, fora)")
+                               : QStringLiteral(" (%1 sem as duas avaliações, fora)").arg(apart);
+        text += '.';
         textY = r.paragraph(text, textY, 9);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orv::study {
@@ -23,6 +24,18 @@ struct MeanInterval {
     std::optional<double> low, high;
 };
 MeanInterval meanInterval(const std::vector<double>& values);
+
+// A rating before and after, one pair per session; either may be missing.
+using RatingPair = std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>>;
+
+// Before and after over the same sessions: only those with both ratings count, so that the mean
+// after minus the mean before is the mean paired change. The sessions with one rating alone are
+// counted apart.
+struct PairedRatings {
+    MeanInterval before, after, change; // change: after minus before, session by session
+    std::size_t onlyBefore = 0, onlyAfter = 0;
+};
+PairedRatings pairedRatings(const std::vector<RatingPair>& sessions);
 
 // The five numbers of a box plot: quartiles by linear interpolation between order statistics,
 // whiskers at the most extreme values within 1.5 interquartile ranges; the rest are outliers.

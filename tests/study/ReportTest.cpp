@@ -76,11 +76,14 @@ TEST(Report, StatesTheStudyAtAGlanceAndTitlesEveryPage) {
              "Carla 19/03/2026 08:15 4 recuperada do diário",
              "Ana 17/03/2026 10:32 6 até o fim, com ms",
              "Avaliações antes e depois",
-             // Humanismo before: 70, 40, 70; after: 65, 65.
-             "antes: média 60,0, n = 3",
-             "depois: média 65,0, n = 2",
-             // Paired: Ana 70 to 65, Bruno 40 to 65; Carla has no final rating.
-             "Humanismo: depois − antes +10,0 (IC 95%: -180,6 a 200,6), 2 pares.",
+             // Humanismo before: 70, 40, 70; after: 65, 65. Carla has no final rating: the
+             // means are those of Ana (70 to 65) and Bruno (40 to 65) alone, as the change is.
+             "antes: média 55,0",
+             "depois: média 65,0",
+             "2 sessões com as duas",
+             "1 sessão só com \"antes\" (×)",
+             "Humanismo: depois − antes +10,0, IC 95%: -180,6 a 200,6, 2 sessões (1 sem as duas "
+             "avaliações, fora).",
              "Feedback por bloco",
              "Humanismo: CORRETO em 50,0% dos feedbacks dos 3 blocos completos (3 de 6), "
              "programado 50%.",
