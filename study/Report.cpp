@@ -32,6 +32,11 @@ QString number(double v, int decimals = 0) {
     return brazil().toString(v, 'f', decimals);
 }
 
+// A count, its thousands grouped as the numbers around it: "27.000".
+template <typename T> QString count(T n) {
+    return number(static_cast<double>(n));
+}
+
 QString q(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
@@ -354,7 +359,7 @@ public:
                  QStringLiteral("mediana %1 %2 · n = %3")
                      .arg(number(boxes[a]->median))
                      .arg(unit)
-                     .arg(boxes[a]->n));
+                     .arg(count(boxes[a]->n)));
             if (beyond.above || beyond.below)
                 text(QRectF(x - slot / 2, area.bottom() + 35, slot, 12), Qt::AlignCenter,
                      beyondText(beyond, axis, unit));
@@ -386,7 +391,7 @@ QString list(const std::map<std::string, int>& counts, const QString& empty) {
     for (const auto& [what, n] : counts)
         parts << QStringLiteral("%1 (%2 %3)")
                      .arg(what.empty() ? QStringLiteral("sem nome") : q(displayText(what)))
-                     .arg(n)
+                     .arg(count(n))
                      .arg(n == 1 ? QStringLiteral("sessão") : QStringLiteral("sessões"));
     return parts.join(QStringLiteral("; "));
 }
@@ -407,27 +412,26 @@ void overview(Report& r, const Figures& f, const std::vector<Session>& sessions,
     auto fact = [&](const QString& label, const QString& value) {
         y += r.line(kMargin, y, label, value, w);
     };
-    fact(QStringLiteral("Sessões"), QString::number(f.sessions));
-    fact(QStringLiteral("Até o fim (avaliação final confirmada)"), QString::number(f.finished));
-    fact(QStringLiteral("Com a linha final (janela fechada)"), QString::number(f.complete));
-    fact(QStringLiteral("Fechadas antes do fim"), QString::number(f.closedEarly));
-    fact(QStringLiteral("Recuperadas do diário (interrompidas)"), QString::number(f.recovered));
-    if (f.cut) fact(QStringLiteral("Incompletas (arquivo cortado)"), QString::number(f.cut));
-    fact(QStringLiteral("Com tempos medidos em ms"), QString::number(f.measured));
-    fact(QStringLiteral("Participantes (nomes diferentes)"),
-         QString::number(f.participants.size()));
+    fact(QStringLiteral("Sessões"), count(f.sessions));
+    fact(QStringLiteral("Até o fim (avaliação final confirmada)"), count(f.finished));
+    fact(QStringLiteral("Com a linha final (janela fechada)"), count(f.complete));
+    fact(QStringLiteral("Fechadas antes do fim"), count(f.closedEarly));
+    fact(QStringLiteral("Recuperadas do diário (interrompidas)"), count(f.recovered));
+    if (f.cut) fact(QStringLiteral("Incompletas (arquivo cortado)"), count(f.cut));
+    fact(QStringLiteral("Com tempos medidos em ms"), count(f.measured));
+    fact(QStringLiteral("Participantes (nomes diferentes)"), count(f.participants.size()));
     QString dates = f.first.empty() ? QStringLiteral("nenhuma data legível")
                                     : shownStart(f.first).left(10) + QStringLiteral(" a ") +
                                           shownStart(f.last).left(10);
     if (f.undated && !f.first.empty())
-        dates += QStringLiteral(" (%1 sem data legível)").arg(f.undated);
+        dates += QStringLiteral(" (%1 sem data legível)").arg(count(f.undated));
     fact(QStringLiteral("Datas"), dates);
     fact(QStringLiteral("Itens respondidos ou mostrados"),
          QStringLiteral("%1: Humanismo %2, Behaviorismo %3, Psicanálise %4")
-             .arg(f.items[0] + f.items[1] + f.items[2])
-             .arg(f.items[0])
-             .arg(f.items[1])
-             .arg(f.items[2]));
+             .arg(count(f.items[0] + f.items[1] + f.items[2]))
+             .arg(count(f.items[0]))
+             .arg(count(f.items[1]))
+             .arg(count(f.items[2])));
 
     y = r.paragraph(QStringLiteral("Materiais e taxas usados"), y + 10, 12, true);
     for (std::size_t a = 0; a < 3; ++a) {
@@ -472,9 +476,9 @@ void overview(Report& r, const Figures& f, const std::vector<Session>& sessions,
         ++shown;
     }
     if (shown < sessions.size())
-        r.paragraph(
-            QStringLiteral("e mais %1 sessões (veja sessoes.csv)").arg(sessions.size() - shown),
-            y + 2, 8);
+        r.paragraph(QStringLiteral("e mais %1 sessões (veja sessoes.csv)")
+                        .arg(count(sessions.size() - shown)),
+                    y + 2, 8);
 }
 
 void ratingsPage(Report& r, const Figures& f) {
@@ -546,11 +550,12 @@ void ratingsPage(Report& r, const Figures& f) {
                        .arg(number(pr.before.mean, 1), number(pr.after.mean, 1),
                             pr.before.n == 1
                                 ? QStringLiteral("1 sessão com as duas")
-                                : QStringLiteral("%1 sessões com as duas").arg(pr.before.n));
+                                : QStringLiteral("%1 sessões com as duas").arg(count(pr.before.n)));
         }
         auto apart = [](std::size_t n, const QString& which) {
-            return n == 1 ? QStringLiteral("\n1 sessão só com \"%1\" (×)").arg(which)
-                          : QStringLiteral("\n%1 sessões só com \"%2\" (×)").arg(n).arg(which);
+            return n == 1
+                       ? QStringLiteral("\n1 sessão só com \"%1\" (×)").arg(which)
+                       : QStringLiteral("\n%1 sessões só com \"%2\" (×)").arg(count(n)).arg(which);
         };
         if (pr.onlyBefore) said += apart(pr.onlyBefore, QStringLiteral("antes"));
         if (pr.onlyAfter) said += apart(pr.onlyAfter, QStringLiteral("depois"));
@@ -607,11 +612,13 @@ void ratingsPage(Report& r, const Figures& f) {
         text += QStringLiteral("%1%2").arg(m.mean > 0 ? "+" : "").arg(number(m.mean, 1));
         if (m.low)
             text += QStringLiteral(", IC 95%: %1 a %2").arg(number(*m.low, 1), number(*m.high, 1));
-        text += m.n == 1 ? QStringLiteral(", 1 sessão") : QStringLiteral(", %1 sessões").arg(m.n);
+        text += m.n == 1 ? QStringLiteral(", 1 sessão")
+                         : QStringLiteral(", %1 sessões").arg(count(m.n));
         const std::size_t apart = pr.onlyBefore + pr.onlyAfter;
         if (apart)
-            text += apart == 1 ? QStringLiteral(" (1 sem as duas avaliações, fora)")
-                               : QStringLiteral(" (%1 sem as duas avaliações, fora)").arg(apart);
+            text += apart == 1
+                        ? QStringLiteral(" (1 sem as duas avaliações, fora)")
+                        : QStringLiteral(" (%1 sem as duas avaliações, fora)").arg(count(apart));
         text += '.';
         textY = r.paragraph(text, textY, 9);
     }
@@ -700,15 +707,16 @@ void feedbackPage(Report& r, const Figures& f) {
                                          .arg(number(100.0 * static_cast<double>(f.correto[a]) /
                                                          static_cast<double>(f.feedbacks[a]),
                                                      1))
-                                         .arg(f.completeBlocks[a])
-                                         .arg(f.correto[a])
-                                         .arg(f.feedbacks[a])
+                                         .arg(count(f.completeBlocks[a]))
+                                         .arg(count(f.correto[a]))
+                                         .arg(count(f.feedbacks[a]))
                                          .arg(programmedText)
                            : label + QStringLiteral(": nenhum bloco completo.");
         if (!f.partialShare[a].empty())
-            text +=
-                QStringLiteral(" %1 interrompido(s), fora da barra.").arg(f.partialShare[a].size());
-        if (leftOut) text += QStringLiteral(" %1 sessões não cabem ao lado da barra.").arg(leftOut);
+            text += QStringLiteral(" %1 interrompido(s), fora da barra.")
+                        .arg(count(f.partialShare[a].size()));
+        if (leftOut)
+            text += QStringLiteral(" %1 sessões não cabem ao lado da barra.").arg(count(leftOut));
         textY = r.paragraph(text, textY, 9);
     }
     r.paragraph(f.offSchedule == 0
@@ -717,7 +725,7 @@ void feedbackPage(Report& r, const Figures& f) {
                     : QStringLiteral("%1 bloco(s) completo(s) com um número de CORRETO diferente "
                                      "do da sua sequência: veja log.txt (o registro não é o que o "
                                      "programa gravou).")
-                          .arg(f.offSchedule),
+                          .arg(count(f.offSchedule)),
                 textY + 4, 9, f.offSchedule != 0);
 }
 
@@ -804,7 +812,7 @@ void timingPage(Report& r, const Figures& f) {
                     .arg(programmed.join(QStringLiteral(" ou ")))
                     .arg(number(boxes[k]->median, 1))
                     .arg(number(largest))
-                    .arg(boxes[k]->n)
+                    .arg(count(boxes[k]->n))
                     .arg(beyond.above || beyond.below
                              ? QStringLiteral("; fora do eixo: ") +
                                    Report::beyondText(beyond, axis, QStringLiteral("ms"))
