@@ -212,16 +212,16 @@ public:
         const double w = p_.pen().widthF() / 2;
         keep(rect.adjusted(-w, -w, w, w));
     }
-    void markEllipse(const QPointF& c, double radius) {
+    void markEllipse(const QPointF& c, double radius, const char* what = "") {
         p_.drawEllipse(c, radius, radius);
         const double w = radius + p_.pen().widthF() / 2;
-        keep(QRectF(c.x() - w, c.y() - w, 2 * w, 2 * w));
+        keep(QRectF(c.x() - w, c.y() - w, 2 * w, 2 * w), what);
     }
-    void markLine(const QPointF& a, const QPointF& b) {
+    void markLine(const QPointF& a, const QPointF& b, const char* what = "") {
         p_.drawLine(a, b);
         if (drawn_)
             drawn_->push_back(
-                {page_, false, a.x(), a.y(), b.x(), b.y(), true, p_.pen().widthF(), {}});
+                {page_, false, a.x(), a.y(), b.x(), b.y(), true, p_.pen().widthF(), what});
     }
 
     void newPage(QPdfWriter& writer) {
@@ -369,10 +369,10 @@ public:
     QPainter& painter() { return p_; }
 
 private:
-    void keep(const QRectF& r) {
+    void keep(const QRectF& r, const char* what = "") {
         if (drawn_)
             drawn_->push_back(
-                {page_, false, r.left(), r.top(), r.right(), r.bottom(), false, 0, {}});
+                {page_, false, r.left(), r.top(), r.right(), r.bottom(), false, 0, what});
     }
     QPainter& p_;
     const MergeInfo& info_;
@@ -484,13 +484,14 @@ void overview(Report& r, const Figures& f, const std::vector<Session>& sessions,
 void ratingsPage(Report& r, const Figures& f) {
     double y = r.heading(
         QStringLiteral("Avaliações antes e depois"),
-        QStringLiteral("Cada linha cinza liga as duas avaliações de uma sessão, antes e depois dos "
-                       "três blocos (0 a 100); o quadrado preto é a média de cada momento nas "
-                       "sessões que têm as duas, as mesmas da diferença pareada embaixo. Uma "
-                       "sessão sem a avaliação final (interrompida) aparece só como um × em "
-                       "\"antes\", fora das médias, e é contada à parte. Embaixo, a diferença "
-                       "pareada (depois − antes) com o seu intervalo de 95% (t de Student): é ela "
-                       "que o teste t pareado examina."));
+        QStringLiteral(
+            "Cada linha cinza liga as duas avaliações de uma sessão, antes e depois dos "
+            "três blocos (0 a 100); o quadrado preto é a média de cada momento nas "
+            "sessões que têm as duas, as mesmas da diferença pareada embaixo. Uma "
+            "sessão sem a avaliação final (interrompida) aparece só como um × ao "
+            "lado de \"antes\", fora das médias, e é contada à parte. Embaixo, a diferença "
+            "pareada (depois − antes) com o seu intervalo de 95% (t de Student): é ela "
+            "que o teste t pareado examina."));
     QPainter& p = r.painter();
     const double gap = 30, width = (kWidth - 2 * kMargin - 2 * gap - 40) / 3;
     const Axis axis = niceAxis(0, 100, true);
@@ -505,24 +506,30 @@ void ratingsPage(Report& r, const Figures& f) {
         r.text(QRectF(area.left(), y + 6, width, 16), Qt::AlignCenter,
                q(std::string(approachLabel(kApproaches[a]))));
         const double xBefore = area.left() + width * 0.3, xAfter = area.left() + width * 0.7;
+        // Many pairs are drawn lighter, so that where most of them run still shows.
+        const int shade = static_cast<int>(std::clamp(
+            255.0 * 20 / static_cast<double>(std::max<std::size_t>(paired[a].change.n, 1)), 30.0,
+            255.0));
         for (const auto& [b, e] : f.ratings[a]) {
             const QPointF pb(xBefore, b ? r.yOf(area, axis, static_cast<double>(*b)) : 0);
             const QPointF pe(xAfter, e ? r.yOf(area, axis, static_cast<double>(*e)) : 0);
             if (b && e) {
-                p.setPen(QPen(QColor(150, 150, 150), 0.6));
+                p.setPen(QPen(QColor(150, 150, 150, shade), 0.6));
                 r.markLine(pb, pe);
                 p.setBrush(Qt::white);
-                r.markEllipse(pb, 1.8);
-                r.markEllipse(pe, 1.8);
+                r.markEllipse(pb, 1.8, "par");
+                r.markEllipse(pe, 1.8, "par");
                 p.setBrush(Qt::NoBrush);
                 continue;
             }
-            // A rating without its pair: a cross, left out of the means.
+            // A rating without its pair: a cross beside its column, where it hides no point of
+            // a pair, left out of the means.
             p.setPen(QPen(Qt::black, 0.7));
-            for (const QPointF& at : {b ? pb : QPointF(), e ? pe : QPointF()}) {
+            for (const QPointF& at :
+                 {b ? pb - QPointF(7, 0) : QPointF(), e ? pe + QPointF(7, 0) : QPointF()}) {
                 if (at.isNull()) continue;
-                r.markLine(at + QPointF(-2, -2), at + QPointF(2, 2));
-                r.markLine(at + QPointF(-2, 2), at + QPointF(2, -2));
+                r.markLine(at + QPointF(-2, -2), at + QPointF(2, 2), "sem par");
+                r.markLine(at + QPointF(-2, 2), at + QPointF(2, -2), "sem par");
             }
         }
         // The means of the paired sessions, beside their points.

@@ -28,7 +28,7 @@ struct DrawnBox {
     double left = 0, top = 0, right = 0, bottom = 0;
     bool isLine = false; // a line from (left, top) to (right, bottom), of width `width`
     double width = 0;
-    std::string text; // a label's text
+    std::string text; // a label's text; what a mark stands for, where the page names it
 };
 
 // Writes the report; when drawn is given, it receives every label and mark of every page.

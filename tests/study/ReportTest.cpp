@@ -332,6 +332,29 @@ TEST(Report, NoMarkLiesOverALabelOnAnyPage) {
     }
 }
 
+// A session's rating without its pair is drawn apart from the pairs: Carla's 70 before, with no
+// rating after, would otherwise lie on Ana's 70.
+TEST(Report, ARatingWithoutItsPairHidesNoPair) {
+    ReportStudy study;
+    std::vector<study::DrawnBox> drawn;
+    std::string error;
+    ASSERT_TRUE(study::writeReport((study.dir.path() / "r.pdf").string(), sessionsIn(study.dir),
+                                   study::MergeInfo{}, error, &drawn))
+        << error;
+    std::size_t crosses = 0;
+    for (const study::DrawnBox& cross : drawn) {
+        if (cross.page != 2 || cross.text != "sem par") continue;
+        ++crosses;
+        for (const study::DrawnBox& dot : drawn) {
+            if (dot.page != 2 || dot.text != "par") continue;
+            EXPECT_FALSE(covers(cross, dot))
+                << "a cross at (" << cross.left << ", " << cross.top << ") over a pair's point";
+        }
+    }
+    // Carla's three ratings before, two strokes each.
+    EXPECT_EQ(crosses, 6u);
+}
+
 TEST(Report, AFileThatCannotBeWrittenIsAnError) {
     TempDir dir;
     std::string error;
