@@ -708,32 +708,44 @@ void feedbackPage(Report& r, const Figures& f) {
         p.setPen(Qt::black);
         p.setFont(font(8));
         r.text(QRectF(x - slot / 2, area.bottom() + 20, slot, 11), Qt::AlignCenter, shown);
+        const QString blocks =
+            f.completeBlocks[a] == 1
+                ? QStringLiteral("do bloco completo")
+                : QStringLiteral("dos %1 blocos completos").arg(count(f.completeBlocks[a]));
         QString text = f.feedbacks[a] > 0
-                           ? label + QStringLiteral(": CORRETO em %1% dos feedbacks dos %2 "
-                                                    "blocos completos (%3 de %4), %5.")
+                           ? label + QStringLiteral(": CORRETO em %1% dos feedbacks %2 "
+                                                    "(%3 de %4), %5.")
                                          .arg(number(100.0 * static_cast<double>(f.correto[a]) /
                                                          static_cast<double>(f.feedbacks[a]),
                                                      1))
-                                         .arg(count(f.completeBlocks[a]))
+                                         .arg(blocks)
                                          .arg(count(f.correto[a]))
                                          .arg(count(f.feedbacks[a]))
                                          .arg(programmedText)
                            : label + QStringLiteral(": nenhum bloco completo.");
         if (!f.partialShare[a].empty())
-            text += QStringLiteral(" %1 interrompido(s), fora da barra.")
-                        .arg(count(f.partialShare[a].size()));
+            text += f.partialShare[a].size() == 1
+                        ? QStringLiteral(" 1 bloco interrompido, fora da barra.")
+                        : QStringLiteral(" %1 blocos interrompidos, fora da barra.")
+                              .arg(count(f.partialShare[a].size()));
         if (leftOut)
-            text += QStringLiteral(" %1 sessões não cabem ao lado da barra.").arg(count(leftOut));
+            text +=
+                leftOut == 1
+                    ? QStringLiteral(" 1 sessão não cabe ao lado da barra.")
+                    : QStringLiteral(" %1 sessões não cabem ao lado da barra.").arg(count(leftOut));
         textY = r.paragraph(text, textY, 9);
     }
-    r.paragraph(f.offSchedule == 0
-                    ? QStringLiteral("Todo bloco completo deu o número de CORRETO da sua sequência "
-                                     "(itens × % ÷ 100, para baixo).")
-                    : QStringLiteral("%1 bloco(s) completo(s) com um número de CORRETO diferente "
-                                     "do da sua sequência: veja log.txt (o registro não é o que o "
-                                     "programa gravou).")
-                          .arg(count(f.offSchedule)),
-                textY + 4, 9, f.offSchedule != 0);
+    r.paragraph(
+        f.offSchedule == 0
+            ? QStringLiteral("Todo bloco completo deu o número de CORRETO da sua sequência "
+                             "(itens × % ÷ 100, para baixo).")
+            : QStringLiteral("%1 com um número de CORRETO diferente do da sua "
+                             "sequência: veja log.txt (o registro não é o que o programa "
+                             "gravou).")
+                  .arg(f.offSchedule == 1
+                           ? QStringLiteral("1 bloco completo")
+                           : QStringLiteral("%1 blocos completos").arg(count(f.offSchedule))),
+        textY + 4, 9, f.offSchedule != 0);
 }
 
 void responsePage(Report& r, const Figures& f) {

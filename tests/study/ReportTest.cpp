@@ -89,7 +89,7 @@ TEST(Report, StatesTheStudyAtAGlanceAndTitlesEveryPage) {
              "programado 50%.",
              // Carla's record stops after the heading of block 3: her block 2 is not known whole.
              "Behaviorismo: CORRETO em 50,0% dos feedbacks dos 2 blocos completos (2 de 4), "
-             "programado 50%. 1 interrompido(s), fora da barra.",
+             "programado 50%. 1 bloco interrompido, fora da barra.",
              "Psicanálise: CORRETO em 50,0% dos feedbacks dos 2 blocos completos (2 de 4), "
              "programado 50%.",
              "Todo bloco completo deu o número de CORRETO da sua sequência",
@@ -168,9 +168,9 @@ TEST(Report, ABlockOffItsScheduleIsAProblemAndPartialBlocksStayApart) {
         << log;
     const std::string text = squeezed(pdfText(out / "relatorio.pdf"));
     for (const char* piece :
-         {"Humanismo: CORRETO em 50,0% dos feedbacks dos 1 blocos completos (1 de 2), programado "
-          "25%. 1 interrompido(s), fora da barra.",
-          "1 bloco(s) completo(s) com um número de CORRETO diferente do da sua sequência"})
+         {"Humanismo: CORRETO em 50,0% dos feedbacks do bloco completo (1 de 2), programado "
+          "25%. 1 bloco interrompido, fora da barra.",
+          "1 bloco completo com um número de CORRETO diferente do da sua sequência"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n---\n" << text;
     const auto sessions = csvRecords(TempDir::readPath(out / "sessoes.csv"));
     ASSERT_EQ(sessions.size(), 2u);
