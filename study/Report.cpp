@@ -32,6 +32,11 @@ QString number(double v, int decimals = 0) {
     return brazil().toString(v, 'f', decimals);
 }
 
+// A count, its thousands grouped as the numbers around it: "27.000".
+template <typename T> QString count(T n) {
+    return number(static_cast<double>(n));
+}
+
 QString q(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
@@ -179,9 +184,45 @@ Axis niceAxis(double low, double high, bool fromZero) {
     return a;
 }
 
+// A value of an axis as its tick reads: an axis in steps of 2,5 ends at 7,5, not at 8.
+QString axisText(double v) {
+    int decimals = 0;
+    for (double scaled = v; decimals < 3 && std::abs(scaled - std::round(scaled)) > 1e-6;
+         scaled *= 10)
+        ++decimals;
+    return number(v, decimals);
+}
+
 class Report {
 public:
-    Report(QPainter& p, const MergeInfo& info) : p_(p), info_(info) {}
+    Report(QPainter& p, const MergeInfo& info, std::vector<DrawnBox>* drawn)
+        : p_(p), info_(info), drawn_(drawn) {}
+
+    // Every text and every mark of a page goes through these, so that where each lies is known.
+    QRectF text(const QRectF& rect, int flags, const QString& s) {
+        QRectF bound;
+        p_.drawText(rect, flags, s, &bound);
+        if (drawn_ && !s.isEmpty())
+            drawn_->push_back({page_, true, bound.left(), bound.top(), bound.right(),
+                               bound.bottom(), false, 0, s.toStdString()});
+        return bound;
+    }
+    void markRect(const QRectF& rect) {
+        p_.drawRect(rect);
+        const double w = p_.pen().widthF() / 2;
+        keep(rect.adjusted(-w, -w, w, w));
+    }
+    void markEllipse(const QPointF& c, double radius, const char* what = "") {
+        p_.drawEllipse(c, radius, radius);
+        const double w = radius + p_.pen().widthF() / 2;
+        keep(QRectF(c.x() - w, c.y() - w, 2 * w, 2 * w), what);
+    }
+    void markLine(const QPointF& a, const QPointF& b, const char* what = "") {
+        p_.drawLine(a, b);
+        if (drawn_)
+            drawn_->push_back(
+                {page_, false, a.x(), a.y(), b.x(), b.y(), true, p_.pen().widthF(), what});
+    }
 
     void newPage(QPdfWriter& writer) {
         footer();
@@ -191,36 +232,33 @@ public:
     void footer() {
         p_.setFont(font(8));
         p_.setPen(Qt::black);
-        p_.drawText(
-            QRectF(kMargin, kHeight - 35, kWidth - 2 * kMargin, 12), Qt::AlignRight,
-            QStringLiteral("orvalen-dados %1 · página %2").arg(q(info_.version)).arg(page_));
+        text(QRectF(kMargin, kHeight - 35, kWidth - 2 * kMargin, 12), Qt::AlignRight,
+             QStringLiteral("orvalen-dados %1 · página %2").arg(q(info_.version)).arg(page_));
     }
 
     // A page title and an explanation under it; returns where the page goes on.
-    double heading(const QString& title, const QString& text) {
+    double heading(const QString& title, const QString& words) {
         p_.setPen(Qt::black);
         p_.setFont(font(16, true));
-        p_.drawText(QRectF(kMargin, 40, kWidth - 2 * kMargin, 24), Qt::AlignLeft, title);
-        return paragraph(text, 72, 9);
+        text(QRectF(kMargin, 40, kWidth - 2 * kMargin, 24), Qt::AlignLeft, title);
+        return paragraph(words, 72, 9);
     }
     // Wrapped text; returns the y below it.
-    double paragraph(const QString& text, double y, int size, bool bold = false, double x = kMargin,
-                     double width = kWidth - 2 * kMargin) {
+    double paragraph(const QString& words, double y, int size, bool bold = false,
+                     double x = kMargin, double width = kWidth - 2 * kMargin) {
         p_.setPen(Qt::black);
         p_.setFont(font(size, bold));
-        QRectF bound;
-        p_.drawText(QRectF(x, y, width, 400), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text,
-                    &bound);
+        const QRectF bound =
+            text(QRectF(x, y, width, 400), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, words);
         return bound.bottom() + size * 0.6;
     }
     // A label and its value beside it (wrapped when long); returns the height taken.
     double line(double x, double y, const QString& label, const QString& value, double labelWidth) {
         p_.setFont(font(10));
-        p_.drawText(QRectF(x, y, labelWidth, 14), Qt::AlignLeft, label);
+        text(QRectF(x, y, labelWidth, 14), Qt::AlignLeft, label);
         p_.setFont(font(10, true));
-        QRectF bound;
-        p_.drawText(QRectF(x + labelWidth, y, kWidth - kMargin - x - labelWidth, 60),
-                    Qt::AlignLeft | Qt::TextWordWrap, value, &bound);
+        const QRectF bound = text(QRectF(x + labelWidth, y, kWidth - kMargin - x - labelWidth, 60),
+                                  Qt::AlignLeft | Qt::TextWordWrap, value);
         return std::max(15.0, bound.height() + 3);
     }
 
@@ -235,15 +273,15 @@ public:
             p_.setPen(QPen(QColor(200, 200, 200), 0.5));
             p_.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
             p_.setPen(Qt::black);
-            p_.drawText(QRectF(area.left() - 44, y - 6, 40, 12), Qt::AlignRight | Qt::AlignVCenter,
-                        number(t, std::abs(t - std::round(t)) > 1e-9 ? 1 : 0));
+            text(QRectF(area.left() - 44, y - 6, 40, 12), Qt::AlignRight | Qt::AlignVCenter,
+                 axisText(t));
         }
         p_.setPen(QPen(Qt::black, 0.8));
         p_.drawLine(area.bottomLeft(), area.topLeft());
         p_.drawLine(area.bottomLeft(), area.bottomRight());
         p_.setFont(font(8, true));
-        p_.drawText(QRectF(area.left() - 44, area.top() - 18, area.width() + 44, 12), Qt::AlignLeft,
-                    label);
+        text(QRectF(area.left() - 44, area.top() - 18, area.width() + 44, 12), Qt::AlignLeft,
+             label);
     }
     // A chart of three columns (the blocks, or the steps of an item), 30 points below y.
     static QRectF chartArea(double y, double height) {
@@ -257,40 +295,38 @@ public:
         const double x = area.left() + slot * (static_cast<double>(k) + 0.5);
         p_.setPen(Qt::black);
         p_.setFont(font(9, true));
-        p_.drawText(QRectF(x - slot / 2, area.bottom() + below, slot, 12), Qt::AlignCenter, name);
+        text(QRectF(x - slot / 2, area.bottom() + below, slot, 12), Qt::AlignCenter, name);
         return x;
     }
-    // A box plot at x; the values beyond the axis are counted at its edge.
-    void boxAt(double x, double width, const Box& b, const QRectF& area, const Axis& axis) {
+    // A box plot at x. An outlier on an end of the axis is drawn there; those beyond it are not
+    // drawn but counted, for the text under the chart.
+    AxisCounts boxAt(double x, double width, const Box& b, const QRectF& area, const Axis& axis) {
         auto y = [&](double v) { return yOf(area, axis, std::clamp(v, axis.low, axis.high)); };
         p_.setPen(QPen(Qt::black, 0.8));
-        p_.drawLine(QPointF(x, y(b.low)), QPointF(x, y(b.q1)));
-        p_.drawLine(QPointF(x, y(b.q3)), QPointF(x, y(b.high)));
-        p_.drawLine(QPointF(x - width / 4, y(b.low)), QPointF(x + width / 4, y(b.low)));
-        p_.drawLine(QPointF(x - width / 4, y(b.high)), QPointF(x + width / 4, y(b.high)));
+        markLine(QPointF(x, y(b.low)), QPointF(x, y(b.q1)));
+        markLine(QPointF(x, y(b.q3)), QPointF(x, y(b.high)));
+        markLine(QPointF(x - width / 4, y(b.low)), QPointF(x + width / 4, y(b.low)));
+        markLine(QPointF(x - width / 4, y(b.high)), QPointF(x + width / 4, y(b.high)));
         p_.setBrush(QColor(225, 225, 225));
-        p_.drawRect(QRectF(x - width / 2, y(b.q3), width, y(b.q1) - y(b.q3)));
+        markRect(QRectF(x - width / 2, y(b.q3), width, y(b.q1) - y(b.q3)));
         p_.setBrush(Qt::NoBrush);
         p_.setPen(QPen(Qt::black, 2));
-        p_.drawLine(QPointF(x - width / 2, y(b.median)), QPointF(x + width / 2, y(b.median)));
+        markLine(QPointF(x - width / 2, y(b.median)), QPointF(x + width / 2, y(b.median)));
         p_.setPen(QPen(Qt::black, 0.6));
-        int above = 0, below = 0;
-        for (double o : b.outliers) {
-            if (o > axis.high) {
-                ++above;
-            } else if (o < axis.low) {
-                ++below;
-            } else {
-                p_.drawEllipse(QPointF(x, y(o)), 1.6, 1.6);
-            }
-        }
-        p_.setFont(font(7));
-        if (above)
-            p_.drawText(QRectF(x - 40, area.top() + 1, 80, 9), Qt::AlignCenter,
-                        QStringLiteral("+%1 acima de %2").arg(above).arg(number(axis.high)));
-        if (below)
-            p_.drawText(QRectF(x - 40, area.bottom() - 10, 80, 9), Qt::AlignCenter,
-                        QStringLiteral("+%1 abaixo de %2").arg(below).arg(number(axis.low)));
+        for (double o : b.outliers)
+            if (o >= axis.low && o <= axis.high) markEllipse(QPointF(x, y(o)), 1.6);
+        return countOnAxis(b.outliers, axis.low, axis.high);
+    }
+    // What lies beyond the axis, in words: "9 acima de 7,5 ms", or nothing.
+    static QString beyondText(const AxisCounts& n, const Axis& axis, const QString& unit) {
+        QStringList parts;
+        if (n.above)
+            parts
+                << QStringLiteral("%1 acima de %2 %3").arg(n.above).arg(axisText(axis.high), unit);
+        if (n.below)
+            parts
+                << QStringLiteral("%1 abaixo de %2 %3").arg(n.below).arg(axisText(axis.low), unit);
+        return parts.join(QStringLiteral(", "));
     }
     // Box plots of the three blocks in one chart; the axis ends at the whiskers.
     void blockBoxes(const QRectF& area, const std::array<std::vector<double>, 3>& values,
@@ -312,26 +348,35 @@ public:
             const double x = column(area, a, q(std::string(approachLabel(kApproaches[a]))), 12);
             p_.setFont(font(8));
             if (!boxes[a]) {
-                p_.drawText(QRectF(x - slot / 2, area.bottom() + 24, slot, 12), Qt::AlignCenter,
-                            QStringLiteral("sem dados"));
+                text(QRectF(x - slot / 2, area.bottom() + 24, slot, 12), Qt::AlignCenter,
+                     QStringLiteral("sem dados"));
                 continue;
             }
-            boxAt(x, slot * 0.35, *boxes[a], area, axis);
+            const AxisCounts beyond = boxAt(x, slot * 0.35, *boxes[a], area, axis);
             p_.setPen(Qt::black);
             p_.setFont(font(8));
-            p_.drawText(QRectF(x - slot / 2, area.bottom() + 24, slot, 12), Qt::AlignCenter,
-                        QStringLiteral("mediana %1 %2 · n = %3")
-                            .arg(number(boxes[a]->median))
-                            .arg(unit)
-                            .arg(boxes[a]->n));
+            text(QRectF(x - slot / 2, area.bottom() + 24, slot, 12), Qt::AlignCenter,
+                 QStringLiteral("mediana %1 %2 · n = %3")
+                     .arg(number(boxes[a]->median))
+                     .arg(unit)
+                     .arg(count(boxes[a]->n)));
+            if (beyond.above || beyond.below)
+                text(QRectF(x - slot / 2, area.bottom() + 35, slot, 12), Qt::AlignCenter,
+                     beyondText(beyond, axis, unit));
         }
     }
 
     QPainter& painter() { return p_; }
 
 private:
+    void keep(const QRectF& r, const char* what = "") {
+        if (drawn_)
+            drawn_->push_back(
+                {page_, false, r.left(), r.top(), r.right(), r.bottom(), false, 0, what});
+    }
     QPainter& p_;
     const MergeInfo& info_;
+    std::vector<DrawnBox>* drawn_;
     int page_ = 1;
 };
 
@@ -346,7 +391,7 @@ QString list(const std::map<std::string, int>& counts, const QString& empty) {
     for (const auto& [what, n] : counts)
         parts << QStringLiteral("%1 (%2 %3)")
                      .arg(what.empty() ? QStringLiteral("sem nome") : q(displayText(what)))
-                     .arg(n)
+                     .arg(count(n))
                      .arg(n == 1 ? QStringLiteral("sessão") : QStringLiteral("sessões"));
     return parts.join(QStringLiteral("; "));
 }
@@ -367,27 +412,26 @@ void overview(Report& r, const Figures& f, const std::vector<Session>& sessions,
     auto fact = [&](const QString& label, const QString& value) {
         y += r.line(kMargin, y, label, value, w);
     };
-    fact(QStringLiteral("Sessões"), QString::number(f.sessions));
-    fact(QStringLiteral("Até o fim (avaliação final confirmada)"), QString::number(f.finished));
-    fact(QStringLiteral("Com a linha final (janela fechada)"), QString::number(f.complete));
-    fact(QStringLiteral("Fechadas antes do fim"), QString::number(f.closedEarly));
-    fact(QStringLiteral("Recuperadas do diário (interrompidas)"), QString::number(f.recovered));
-    if (f.cut) fact(QStringLiteral("Incompletas (arquivo cortado)"), QString::number(f.cut));
-    fact(QStringLiteral("Com tempos medidos em ms"), QString::number(f.measured));
-    fact(QStringLiteral("Participantes (nomes diferentes)"),
-         QString::number(f.participants.size()));
+    fact(QStringLiteral("Sessões"), count(f.sessions));
+    fact(QStringLiteral("Até o fim (avaliação final confirmada)"), count(f.finished));
+    fact(QStringLiteral("Com a linha final (janela fechada)"), count(f.complete));
+    fact(QStringLiteral("Fechadas antes do fim"), count(f.closedEarly));
+    fact(QStringLiteral("Recuperadas do diário (interrompidas)"), count(f.recovered));
+    if (f.cut) fact(QStringLiteral("Incompletas (arquivo cortado)"), count(f.cut));
+    fact(QStringLiteral("Com tempos medidos em ms"), count(f.measured));
+    fact(QStringLiteral("Participantes (nomes diferentes)"), count(f.participants.size()));
     QString dates = f.first.empty() ? QStringLiteral("nenhuma data legível")
                                     : shownStart(f.first).left(10) + QStringLiteral(" a ") +
                                           shownStart(f.last).left(10);
     if (f.undated && !f.first.empty())
-        dates += QStringLiteral(" (%1 sem data legível)").arg(f.undated);
+        dates += QStringLiteral(" (%1 sem data legível)").arg(count(f.undated));
     fact(QStringLiteral("Datas"), dates);
     fact(QStringLiteral("Itens respondidos ou mostrados"),
          QStringLiteral("%1: Humanismo %2, Behaviorismo %3, Psicanálise %4")
-             .arg(f.items[0] + f.items[1] + f.items[2])
-             .arg(f.items[0])
-             .arg(f.items[1])
-             .arg(f.items[2]));
+             .arg(count(f.items[0] + f.items[1] + f.items[2]))
+             .arg(count(f.items[0]))
+             .arg(count(f.items[1]))
+             .arg(count(f.items[2])));
 
     y = r.paragraph(QStringLiteral("Materiais e taxas usados"), y + 10, 12, true);
     for (std::size_t a = 0; a < 3; ++a) {
@@ -412,7 +456,7 @@ void overview(Report& r, const Figures& f, const std::vector<Session>& sessions,
     const QString head[] = {QStringLiteral("Participante"), QStringLiteral("Início"),
                             QStringLiteral("Itens"), QStringLiteral("Situação")};
     for (int k = 0; k < 4; ++k)
-        p.drawText(QRectF(cols[k], y, 160, 11), Qt::AlignLeft, head[k]);
+        r.text(QRectF(cols[k], y, 160, 11), Qt::AlignLeft, head[k]);
     y += 13;
     p.setFont(font(8));
     std::size_t shown = 0;
@@ -427,93 +471,111 @@ void overview(Report& r, const Figures& f, const std::vector<Session>& sessions,
                                  shownStart(t.start), QString::number(s.table.items.size()),
                                  state + (s.measured ? QStringLiteral(", com ms") : QString())};
         for (int k = 0; k < 4; ++k)
-            p.drawText(QRectF(cols[k], y, k == 3 ? 200 : 160, 11), Qt::AlignLeft, cells[k]);
+            r.text(QRectF(cols[k], y, k == 3 ? 200 : 160, 11), Qt::AlignLeft, cells[k]);
         y += 11;
         ++shown;
     }
     if (shown < sessions.size())
-        r.paragraph(
-            QStringLiteral("e mais %1 sessões (veja sessoes.csv)").arg(sessions.size() - shown),
-            y + 2, 8);
+        r.paragraph(QStringLiteral("e mais %1 sessões (veja sessoes.csv)")
+                        .arg(count(sessions.size() - shown)),
+                    y + 2, 8);
 }
 
 void ratingsPage(Report& r, const Figures& f) {
     double y = r.heading(
         QStringLiteral("Avaliações antes e depois"),
-        QStringLiteral("Cada linha cinza liga as duas avaliações de um participante, antes e "
-                       "depois dos três blocos (0 a 100); o quadrado preto é a média de cada "
-                       "momento. Um participante sem a avaliação final (sessão interrompida) "
-                       "aparece só como ponto em \"antes\". Embaixo, a diferença pareada "
-                       "(depois − antes) nas sessões que têm as duas, com o seu intervalo de 95% "
-                       "(t de Student): é ela que o teste t pareado examina."));
+        QStringLiteral(
+            "Cada linha cinza liga as duas avaliações de uma sessão, antes e depois dos "
+            "três blocos (0 a 100); o quadrado preto é a média de cada momento nas "
+            "sessões que têm as duas, as mesmas da diferença pareada embaixo. Uma "
+            "sessão sem a avaliação final (interrompida) aparece só como um × ao "
+            "lado de \"antes\", fora das médias, e é contada à parte. Embaixo, a diferença "
+            "pareada (depois − antes) com o seu intervalo de 95% (t de Student): é ela "
+            "que o teste t pareado examina."));
     QPainter& p = r.painter();
     const double gap = 30, width = (kWidth - 2 * kMargin - 2 * gap - 40) / 3;
     const Axis axis = niceAxis(0, 100, true);
+    std::array<PairedRatings, 3> paired;
     for (std::size_t a = 0; a < 3; ++a) {
+        paired[a] = pairedRatings(f.ratings[a]);
         const QRectF area(kMargin + 40 + static_cast<double>(a) * (width + gap), y + 40, width,
                           280);
         r.frame(area, axis, a == 0 ? QStringLiteral("avaliação") : QString());
         p.setFont(font(11, true));
         p.setPen(Qt::black);
-        p.drawText(QRectF(area.left(), y + 6, width, 16), Qt::AlignCenter,
-                   q(std::string(approachLabel(kApproaches[a]))));
+        r.text(QRectF(area.left(), y + 6, width, 16), Qt::AlignCenter,
+               q(std::string(approachLabel(kApproaches[a]))));
         const double xBefore = area.left() + width * 0.3, xAfter = area.left() + width * 0.7;
-        std::vector<double> before, after;
-        std::size_t pairs = 0;
+        // Many pairs are drawn lighter, so that where most of them run still shows.
+        const int shade = static_cast<int>(std::clamp(
+            255.0 * 20 / static_cast<double>(std::max<std::size_t>(paired[a].change.n, 1)), 30.0,
+            255.0));
         for (const auto& [b, e] : f.ratings[a]) {
-            if (b) before.push_back(static_cast<double>(*b));
-            if (e) after.push_back(static_cast<double>(*e));
             const QPointF pb(xBefore, b ? r.yOf(area, axis, static_cast<double>(*b)) : 0);
             const QPointF pe(xAfter, e ? r.yOf(area, axis, static_cast<double>(*e)) : 0);
-            p.setPen(QPen(QColor(150, 150, 150), 0.6));
             if (b && e) {
-                p.drawLine(pb, pe);
-                ++pairs;
+                p.setPen(QPen(QColor(150, 150, 150, shade), 0.6));
+                r.markLine(pb, pe);
+                p.setBrush(Qt::white);
+                r.markEllipse(pb, 1.8, "par");
+                r.markEllipse(pe, 1.8, "par");
+                p.setBrush(Qt::NoBrush);
+                continue;
             }
-            p.setBrush(Qt::white);
-            if (b) p.drawEllipse(pb, 1.8, 1.8);
-            if (e) p.drawEllipse(pe, 1.8, 1.8);
-            p.setBrush(Qt::NoBrush);
+            // A rating without its pair: a cross beside its column, where it hides no point of
+            // a pair, left out of the means.
+            p.setPen(QPen(Qt::black, 0.7));
+            for (const QPointF& at :
+                 {b ? pb - QPointF(7, 0) : QPointF(), e ? pe + QPointF(7, 0) : QPointF()}) {
+                if (at.isNull()) continue;
+                r.markLine(at + QPointF(-2, -2), at + QPointF(2, 2), "sem par");
+                r.markLine(at + QPointF(-2, 2), at + QPointF(2, -2), "sem par");
+            }
         }
-        // Mean and interval, beside the points.
-        auto mean = [&](double x, const std::vector<double>& v) {
-            const MeanInterval m = meanInterval(v);
-            if (m.n == 0) return m;
+        // The means of the paired sessions, beside their points.
+        auto mean = [&](double x, const MeanInterval& m) {
+            if (m.n == 0) return;
             p.setPen(QPen(Qt::black, 1.2));
             p.setBrush(Qt::black);
-            p.drawRect(QRectF(x - 3, r.yOf(area, axis, m.mean) - 3, 6, 6));
+            r.markRect(QRectF(x - 3, r.yOf(area, axis, m.mean) - 3, 6, 6));
             p.setBrush(Qt::NoBrush);
-            return m;
         };
-        const MeanInterval mb = mean(xBefore - 14, before);
-        const MeanInterval ma = mean(xAfter + 14, after);
+        const PairedRatings& pr = paired[a];
+        mean(xBefore - 14, pr.before);
+        mean(xAfter + 14, pr.after);
         p.setPen(Qt::black);
         p.setFont(font(9, true));
-        p.drawText(QRectF(xBefore - 30, area.bottom() + 4, 60, 12), Qt::AlignCenter,
-                   QStringLiteral("antes"));
-        p.drawText(QRectF(xAfter - 30, area.bottom() + 4, 60, 12), Qt::AlignCenter,
-                   QStringLiteral("depois"));
-        auto describe = [](const QString& when, const MeanInterval& m) {
-            if (m.n == 0) return when + QStringLiteral(": sem avaliações");
-            return when + QStringLiteral(": média %1, n = %2").arg(number(m.mean, 1)).arg(m.n);
+        r.text(QRectF(xBefore - 30, area.bottom() + 4, 60, 12), Qt::AlignCenter,
+               QStringLiteral("antes"));
+        r.text(QRectF(xAfter - 30, area.bottom() + 4, 60, 12), Qt::AlignCenter,
+               QStringLiteral("depois"));
+        QString said;
+        if (pr.before.n == 0) {
+            said = QStringLiteral("nenhuma sessão com as duas");
+        } else {
+            said = QStringLiteral("antes: média %1\ndepois: média %2\n%3")
+                       .arg(number(pr.before.mean, 1), number(pr.after.mean, 1),
+                            pr.before.n == 1
+                                ? QStringLiteral("1 sessão com as duas")
+                                : QStringLiteral("%1 sessões com as duas").arg(count(pr.before.n)));
+        }
+        auto apart = [](std::size_t n, const QString& which) {
+            return n == 1
+                       ? QStringLiteral("\n1 sessão só com \"%1\" (×)").arg(which)
+                       : QStringLiteral("\n%1 sessões só com \"%2\" (×)").arg(count(n)).arg(which);
         };
+        if (pr.onlyBefore) said += apart(pr.onlyBefore, QStringLiteral("antes"));
+        if (pr.onlyAfter) said += apart(pr.onlyAfter, QStringLiteral("depois"));
         p.setFont(font(8));
-        p.drawText(
-            QRectF(area.left() - 10, area.bottom() + 22, width + 20, 70),
-            Qt::AlignHCenter | Qt::TextWordWrap,
-            describe(QStringLiteral("antes"), mb) + "\n" + describe(QStringLiteral("depois"), ma) +
-                "\n" +
-                (pairs == 1 ? QStringLiteral("1 par") : QStringLiteral("%1 pares").arg(pairs)));
+        r.text(QRectF(area.left() - 10, area.bottom() + 22, width + 20, 70),
+               Qt::AlignHCenter | Qt::TextWordWrap, said);
     }
 
     // The paired differences, after minus before, per approach.
     std::array<MeanInterval, 3> change;
     double low = 0, high = 0;
     for (std::size_t a = 0; a < 3; ++a) {
-        std::vector<double> d;
-        for (const auto& [b, e] : f.ratings[a])
-            if (b && e) d.push_back(static_cast<double>(*e - *b));
-        change[a] = meanInterval(d);
+        change[a] = paired[a].change;
         if (change[a].n == 0) continue;
         low = std::min({low, change[a].mean, change[a].low.value_or(change[a].mean)});
         high = std::max({high, change[a].mean, change[a].high.value_or(change[a].mean)});
@@ -534,7 +596,8 @@ void ratingsPage(Report& r, const Figures& f) {
         const MeanInterval& m = change[a];
         QString text = label + QStringLiteral(": depois − antes ");
         if (m.n == 0) {
-            textY = r.paragraph(text + QStringLiteral("sem pares."), textY, 9);
+            textY =
+                r.paragraph(text + QStringLiteral("sem sessões com as duas avaliações."), textY, 9);
             continue;
         }
         auto at = [&](double v) {
@@ -542,17 +605,28 @@ void ratingsPage(Report& r, const Figures& f) {
         };
         p.setPen(QPen(Qt::black, 1.2));
         if (m.low) {
-            p.drawLine(QPointF(x, at(*m.low)), QPointF(x, at(*m.high)));
-            p.drawLine(QPointF(x - 4, at(*m.low)), QPointF(x + 4, at(*m.low)));
-            p.drawLine(QPointF(x - 4, at(*m.high)), QPointF(x + 4, at(*m.high)));
+            r.markLine(QPointF(x, at(*m.low)), QPointF(x, at(*m.high)));
+            // An end past the axis has no cap: the interval goes on beyond the chart.
+            if (*m.low >= diffAxis.low)
+                r.markLine(QPointF(x - 4, at(*m.low)), QPointF(x + 4, at(*m.low)));
+            if (*m.high <= diffAxis.high)
+                r.markLine(QPointF(x - 4, at(*m.high)), QPointF(x + 4, at(*m.high)));
         }
         p.setBrush(Qt::black);
-        p.drawRect(QRectF(x - 3, at(m.mean) - 3, 6, 6));
+        r.markRect(QRectF(x - 3, at(m.mean) - 3, 6, 6));
         p.setBrush(Qt::NoBrush);
+        const PairedRatings& pr = paired[a];
         text += QStringLiteral("%1%2").arg(m.mean > 0 ? "+" : "").arg(number(m.mean, 1));
         if (m.low)
-            text += QStringLiteral(" (IC 95%: %1 a %2)").arg(number(*m.low, 1), number(*m.high, 1));
-        text += m.n == 1 ? QStringLiteral(", 1 par.") : QStringLiteral(", %1 pares.").arg(m.n);
+            text += QStringLiteral(", IC 95%: %1 a %2").arg(number(*m.low, 1), number(*m.high, 1));
+        text += m.n == 1 ? QStringLiteral(", 1 sessão")
+                         : QStringLiteral(", %1 sessões").arg(count(m.n));
+        const std::size_t apart = pr.onlyBefore + pr.onlyAfter;
+        if (apart)
+            text += apart == 1
+                        ? QStringLiteral(" (1 sem as duas avaliações, fora)")
+                        : QStringLiteral(" (%1 sem as duas avaliações, fora)").arg(count(apart));
+        text += '.';
         textY = r.paragraph(text, textY, 9);
     }
 }
@@ -576,7 +650,7 @@ std::size_t sessionMarks(Report& r, const QRectF& area, const Axis& axis, double
             continue;
         }
         p.setBrush(k < complete.size() ? QBrush(Qt::black) : QBrush(Qt::white));
-        p.drawEllipse(QPointF(*xs[k], ys[k]), radius, radius);
+        r.markEllipse(QPointF(*xs[k], ys[k]), radius);
     }
     p.setBrush(Qt::NoBrush);
     return leftOut;
@@ -610,7 +684,7 @@ void feedbackPage(Report& r, const Figures& f) {
                 100.0 * static_cast<double>(f.correto[a]) / static_cast<double>(f.feedbacks[a]);
             p.setPen(QPen(Qt::black, 0.8));
             p.setBrush(QColor(215, 215, 215));
-            p.drawRect(QRectF(barLeft, r.yOf(area, axis, given), barWidth,
+            r.markRect(QRectF(barLeft, r.yOf(area, axis, given), barWidth,
                               area.bottom() - r.yOf(area, axis, given)));
             p.setBrush(Qt::NoBrush);
             shown = QStringLiteral("dado %1%").arg(number(given, 1));
@@ -620,7 +694,7 @@ void feedbackPage(Report& r, const Figures& f) {
                     std::minmax_element(f.programmed[a].begin(), f.programmed[a].end());
                 p.setPen(QPen(Qt::black, 3));
                 const double py = r.yOf(area, axis, m.mean);
-                p.drawLine(QPointF(barLeft - 3, py), QPointF(barLeft + barWidth + 3, py));
+                r.markLine(QPointF(barLeft - 3, py), QPointF(barLeft + barWidth + 3, py));
                 programmedText = QStringLiteral("programado %1%").arg(number(m.mean));
                 if (*lo != *hi)
                     programmedText += QStringLiteral(" (média ponderada; de %1% a %2%)")
@@ -633,32 +707,45 @@ void feedbackPage(Report& r, const Figures& f) {
         // The figures go under the column's name, where no mark lies.
         p.setPen(Qt::black);
         p.setFont(font(8));
-        p.drawText(QRectF(x - slot / 2, area.bottom() + 20, slot, 11), Qt::AlignCenter, shown);
+        r.text(QRectF(x - slot / 2, area.bottom() + 20, slot, 11), Qt::AlignCenter, shown);
+        const QString blocks =
+            f.completeBlocks[a] == 1
+                ? QStringLiteral("do bloco completo")
+                : QStringLiteral("dos %1 blocos completos").arg(count(f.completeBlocks[a]));
         QString text = f.feedbacks[a] > 0
-                           ? label + QStringLiteral(": CORRETO em %1% dos feedbacks dos %2 "
-                                                    "blocos completos (%3 de %4), %5.")
+                           ? label + QStringLiteral(": CORRETO em %1% dos feedbacks %2 "
+                                                    "(%3 de %4), %5.")
                                          .arg(number(100.0 * static_cast<double>(f.correto[a]) /
                                                          static_cast<double>(f.feedbacks[a]),
                                                      1))
-                                         .arg(f.completeBlocks[a])
-                                         .arg(f.correto[a])
-                                         .arg(f.feedbacks[a])
+                                         .arg(blocks)
+                                         .arg(count(f.correto[a]))
+                                         .arg(count(f.feedbacks[a]))
                                          .arg(programmedText)
                            : label + QStringLiteral(": nenhum bloco completo.");
         if (!f.partialShare[a].empty())
+            text += f.partialShare[a].size() == 1
+                        ? QStringLiteral(" 1 bloco interrompido, fora da barra.")
+                        : QStringLiteral(" %1 blocos interrompidos, fora da barra.")
+                              .arg(count(f.partialShare[a].size()));
+        if (leftOut)
             text +=
-                QStringLiteral(" %1 interrompido(s), fora da barra.").arg(f.partialShare[a].size());
-        if (leftOut) text += QStringLiteral(" %1 sessões não cabem ao lado da barra.").arg(leftOut);
+                leftOut == 1
+                    ? QStringLiteral(" 1 sessão não cabe ao lado da barra.")
+                    : QStringLiteral(" %1 sessões não cabem ao lado da barra.").arg(count(leftOut));
         textY = r.paragraph(text, textY, 9);
     }
-    r.paragraph(f.offSchedule == 0
-                    ? QStringLiteral("Todo bloco completo deu o número de CORRETO da sua sequência "
-                                     "(itens × % ÷ 100, para baixo).")
-                    : QStringLiteral("%1 bloco(s) completo(s) com um número de CORRETO diferente "
-                                     "do da sua sequência: veja log.txt (o registro não é o que o "
-                                     "programa gravou).")
-                          .arg(f.offSchedule),
-                textY + 4, 9, f.offSchedule != 0);
+    r.paragraph(
+        f.offSchedule == 0
+            ? QStringLiteral("Todo bloco completo deu o número de CORRETO da sua sequência "
+                             "(itens × % ÷ 100, para baixo).")
+            : QStringLiteral("%1 com um número de CORRETO diferente do da sua "
+                             "sequência: veja log.txt (o registro não é o que o programa "
+                             "gravou).")
+                  .arg(f.offSchedule == 1
+                           ? QStringLiteral("1 bloco completo")
+                           : QStringLiteral("%1 blocos completos").arg(count(f.offSchedule))),
+        textY + 4, 9, f.offSchedule != 0);
 }
 
 void responsePage(Report& r, const Figures& f) {
@@ -667,7 +754,9 @@ void responsePage(Report& r, const Figures& f) {
         QStringLiteral("A primeira resposta a cada item, contada desde que o item apareceu na "
                        "tela (response_time_ms e response_time_ds). Caixa: do 1º ao 3º quartil, "
                        "com a mediana em traço grosso; hastes até o valor mais extremo a até 1,5 "
-                       "intervalos interquartis; círculos: os valores além delas."));
+                       "intervalos interquartis; círculos: os valores além delas. Um valor igual "
+                       "ao fim do eixo é desenhado nele; só os além dele ficam fora do gráfico, "
+                       "contados sob o bloco."));
     if (anyValues(f.responseMs)) {
         r.blockBoxes(Report::chartArea(y, 230), f.responseMs,
                      QStringLiteral("medido pelo programa, em ms, desde o item na tela"),
@@ -690,7 +779,9 @@ void timingPage(Report& r, const Figures& f) {
         QStringLiteral("Verificação dos tempos"),
         QStringLiteral("Para cada passo do ciclo de um item, a duração medida na tela menos o "
                        "tempo programado, em ms. Um computador que manteve o tempo fica perto "
-                       "do zero (a linha tracejada)."));
+                       "do zero (a linha tracejada). Caixa, hastes e círculos como na página "
+                       "anterior; um valor igual ao fim do eixo é desenhado nele, e só os além "
+                       "dele são contados fora do eixo, no texto abaixo."));
     if (!anyValues(f.deviation)) {
         r.paragraph(QStringLiteral("Nenhum passo medido: as sessões foram lidas de registros sem "
                                    "a tabela de itens do programa, e o registro só traz os tempos "
@@ -726,7 +817,7 @@ void timingPage(Report& r, const Figures& f) {
                                 textY, 9);
             continue;
         }
-        r.boxAt(x, slot * 0.35, *boxes[k], area, axis);
+        const AxisCounts beyond = r.boxAt(x, slot * 0.35, *boxes[k], area, axis);
         double largest = 0;
         for (double d : f.deviation[k])
             largest = std::max(largest, std::abs(d));
@@ -736,11 +827,15 @@ void timingPage(Report& r, const Figures& f) {
         textY = r.paragraph(
             QString::fromUtf8(steps[k]) +
                 QStringLiteral(": programado %1 ms; desvio mediano %2 ms, maior desvio %3 ms "
-                               "(n = %4).")
+                               "(n = %4)%5.")
                     .arg(programmed.join(QStringLiteral(" ou ")))
                     .arg(number(boxes[k]->median, 1))
                     .arg(number(largest))
-                    .arg(boxes[k]->n),
+                    .arg(count(boxes[k]->n))
+                    .arg(beyond.above || beyond.below
+                             ? QStringLiteral("; fora do eixo: ") +
+                                   Report::beyondText(beyond, axis, QStringLiteral("ms"))
+                             : QString()),
             textY, 9);
     }
 }
@@ -772,7 +867,7 @@ std::vector<std::optional<double>> placeDots(const std::vector<double>& ys, doub
 }
 
 bool writeReport(const std::string& path, const std::vector<Session>& sessions,
-                 const MergeInfo& info, std::string& error) {
+                 const MergeInfo& info, std::string& error, std::vector<DrawnBox>* drawn) {
     QPdfWriter writer(q(path));
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -787,7 +882,7 @@ bool writeReport(const std::string& path, const std::vector<Session>& sessions,
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kResolution / 72.0, kResolution / 72.0);
     const Figures figures(sessions);
-    Report report(painter, info);
+    Report report(painter, info, drawn);
     overview(report, figures, sessions, info);
     report.newPage(writer);
     ratingsPage(report, figures);

@@ -20,7 +20,19 @@ namespace orv::study {
 std::vector<std::optional<double>> placeDots(const std::vector<double>& ys, double left,
                                              double right, double radius, double gap);
 
+// What a page holds where, in points from its top left corner: a label (any text) or a mark (the
+// shape that stands for a value: a dot, a bar, a box, an interval). A line is given by its ends.
+struct DrawnBox {
+    int page = 1;
+    bool label = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool isLine = false; // a line from (left, top) to (right, bottom), of width `width`
+    double width = 0;
+    std::string text; // a label's text; what a mark stands for, where the page names it
+};
+
+// Writes the report; when drawn is given, it receives every label and mark of every page.
 bool writeReport(const std::string& path, const std::vector<Session>& sessions,
-                 const MergeInfo& info, std::string& error);
+                 const MergeInfo& info, std::string& error, std::vector<DrawnBox>* drawn = nullptr);
 
 } // namespace orv::study

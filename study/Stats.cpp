@@ -56,6 +56,38 @@ MeanInterval meanInterval(const std::vector<double>& values) {
     return out;
 }
 
+PairedRatings pairedRatings(const std::vector<RatingPair>& sessions) {
+    std::vector<double> before, after, change;
+    PairedRatings out;
+    for (const auto& [b, a] : sessions) {
+        if (b && a) {
+            before.push_back(static_cast<double>(*b));
+            after.push_back(static_cast<double>(*a));
+            change.push_back(static_cast<double>(*a - *b));
+        } else {
+            out.onlyBefore += b.has_value();
+            out.onlyAfter += a.has_value();
+        }
+    }
+    out.before = meanInterval(before);
+    out.after = meanInterval(after);
+    out.change = meanInterval(change);
+    return out;
+}
+
+AxisCounts countOnAxis(const std::vector<double>& values, double low, double high) {
+    AxisCounts out;
+    for (double v : values) {
+        if (v < low)
+            ++out.below;
+        else if (v > high)
+            ++out.above;
+        else
+            ++out.shown;
+    }
+    return out;
+}
+
 namespace {
 
 double quantile(const std::vector<double>& sorted, double p) {

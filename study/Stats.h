@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orv::study {
@@ -24,6 +25,18 @@ struct MeanInterval {
 };
 MeanInterval meanInterval(const std::vector<double>& values);
 
+// A rating before and after, one pair per session; either may be missing.
+using RatingPair = std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>>;
+
+// Before and after over the same sessions: only those with both ratings count, so that the mean
+// after minus the mean before is the mean paired change. The sessions with one rating alone are
+// counted apart.
+struct PairedRatings {
+    MeanInterval before, after, change; // change: after minus before, session by session
+    std::size_t onlyBefore = 0, onlyAfter = 0;
+};
+PairedRatings pairedRatings(const std::vector<RatingPair>& sessions);
+
 // The five numbers of a box plot: quartiles by linear interpolation between order statistics,
 // whiskers at the most extreme values within 1.5 interquartile ranges; the rest are outliers.
 struct Box {
@@ -32,6 +45,13 @@ struct Box {
     std::vector<double> outliers;
 };
 std::optional<Box> box(std::vector<double> values);
+
+// Values against the bounds of an axis: those beyond an end are counted there; a value on an end
+// lies on the axis and is shown.
+struct AxisCounts {
+    std::size_t below = 0, shown = 0, above = 0;
+};
+AxisCounts countOnAxis(const std::vector<double>& values, double low, double high);
 
 // Student's t quantile for a two-sided 95% interval.
 double t975(std::size_t degreesOfFreedom);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 namespace orv::test {
 namespace {
@@ -75,17 +76,20 @@ TEST(Report, StatesTheStudyAtAGlanceAndTitlesEveryPage) {
              "Carla 19/03/2026 08:15 4 recuperada do diário",
              "Ana 17/03/2026 10:32 6 até o fim, com ms",
              "Avaliações antes e depois",
-             // Humanismo before: 70, 40, 70; after: 65, 65.
-             "antes: média 60,0, n = 3",
-             "depois: média 65,0, n = 2",
-             // Paired: Ana 70 to 65, Bruno 40 to 65; Carla has no final rating.
-             "Humanismo: depois − antes +10,0 (IC 95%: -180,6 a 200,6), 2 pares.",
+             // Humanismo before: 70, 40, 70; after: 65, 65. Carla has no final rating: the
+             // means are those of Ana (70 to 65) and Bruno (40 to 65) alone, as the change is.
+             "antes: média 55,0",
+             "depois: média 65,0",
+             "2 sessões com as duas",
+             "1 sessão só com \"antes\" (×)",
+             "Humanismo: depois − antes +10,0, IC 95%: -180,6 a 200,6, 2 sessões (1 sem as duas "
+             "avaliações, fora).",
              "Feedback por bloco",
              "Humanismo: CORRETO em 50,0% dos feedbacks dos 3 blocos completos (3 de 6), "
              "programado 50%.",
              // Carla's record stops after the heading of block 3: her block 2 is not known whole.
              "Behaviorismo: CORRETO em 50,0% dos feedbacks dos 2 blocos completos (2 de 4), "
-             "programado 50%. 1 interrompido(s), fora da barra.",
+             "programado 50%. 1 bloco interrompido, fora da barra.",
              "Psicanálise: CORRETO em 50,0% dos feedbacks dos 2 blocos completos (2 de 4), "
              "programado 50%.",
              "Todo bloco completo deu o número de CORRETO da sua sequência",
@@ -164,9 +168,9 @@ TEST(Report, ABlockOffItsScheduleIsAProblemAndPartialBlocksStayApart) {
         << log;
     const std::string text = squeezed(pdfText(out / "relatorio.pdf"));
     for (const char* piece :
-         {"Humanismo: CORRETO em 50,0% dos feedbacks dos 1 blocos completos (1 de 2), programado "
-          "25%. 1 interrompido(s), fora da barra.",
-          "1 bloco(s) completo(s) com um número de CORRETO diferente do da sua sequência"})
+         {"Humanismo: CORRETO em 50,0% dos feedbacks do bloco completo (1 de 2), programado "
+          "25%. 1 bloco interrompido, fora da barra.",
+          "1 bloco completo com um número de CORRETO diferente do da sua sequência"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n---\n" << text;
     const auto sessions = csvRecords(TempDir::readPath(out / "sessoes.csv"));
     ASSERT_EQ(sessions.size(), 2u);
@@ -209,6 +213,146 @@ TEST(Report, SessionMarksNeverOverlapAndStayInTheirStrip) {
     // Far apart, every mark keeps the first place.
     for (const auto& x : study::placeDots({100, 150, 200}, left, right, radius, gap))
         EXPECT_EQ(x, left + radius);
+}
+
+// The sessions' records and tables in a folder, read as the merge reads them.
+std::vector<study::Session> sessionsIn(const TempDir& dir) {
+    study::Log log;
+    return study::readStudy(study::findInputFiles({dir.path().string()}, log), study::ReadOptions{},
+                            log);
+}
+
+// Two sessions whose every step was measured off its programmed time by the given ms, item by
+// item: -5 ... 8 puts the whiskers at 0 and 5, the axis at -7,5 to 7,5, the outlier 7 just under
+// its top and the 8 beyond it.
+struct TimingStudy {
+    TempDir dir;
+    TimingStudy() {
+        const std::vector<std::vector<int>> off = {{-5, 0, 0, 0, 1, 1}, {1, 2, 2, 5, 7, 8}};
+        const char* names[] = {"Ana", "Bruno"};
+        for (std::size_t s = 0; s < off.size(); ++s) {
+            const std::string name = std::string(names[s]) + std::to_string(s + 1);
+            const std::string record = exampleRecord(names[s], "17/03/2026 10:32:47");
+            RecordRead read = readRecord(record, name + ".txt", {DateOrder::Dmy, true});
+            TrialTable& t = read.table;
+            t.session.sessionId = "s-" + name;
+            t.session.startUtcOffsetMin = -180;
+            std::size_t k = 0;
+            for (TrialItem& i : t.items) {
+                if (i.feedback == Feedback::None) continue;
+                const int d = off[s].at(k++);
+                i.prefeedbackMs = 1000 + d;
+                i.feedbackMs = 3000 + d;
+                i.blackoutMs = 1000 + d;
+            }
+            dir.write(name + ".txt", record);
+            dir.write(name + ".csv", trialTableBytes(t));
+        }
+    }
+};
+
+// The page's axis ends at 7,5: what lies beyond is counted against 7,5, in the words of the
+// axis itself, and -5 and 7 (on the axis) are drawn, not counted.
+TEST(Report, ValuesBeyondTheAxisAreCountedAgainstItsOwnEnds) {
+    TimingStudy study;
+    const fs::path out = study.dir.path() / "saída";
+    ASSERT_EQ(runDados({study.dir.path().string(), "-o", out.string()}, study.dir.folder()).code,
+              0);
+    const std::string text = squeezed(pdfText(out / "relatorio.pdf"));
+    for (const char* piece :
+         {"7,5 5 2,5 0 -2,5 -5 -7,5",
+          "pré-feedback: programado 1.000 ms; desvio mediano 1,0 ms, maior desvio 8 ms (n = 12); "
+          "fora do eixo: 1 acima de 7,5 ms.",
+          "feedback: programado 3.000 ms; desvio mediano 1,0 ms, maior desvio 8 ms (n = 12); fora "
+          "do eixo: 1 acima de 7,5 ms.",
+          "um valor igual ao fim do eixo é desenhado nele"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n---\n" << text;
+    for (const char* wrong : {"acima de 8", "abaixo de -8", "abaixo de -7,5"})
+        EXPECT_EQ(text.find(wrong), std::string::npos) << wrong << "\n---\n" << text;
+}
+
+// Whether a mark covers part of a label: boxes that share more than a touch, or a line that
+// passes through the label.
+bool covers(const study::DrawnBox& mark, const study::DrawnBox& label) {
+    constexpr double touch = 0.05;
+    auto inside = [&](double x, double y, double pad) {
+        return x > label.left - pad + touch && x < label.right + pad - touch &&
+               y > label.top - pad + touch && y < label.bottom + pad - touch;
+    };
+    if (!mark.isLine)
+        return std::min(mark.right, label.right) - std::max(mark.left, label.left) > touch &&
+               std::min(mark.bottom, label.bottom) - std::max(mark.top, label.top) > touch;
+    const double length = std::hypot(mark.right - mark.left, mark.bottom - mark.top);
+    const int steps = std::max(1, static_cast<int>(length / 0.25));
+    for (int k = 0; k <= steps; ++k) {
+        const double f = static_cast<double>(k) / steps;
+        if (inside(mark.left + (mark.right - mark.left) * f,
+                   mark.top + (mark.bottom - mark.top) * f, mark.width / 2))
+            return true;
+    }
+    return false;
+}
+
+// No mark lies over a label, on any page, whatever the study: one session, a few with one cut
+// short, steps measured far off their times.
+TEST(Report, NoMarkLiesOverALabelOnAnyPage) {
+    ReportStudy three;
+    TimingStudy timing;
+    TempDir one;
+    one.write("Ana1.txt", exampleRecord("Ana", "17/03/2026 10:32:47"));
+    const struct {
+        const char* name;
+        const TempDir& dir;
+    } studies[] = {
+        {"three sessions", three.dir}, {"steps off their times", timing.dir}, {"one record", one}};
+    for (const auto& c : studies) {
+        const std::vector<study::Session> sessions = sessionsIn(c.dir);
+        ASSERT_FALSE(sessions.empty()) << c.name;
+        std::vector<study::DrawnBox> drawn;
+        std::string error;
+        ASSERT_TRUE(study::writeReport((c.dir.path() / "r.pdf").string(), sessions,
+                                       study::MergeInfo{}, error, &drawn))
+            << error;
+        std::set<int> pages;
+        std::size_t marks = 0;
+        for (const study::DrawnBox& m : drawn) {
+            pages.insert(m.page);
+            if (m.label) continue;
+            ++marks;
+            for (const study::DrawnBox& l : drawn) {
+                if (!l.label || l.page != m.page) continue;
+                EXPECT_FALSE(covers(m, l))
+                    << c.name << ", page " << m.page << ": a mark at (" << m.left << ", " << m.top
+                    << ", " << m.right << ", " << m.bottom << ") over \"" << l.text << "\" at ("
+                    << l.left << ", " << l.top << ", " << l.right << ", " << l.bottom << ")";
+            }
+        }
+        EXPECT_EQ(pages, (std::set<int>{1, 2, 3, 4, 5})) << c.name;
+        EXPECT_GT(marks, 0u) << c.name;
+    }
+}
+
+// A session's rating without its pair is drawn apart from the pairs: Carla's 70 before, with no
+// rating after, would otherwise lie on Ana's 70.
+TEST(Report, ARatingWithoutItsPairHidesNoPair) {
+    ReportStudy study;
+    std::vector<study::DrawnBox> drawn;
+    std::string error;
+    ASSERT_TRUE(study::writeReport((study.dir.path() / "r.pdf").string(), sessionsIn(study.dir),
+                                   study::MergeInfo{}, error, &drawn))
+        << error;
+    std::size_t crosses = 0;
+    for (const study::DrawnBox& cross : drawn) {
+        if (cross.page != 2 || cross.text != "sem par") continue;
+        ++crosses;
+        for (const study::DrawnBox& dot : drawn) {
+            if (dot.page != 2 || dot.text != "par") continue;
+            EXPECT_FALSE(covers(cross, dot))
+                << "a cross at (" << cross.left << ", " << cross.top << ") over a pair's point";
+        }
+    }
+    // Carla's three ratings before, two strokes each.
+    EXPECT_EQ(crosses, 6u);
 }
 
 TEST(Report, AFileThatCannotBeWrittenIsAnError) {

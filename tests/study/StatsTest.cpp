@@ -45,6 +45,64 @@ TEST(Stats, MeanIntervalUsesStudentsT) {
     EXPECT_NEAR(t975(100000), 1.960, 0.001);
 }
 
+// Before and after are compared over the same sessions: a session with one rating alone would
+// move one mean and not the other, and the means would then disagree with the paired change.
+TEST(Stats, RatingsBeforeAndAfterAreMeanedOverTheSameSessions) {
+    const std::optional<std::int64_t> none;
+    const struct {
+        const char* name;
+        std::vector<RatingPair> sessions;
+        std::size_t pairs, onlyBefore, onlyAfter;
+        double before, after, change;
+    } cases[] = {
+        // All sessions: before 51.7, after 73.3; the paired two: 55 and 65.
+        {"one of each kind", {{70, 65}, {40, 65}, {45, none}, {none, 90}}, 2, 1, 1, 55, 65, 10},
+        {"two stopped before the end",
+         {{50, 60}, {60, 58}, {40, 47}, {80, none}, {90, none}},
+         3,
+         2,
+         0,
+         50,
+         55,
+         5},
+        {"every session paired", {{10, 20}, {30, 20}}, 2, 0, 0, 20, 20, 0},
+        {"none paired", {{10, none}, {none, 20}, {none, none}}, 0, 1, 1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const PairedRatings p = pairedRatings(c.sessions);
+        EXPECT_EQ(p.before.n, c.pairs) << c.name;
+        EXPECT_EQ(p.after.n, c.pairs) << c.name;
+        EXPECT_EQ(p.change.n, c.pairs) << c.name;
+        EXPECT_EQ(p.onlyBefore, c.onlyBefore) << c.name;
+        EXPECT_EQ(p.onlyAfter, c.onlyAfter) << c.name;
+        if (c.pairs == 0) continue;
+        EXPECT_DOUBLE_EQ(p.before.mean, c.before) << c.name;
+        EXPECT_DOUBLE_EQ(p.after.mean, c.after) << c.name;
+        EXPECT_DOUBLE_EQ(p.change.mean, c.change) << c.name;
+        EXPECT_NEAR(p.after.mean - p.before.mean, p.change.mean, 1e-9) << c.name;
+    }
+}
+
+// A value on an end of the axis is drawn there; only those beyond it are counted outside.
+TEST(Stats, ValuesBeyondAnAxisAreCountedAndTheEndsBelongToIt) {
+    const struct {
+        std::vector<double> values;
+        double low, high;
+        std::size_t below, shown, above;
+    } cases[] = {
+        {{-8, -7.5, 0, 7.5, 8}, -7.5, 7.5, 1, 3, 1},
+        {{8, 8, 8, 9, 10}, -7.5, 7.5, 0, 0, 5},
+        {{8, 8, 10}, -10, 10, 0, 3, 0},
+        {{}, 0, 1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const AxisCounts n = countOnAxis(c.values, c.low, c.high);
+        EXPECT_EQ(n.below, c.below) << c.low << " " << c.high;
+        EXPECT_EQ(n.shown, c.shown) << c.low << " " << c.high;
+        EXPECT_EQ(n.above, c.above) << c.low << " " << c.high;
+    }
+}
+
 TEST(Stats, BoxPlotsHaveQuartilesWhiskersAndOutliers) {
     EXPECT_FALSE(box({}));
     const auto b = box({10, 1, 2, 3, 4, 5, 6, 7, 8, 100});
