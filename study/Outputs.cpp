@@ -192,6 +192,17 @@ const std::vector<Column>& sessionColumns() {
             number(kept("correto_" + k), "contagem",
                    kept("Feedbacks CORRETO dados no bloco " + label + "."),
                    [a](auto& x) { return Whole(x.sum.blocks[a].correto); });
+            number(kept("scheduled_correto_" + k), "contagem",
+                   kept("CORRETO que o esquema do bloco " + label +
+                        " tinha: itens × % acerto ÷ 100, arredondado para baixo (nunca menos "
+                        "de 0 nem mais que os itens), a conta que o programa faz antes do "
+                        "bloco. Por ser arredondado, difere de % acerto em poucos itens (2 "
+                        "itens a 80% dão 1 CORRETO). Igual a correto_" +
+                        k +
+                        " quando o bloco seguiu o seu esquema. Só num bloco completo com % "
+                        "acerto inteiro: vazio nos outros (num bloco interrompido não se sabe "
+                        "quantos itens o arquivo tinha)."),
+                   [a](auto& x) { return x.sum.blocks[a].scheduledCorreto; });
             number(kept("feedbacks_" + k), "contagem",
                    kept("Itens do bloco " + label + " que chegaram ao feedback."),
                    [a](auto& x) { return Whole(x.sum.blocks[a].feedbacks); });

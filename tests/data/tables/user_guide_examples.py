@@ -60,8 +60,17 @@ if out != expected:
     fail("csv", "deu %r, devia dar %r" % (out, expected))
 print("csv: ok")
 
-# pandas: the share of CORRETO in complete blocks beside the programmed rate, both in %; the
-# sessions that did not reach their end; program_version read as text.
+# pandas: each approach's complete blocks against their schedules (the CORRETO each schedule
+# held, counted here from the items and the rate); the sessions that did not reach their end;
+# program_version read as text.
+def scheduled(items, pct):
+    """The CORRETO a block's schedule holds: items x rate div 100, from 0 to the items."""
+    return min(max(items * pct // 100, 0), items)
+
+
+settings = {tuple(s["programmed_pct_correct_" + a] for a in codes) for s in sessoes}
+if len(settings) < 2:
+    fail("estudo", "o estudo do teste precisa de sessões com taxas diferentes: %s" % settings)
 if importlib.util.find_spec("pandas") is None:
     print("pandas: ignorado: o módulo pandas não está instalado para " + sys.executable)
 else:
@@ -70,11 +79,14 @@ else:
     out = run([sys.executable], code, ".py").splitlines()
     for line, a in zip(out, codes):
         done = [s for s in sessoes if s["block_complete_" + a] == "1"]
-        share = round(100 * sum(int(s["correto_" + a]) for s in done) /
-                      sum(int(s["feedbacks_" + a]) for s in done), 1)
-        rate = statistics.mean(int(s["programmed_pct_correct_" + a]) for s in done)
-        if line.split() != [a, str(share), str(float(rate))]:
-            fail("pandas", "%r, devia ser %s %s %s" % (line, a, share, float(rate)))
+        given = sum(int(s["correto_" + a]) for s in done)
+        held = [scheduled(int(s["items_" + a]), int(s["programmed_pct_correct_" + a]))
+                for s in done]
+        off = sum(int(s["correto_" + a]) != k for s, k in zip(done, held))
+        want = "%s %d blocos completos, %d fora do esquema; CORRETO dados %d de %d" % (
+            a, len(done), off, given, sum(held))
+        if line != want:
+            fail("pandas", "%r, devia ser %r" % (line, want))
     listed = "\n".join(out[3:])
     for s in sessoes:
         shown = s["participant"] in listed
