@@ -96,6 +96,49 @@ else:
         fail("pandas", out[-1])
     print("pandas: ok")
 
+# Excel: the two median formulas, read as Excel reads them (MEDIAN of the numbers of one column
+# in the rows whose other column holds the label; an empty or text cell is no number), on the
+# workbook's own itens sheet: each label's median must be that of the table.
+def column_index(letters):
+    n = 0
+    for c in letters:
+        n = n * 26 + ord(c) - ord("A") + 1
+    return n - 1
+
+
+if importlib.util.find_spec("openpyxl") is None:
+    print("Excel: ignorado: o módulo openpyxl não está instalado para " + sys.executable)
+else:
+    import openpyxl
+    formula = example("copy B1 to B2 and B3:").strip()
+    shape = re.fullmatch(r'=MED\(SE\(\(itens!([A-Z]+):\1=A1\)\*\(itens!([A-Z]+):\2<>""\);'
+                         r'itens!\2:\2\)\)', formula)
+    if not shape:
+        fail("Excel", "fórmula inesperada: " + formula)
+    label_col, value_col = shape.groups()
+    other = re.search(r"`(=MED\(FILTRO\([^`]*)`", section)
+    if not other or other.group(1) != '=MED(FILTRO(itens!%s:%s;(itens!%s:%s=A1)*(itens!%s:%s<>"")))' % (
+            value_col, value_col, label_col, label_col, value_col, value_col):
+        fail("Excel", "a fórmula com FILTRO não usa as mesmas colunas: %r" % (other and other.group(1)))
+    labels = re.search(r"type `([^`]+)`, `([^`]+)` and `([^`]+)` in A1, A2", section)
+    if not labels or list(labels.groups()) != list(codes.values()):
+        fail("Excel", "os rótulos de A1 a A3 não são os dos blocos")
+    book = openpyxl.load_workbook(work / "dados-piloto" / "dados.xlsx", read_only=True)
+    rows = list(book["itens"].iter_rows(values_only=True))
+    l, v = column_index(label_col), column_index(value_col)
+    if rows[0][l] != "approach_label" or rows[0][v] != "response_time_ds":
+        fail("Excel", "as colunas %s e %s são %s e %s" % (label_col, value_col, rows[0][l], rows[0][v]))
+    for a, label in codes.items():
+        cells = [r[v] for r in rows[1:] if r[l] == label and r[v] is not None]
+        if any(not isinstance(c, (int, float)) or isinstance(c, bool) for c in cells):
+            fail("Excel", "%s: células que não são números: %r" % (label, cells))
+        times = [int(i["response_time_ds"]) for i in itens
+                 if i["approach_code"] == a and i["response_time_ds"]]
+        if not cells or statistics.median(cells) != statistics.median(times):
+            fail("Excel", "mediana de %s: %s, devia ser %s" % (
+                label, cells and statistics.median(cells), statistics.median(times)))
+    print("Excel: ok")
+
 # R: the median response per block, and one paired t-test per approach with the mean of the
 # paired differences.
 if shutil.which("Rscript") is None:
