@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <clocale>
 #include <filesystem>
 #include <iostream>
+#include <locale.h>
 
 namespace orv::test {
 namespace {
@@ -80,6 +82,13 @@ std::string withRates(const std::string& record, const std::array<int, 3>& pct) 
     return joined(lines);
 }
 
+bool localeInstalled(const char* name) {
+    locale_t l = newlocale(LC_ALL_MASK, name, nullptr);
+    if (l == nullptr) return false;
+    freelocale(l);
+    return true;
+}
+
 // A study like a lab's: several sessions, three rate settings, every block as its schedule
 // holds; two sessions that did not reach their end.
 TEST(UserGuide, EveryExampleOfAnalysingAStudyPrintsWhatTheTablesHold) {
@@ -110,13 +119,22 @@ TEST(UserGuide, EveryExampleOfAnalysingAStudyPrintsWhatTheTablesHold) {
     const DadosRun run = runDados({dir.path().string(), "-o", out.string()}, dir.folder());
     ASSERT_EQ(run.code, 0) << run.err;
 
-    const CommandRun examples = runCommand(std::string(ORVALEN_PYTHON) + " " + ORVALEN_TEST_DATA +
-                                           "/tables/user_guide_examples.py '" + ORVALEN_USER_GUIDE +
-                                           "' '" + dir.path().string() + "' 2>&1");
-    // What was skipped, and why, shows in the test's output.
-    std::cout << examples.output;
-    EXPECT_EQ(examples.status, 0) << examples.output;
-    EXPECT_NE(examples.output.find("csv: ok"), std::string::npos) << examples.output;
+    // The readers run in the lab's locale as well as in C.
+    for (const char* locale : {"C", "pt_BR.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        if (!localeInstalled(locale)) {
+            std::cout << "ignorado em " << locale << ": a localidade não está instalada\n";
+            continue;
+        }
+        const CommandRun examples =
+            runCommand(std::string("LC_ALL=") + locale + " LANG=" + locale + " " + ORVALEN_PYTHON +
+                       " " + ORVALEN_TEST_DATA + "/tables/user_guide_examples.py '" +
+                       ORVALEN_USER_GUIDE + "' '" + dir.path().string() + "' 2>&1");
+        // What was skipped, and why, shows in the test's output.
+        std::cout << locale << ":\n" << examples.output;
+        EXPECT_EQ(examples.status, 0) << examples.output;
+        EXPECT_NE(examples.output.find("csv: ok"), std::string::npos) << examples.output;
+    }
 }
 
 } // namespace

@@ -141,10 +141,28 @@ else:
 
 # R: the median response per block, and one paired t-test per approach with the mean of the
 # paired differences.
-if shutil.which("Rscript") is None:
-    print("R: ignorado: Rscript não está instalado")
+def r_packages(*names):
+    """Why R cannot run an example that needs each package; None where it can."""
+    if shutil.which("Rscript") is None:
+        return {n: "Rscript não está instalado" for n in names}
+    found = subprocess.run(["Rscript", "-e", "cat(sapply(commandArgs(TRUE), requireNamespace, "
+                            "quietly = TRUE))", *names], capture_output=True, text=True)
+    return {n: None if ok == "TRUE" else "o pacote %s não está instalado" % n
+            for n, ok in zip(names, found.stdout.split() + ["FALSE"] * len(names))}
+
+
+r_missing = r_packages("readr", "readxl")
+why = r_missing["readr"]
+if why:
+    print("R: ignorado: " + why)
 else:
-    out = run(["Rscript"], example("- **R**:"), ".R")
+    code = example("- **R**:")
+    code += 'cat("program_version", class(itens$program_version), itens$program_version[1], "\\n")\n'
+    # Outside a UTF-8 locale R prints an accented letter as its code point, <U+00E1>.
+    out = re.sub(r"<U\+([0-9A-F]{4})>", lambda m: chr(int(m.group(1), 16)),
+                 run(["Rscript"], code, ".R"))
+    if not out.endswith("program_version character 1.0 \n"):
+        fail("R", "program_version não foi lida como texto\n" + out)
     for a, label in codes.items():
         times = [int(i["response_time_ds"]) for i in itens
                  if i["approach_code"] == a and i["response_time_ds"]]
@@ -166,3 +184,13 @@ else:
             abs(g - m) > 1e-5 for g, m in zip(got, means)):
         fail("R", "médias das diferenças %s, deviam ser %s\n%s" % (got, means, out))
     print("R: ok")
+
+# readxl: program_version of the workbook's sessoes sheet, text in every session.
+why = r_missing["readxl"]
+if why:
+    print("readxl: ignorado: " + why)
+else:
+    out = run(["Rscript"], example("with readxl,"), ".R")
+    if out.split() != ["1.0", str(len(sessoes))]:
+        fail("readxl", "devia contar %d sessões com a versão 1.0:\n%s" % (len(sessoes), out))
+    print("readxl: ok")
