@@ -287,6 +287,12 @@ const std::vector<ColumnNote>& ratingNotes() {
          K::Number},
         {"duration_ms", "ms", "O mesmo, medido pelo programa; vazio quando não foi medido.",
          K::Number},
+        {"programmed_pct_correct_humanismo", "%",
+         "% acerto programado do bloco Humanismo na sessão da avaliação (o mesmo nas seis "
+         "linhas dela): para comparar só sessões de uma mesma programação.",
+         K::Number},
+        {"programmed_pct_correct_behaviorismo", "%", "O mesmo, do bloco Behaviorismo.", K::Number},
+        {"programmed_pct_correct_psicanalise", "%", "O mesmo, do bloco Psicanálise.", K::Number},
     };
     return notes;
 }
@@ -316,8 +322,11 @@ void ratingValue(std::string& out, std::size_t column, const RatingRow& r) {
     case 6:
         whole(out, g.ds);
         break;
-    default:
+    case 7:
         whole(out, g.ms);
+        break;
+    default: // the three rates, in the order of the blocks
+        whole(out, t.programmedPct[column - 8]);
         break;
     }
 }

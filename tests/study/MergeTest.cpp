@@ -569,7 +569,9 @@ TEST(Merge, PythonReadsTheTablesAndTheWorkbook) {
                        "sessoes.csv 5 " +
                        std::to_string(study::sessionColumnNotes().size()) +
                        "\n"
-                       "avaliacoes.csv 24 8\n"
+                       "avaliacoes.csv 24 " +
+                       std::to_string(study::ratingColumnNotes().size()) +
+                       "\n"
                        "sheets itens sessoes avaliacoes\n"
                        "itens rows 24\n"
                        "first participant Carla\n"

@@ -169,15 +169,34 @@ else:
         found = re.search(r"^\d+\s+%s\s+(\S+)$" % label, out, re.M)
         if not found or float(found.group(1)) != statistics.median(times):
             fail("R", "mediana de %s: devia ser %s\n%s" % (label, statistics.median(times), out))
+    # The paired differences of the sessions of the example's rate setting only, the rates taken
+    # from sessoes.csv; avaliacoes.csv must give every rating its session's rates.
     ratings = table("avaliacoes.csv")
-    means = []
-    for a in sorted(codes):
-        pairs = {}
-        for r in ratings:
-            if r["approach_code"] == a:
-                pairs.setdefault(r["session_id"], {})[r["moment"]] = int(r["value"])
-        d = [p["after"] - p["before"] for p in pairs.values() if len(p) == 2]
-        means.append(statistics.mean(d))
+    rates = {s["session_id"]: {a: s["programmed_pct_correct_" + a] for a in codes} for s in sessoes}
+    for r in ratings:
+        beside = {a: r["programmed_pct_correct_" + a] for a in codes}
+        if beside != rates[r["session_id"]]:
+            fail("R", "avaliacoes.csv dá %s à sessão %s de taxas %s" % (
+                beside, r["session_id"], rates[r["session_id"]]))
+    setting = dict(re.findall(r"programmed_pct_correct_(\w+) == (\d+)", example("- **R**:")))
+    if sorted(setting) != sorted(codes):
+        fail("R", "o exemplo não escolhe as três taxas: %s" % setting)
+
+    def mean_differences(chosen):
+        means = []
+        for a in sorted(codes):
+            pairs = {}
+            for r in ratings:
+                if r["approach_code"] == a and chosen(r["session_id"]):
+                    pairs.setdefault(r["session_id"], {})[r["moment"]] = int(r["value"])
+            d = [p["after"] - p["before"] for p in pairs.values() if len(p) == 2]
+            means.append(statistics.mean(d))
+        return means
+
+    means = mean_differences(lambda s: rates[s] == setting)
+    # The study must tell one setting from all the sessions pooled, or the check proves nothing.
+    if mean_differences(lambda s: True) == means:
+        fail("estudo", "as médias de todas as sessões são as mesmas de uma programação só")
     got = [float(v) for v in re.findall(r"mean (?:of the )?difference[s]?\s*\n\s*(\S+)", out)]
     # R prints seven significant digits.
     if out.count("Paired t-test") != 3 or len(got) != 3 or any(
