@@ -168,8 +168,13 @@ const std::vector<Column>& sessionColumns() {
                "medidos em ms; 0 quando foi lida só do registro (registros antigos, de outros "
                "computadores), sem ms.",
                [](auto& x) { return Whole(x.s.measured ? 1 : 0); });
-        text("config_file", "Arquivo de configuração, como o cabeçalho do registro o nomeia.",
+        text("config_file",
+             "Arquivo de configuração, como o cabeçalho do registro o nomeia. A sessão usou os "
+             "arquivos, % acerto e tempos das colunas seguintes, que a página de preparação "
+             "pode ter mudado: config_edited diz se diferiam do arquivo.",
              [](auto& x) { return x.s.configFile; });
+        number("config_edited", "1/0", "Como em itens.csv.",
+               [](auto& x) { return x.s.table.session.configEdited; });
         text("instructions_file", "Arquivo de instruções, como o cabeçalho do registro o nomeia.",
              [](auto& x) { return x.s.instructionsFile; });
         number("prefeedback_programmed_ds", "ds", "Como em itens.csv.",

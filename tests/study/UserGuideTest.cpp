@@ -110,7 +110,11 @@ TEST(UserGuide, EveryExampleOfAnalysingAStudyPrintsWhatTheTablesHold) {
             withRates(exampleRecord(f.name, "1" + std::to_string(n) + "/03/2026 10:00:00"), f.pct),
             f.after[0], f.after[1], f.after[2]);
         dir.write(file + ".txt", record);
-        dir.write(file + ".csv", tableFor(record, file + ".txt", "s" + std::to_string(n)));
+        // Each record names configpadrao.txt, which holds 50% for every block: another setting
+        // was typed on the setup page.
+        const bool edited = f.pct != std::array<int, 3>{50, 50, 50};
+        dir.write(file + ".csv",
+                  tableFor(record, file + ".txt", "s" + std::to_string(n), -180, edited ? 1 : 0));
     }
     // Closed at item 2 of block 1, and killed in block 2: neither reached its end.
     dir.write("Davi8.txt", closedRecord("Davi", "18/03/2026 09:00:00", 28));

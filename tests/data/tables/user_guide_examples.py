@@ -87,11 +87,20 @@ else:
             a, len(done), off, given, sum(held))
         if line != want:
             fail("pandas", "%r, devia ser %r" % (line, want))
-    listed = "\n".join(out[3:])
-    for s in sessoes:
-        shown = s["participant"] in listed
-        if shown != (s["reached_end"] == "0" or s["recovered"] == "1"):
-            fail("pandas", "%s %s na lista:\n%s" % (s["participant"], "" if shown else "não", listed))
+    # The two lists, each with its header line: the sessions that did not reach their end, then
+    # those whose setup page differed from their configuration file.
+    lists = "\n".join(out[3:-1])
+    second = re.search(r"^\s+participant\s+config_file$", lists, re.M)
+    if not second:
+        fail("pandas", "sem a lista das configurações mudadas:\n" + lists)
+    for listed, belongs in ((lists[:second.start()], lambda s: s["reached_end"] == "0" or s["recovered"] == "1"),
+                            (lists[second.start():], lambda s: s["config_edited"] == "1")):
+        for s in sessoes:
+            shown = re.search(r"\b%s\b" % s["participant"], listed) is not None
+            if shown != belongs(s):
+                fail("pandas", "%s %s na lista:\n%s" % (s["participant"], "" if shown else "não", listed))
+    if not any(s["config_edited"] == "1" for s in sessoes):
+        fail("estudo", "nenhuma sessão do estudo do teste mudou a configuração")
     if out[-1] != "program_version '1.0'":
         fail("pandas", out[-1])
     print("pandas: ok")
