@@ -17,7 +17,41 @@ Bytes bareName(const Bytes& path) {
 
 } // namespace
 
+namespace {
+
+// The setup page's ten configuration fields, in the order of the file's lines.
+std::array<const TControl*, 10> configurationFields(const TForm1& f) {
+    return {f.humanfile,    f.humanperc,  f.psicafile, f.psicaperc, f.behaviorfile,
+            f.behaviorperc, f.instrufile, f.tfb1,      f.tfb2,      f.tfb3};
+}
+
+} // namespace
+
+void TForm1::noteConfigurationFile() {
+    // The fields as loading the store gives them: a file name joined to the program folder.
+    const MemoLines& lines = configmemo->Lines;
+    HeldConfiguration held{configfile->Caption, {}};
+    for (std::size_t k = 0; k < held.values.size(); ++k) {
+        const bool isFile = k % 2 == 0 && k < 7;
+        held.values[k] =
+            isFile ? pathText(pastaprog + pathFromText(lines.get(static_cast<long long>(k))))
+                   : lines.get(static_cast<long long>(k));
+    }
+    configurationHeld_ = std::move(held);
+}
+
+std::optional<bool> TForm1::configurationEdited() const {
+    if (!configurationHeld_ || configurationHeld_->file != configfile->Caption) return std::nullopt;
+    const auto fields = configurationFields(*this);
+    for (std::size_t k = 0; k < fields.size(); ++k)
+        if (fields[k]->Caption != configurationHeld_->values[k]) return true;
+    return false;
+}
+
 void TForm1::loadConfiguration() {
+    // Noted first: a step below that fails leaves the fields after it as they were, and so
+    // unlike the file.
+    noteConfigurationFile();
     const MemoLines& lines = configmemo->Lines;
     setPath(*humanfile, pastaprog + pathFromText(lines.get(0)));
     humanperc->Caption = lines.get(1);
@@ -61,6 +95,7 @@ void TForm1::Button3Click() {
 void TForm1::Button2Click() {
     storeConfiguration();
     configmemo->Lines.saveToFile(pathOf(*configfile));
+    noteConfigurationFile();
 }
 
 void TForm1::Button1Click() {
@@ -69,6 +104,7 @@ void TForm1::Button1Click() {
     if (!chosen) return;
     configmemo->Lines.saveToFile(*chosen);
     setPath(*configfile, *chosen);
+    noteConfigurationFile();
 }
 
 } // namespace orv

@@ -106,6 +106,7 @@ void TForm1::appendHeader() {
     t.prefeedbackDs = wholeOf(h.preFeedback);
     t.feedbackDs = wholeOf(h.feedback);
     t.blackoutDs = wholeOf(h.postFeedback);
+    if (const std::optional<bool> edited = configurationEdited()) t.configEdited = *edited ? 1 : 0;
     trials_->begin(t);
 
     appendRecord(recordline::header(h));

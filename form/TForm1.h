@@ -6,9 +6,11 @@
 #include "platform/core/Timer.h"
 #include "session/Phase.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -213,8 +215,19 @@ private:
     // Configuration
     void loadConfiguration();
     void storeConfiguration();
+    // What the configuration file held when it was last loaded or saved, as the setup page's
+    // fields show it; and whether the fields differ from it now (unknown when the file the page
+    // names was never read or written whole).
+    void noteConfigurationFile();
+    std::optional<bool> configurationEdited() const;
     void openEditorFile(TControl* pathField, TMemo* editor);
     void saveEditorAs(TControl* pathField, TMemo* editor);
+
+    struct HeldConfiguration {
+        Bytes file;                   // the configuration file's field
+        std::array<Bytes, 10> values; // the fields it gives, in the order of its lines
+    };
+    std::optional<HeldConfiguration> configurationHeld_;
 
     Services services_;
     bool terminated_ = false;

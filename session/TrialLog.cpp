@@ -65,7 +65,7 @@ constexpr std::array<std::string_view, 4> kPressCodes = {"SIM", "NAO", "CORRIGIR
 int fieldCount(char kind) {
     switch (kind) {
     case 'S':
-        return 17;
+        return 18;
     case 'R':
         return 1;
     case 'C':
@@ -123,15 +123,15 @@ std::string TrialLog::takeJournalLines() {
 }
 
 void TrialLog::begin(const TrialSession& s) {
-    record(
-        {'S',
-         0,
-         // The start with its offset, as the journals of earlier versions have it.
-         {s.sessionId, s.participant, s.age, s.course, s.researcher,
-          withUtcOffset(s.start, s.startUtcOffsetMin), s.programVersion, s.itemFile[0],
-          s.itemFile[1], s.itemFile[2], wholeText(s.programmedPct[0]),
-          wholeText(s.programmedPct[1]), wholeText(s.programmedPct[2]), wholeText(s.prefeedbackDs),
-          wholeText(s.feedbackDs), wholeText(s.blackoutDs), s.computer}});
+    record({'S',
+            0,
+            // The start with its offset, as the journals of earlier versions have it.
+            {s.sessionId, s.participant, s.age, s.course, s.researcher,
+             withUtcOffset(s.start, s.startUtcOffsetMin), s.programVersion, s.itemFile[0],
+             s.itemFile[1], s.itemFile[2], wholeText(s.programmedPct[0]),
+             wholeText(s.programmedPct[1]), wholeText(s.programmedPct[2]),
+             wholeText(s.prefeedbackDs), wholeText(s.feedbackDs), wholeText(s.blackoutDs),
+             s.computer, wholeText(s.configEdited)}});
 }
 
 void TrialLog::ratingsShown(bool final) {
@@ -223,9 +223,12 @@ void TrialLog::stamp(const Change& c, std::int64_t at) {
 }
 
 bool TrialLog::apply(const Event& e) {
-    // A session's first line of an earlier version has no computer's name.
-    const bool withoutComputer = e.kind == 'S' && e.fields.size() == 16;
-    if (fieldCount(e.kind) != static_cast<int>(e.fields.size()) && !withoutComputer) return false;
+    // A session's first line of an earlier version has no computer's name, or no word on the
+    // configuration.
+    const bool older = e.kind == 'S' && (e.fields.size() == 16 || e.fields.size() == 17);
+    const bool withoutComputer = older && e.fields.size() == 16;
+    const bool withoutConfiguration = older;
+    if (fieldCount(e.kind) != static_cast<int>(e.fields.size()) && !older) return false;
     const auto& f = e.fields;
     if (e.kind == 'S') {
         TrialSession s;
@@ -244,6 +247,10 @@ bool TrialLog::apply(const Event& e) {
             !csv::readWhole(f[15], s.blackoutDs))
             return false;
         if (!withoutComputer) s.computer = f[16];
+        if (!withoutConfiguration &&
+            (!csv::readWhole(f[17], s.configEdited) ||
+             (s.configEdited && *s.configEdited != 0 && *s.configEdited != 1)))
+            return false;
         table_ = TrialTable{std::move(s), {}};
         times_.clear();
         ratingsShown_ = {};

@@ -378,6 +378,24 @@ const std::vector<Column>& columns() {
          "O mesmo tempo medido pelo programa, da pintura que mostra a página ao fim do último "
          "escurecimento até o clique em CONFIRMAR.",
          true, ORV_WHOLE(s.after.ms)},
+        {"config_edited", "1/0",
+         "1 quando os arquivos de itens, as % acerto, o arquivo de instruções ou os tempos da "
+         "página de preparação, ao \"Começar\", diferiam do que o arquivo de configuração "
+         "(config_file em sessoes.csv, a linha \"Configuração:\" do registro) tinha quando o "
+         "programa o leu ou salvou pela última vez: a sessão não correu como o arquivo diz. 0 "
+         "quando eram iguais. Vazio quando não se sabe: o programa não conseguiu ler esse "
+         "arquivo inteiro, ou a sessão veio de um registro sem tabela (o registro só dá os "
+         "valores usados).",
+         true, ColumnKind::Number,
+         [](std::string& out, const TrialSession& s, const TrialItem&) {
+             csv::appendWhole(out, s.configEdited);
+         },
+         [](TrialSession& s, TrialItem&, std::string_view f) {
+             Whole w;
+             if (!csv::readWhole(f, w) || (w && *w != 0 && *w != 1)) return false;
+             s.configEdited = w;
+             return true;
+         }},
     };
     return list;
 }

@@ -71,6 +71,11 @@ struct TrialSession {
     std::array<std::string, 3> itemFile;         // each block's item file, as the header names it
     std::array<Whole, 3> programmedPct;          // each block's "% acerto"
     Whole prefeedbackDs, feedbackDs, blackoutDs; // the three programmed times
+    // 1 when the item files, rates, instructions file or times of the setup page differed at
+    // "Começar" from what the configuration file named in the record held when the program last
+    // read or wrote it, 0 when they were the same; unknown when the program never read or wrote
+    // that file whole, and for a record without its table.
+    Whole configEdited;
     Ratings before, after;
     bool operator==(const TrialSession&) const = default;
 };

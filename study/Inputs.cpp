@@ -218,6 +218,7 @@ TrialSession comparable(const TrialTable& record, const TrialTable& table, bool&
     a.after.ms = b.after.ms;
     a.recovered = b.recovered;
     a.computer = b.computer;
+    a.configEdited = b.configEdited;
     // The table's start is the program's own reading of its clock, with its offset; the record's
     // is a date stamp read in an order that may have been guessed.
     if (!b.start.empty()) a.start = b.start;

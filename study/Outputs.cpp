@@ -168,8 +168,13 @@ const std::vector<Column>& sessionColumns() {
                "medidos em ms; 0 quando foi lida só do registro (registros antigos, de outros "
                "computadores), sem ms.",
                [](auto& x) { return Whole(x.s.measured ? 1 : 0); });
-        text("config_file", "Arquivo de configuração, como o cabeçalho do registro o nomeia.",
+        text("config_file",
+             "Arquivo de configuração, como o cabeçalho do registro o nomeia. A sessão usou os "
+             "arquivos, % acerto e tempos das colunas seguintes, que a página de preparação "
+             "pode ter mudado: config_edited diz se diferiam do arquivo.",
              [](auto& x) { return x.s.configFile; });
+        number("config_edited", "1/0", "Como em itens.csv.",
+               [](auto& x) { return x.s.table.session.configEdited; });
         text("instructions_file", "Arquivo de instruções, como o cabeçalho do registro o nomeia.",
              [](auto& x) { return x.s.instructionsFile; });
         number("prefeedback_programmed_ds", "ds", "Como em itens.csv.",
@@ -192,6 +197,17 @@ const std::vector<Column>& sessionColumns() {
             number(kept("correto_" + k), "contagem",
                    kept("Feedbacks CORRETO dados no bloco " + label + "."),
                    [a](auto& x) { return Whole(x.sum.blocks[a].correto); });
+            number(kept("scheduled_correto_" + k), "contagem",
+                   kept("CORRETO que o esquema do bloco " + label +
+                        " tinha: itens × % acerto ÷ 100, arredondado para baixo (nunca menos "
+                        "de 0 nem mais que os itens), a conta que o programa faz antes do "
+                        "bloco. Por ser arredondado, difere de % acerto em poucos itens (2 "
+                        "itens a 80% dão 1 CORRETO). Igual a correto_" +
+                        k +
+                        " quando o bloco seguiu o seu esquema. Só num bloco completo com % "
+                        "acerto inteiro: vazio nos outros (num bloco interrompido não se sabe "
+                        "quantos itens o arquivo tinha)."),
+                   [a](auto& x) { return x.sum.blocks[a].scheduledCorreto; });
             number(kept("feedbacks_" + k), "contagem",
                    kept("Itens do bloco " + label + " que chegaram ao feedback."),
                    [a](auto& x) { return Whole(x.sum.blocks[a].feedbacks); });
@@ -276,6 +292,12 @@ const std::vector<ColumnNote>& ratingNotes() {
          K::Number},
         {"duration_ms", "ms", "O mesmo, medido pelo programa; vazio quando não foi medido.",
          K::Number},
+        {"programmed_pct_correct_humanismo", "%",
+         "% acerto programado do bloco Humanismo na sessão da avaliação (o mesmo nas seis "
+         "linhas dela): para comparar só sessões de uma mesma programação.",
+         K::Number},
+        {"programmed_pct_correct_behaviorismo", "%", "O mesmo, do bloco Behaviorismo.", K::Number},
+        {"programmed_pct_correct_psicanalise", "%", "O mesmo, do bloco Psicanálise.", K::Number},
     };
     return notes;
 }
@@ -305,8 +327,11 @@ void ratingValue(std::string& out, std::size_t column, const RatingRow& r) {
     case 6:
         whole(out, g.ds);
         break;
-    default:
+    case 7:
         whole(out, g.ms);
+        break;
+    default: // the three rates, in the order of the blocks
+        whole(out, t.programmedPct[column - 8]);
         break;
     }
 }

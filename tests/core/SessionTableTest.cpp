@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace orv::test {
 namespace {
@@ -120,6 +121,7 @@ TrialSession expectedSession(const Session& s) {
     e.prefeedbackDs = 10;
     e.feedbackDs = 30;
     e.blackoutDs = 10;
+    e.configEdited = 0; // the setup page as configpadrao.txt filled it
     e.before = {{70, 45, 20}, 34, 3456};
     return e;
 }
@@ -314,6 +316,112 @@ TEST(SessionTable, ATableThatCannotBeWrittenAtCloseFollowsAtTheNextStart) {
         NextStart third(s->dir);
         EXPECT_TRUE(third.fakes.dialogs.infos.empty());
         EXPECT_EQ(registro(*s).size(), 2u);
+    }
+}
+
+// Whether the session ran as its configuration file says: the setup page at "Começar" against
+// what the file named there held when the program last read or wrote it.
+TEST(SessionTable, SaysWhetherTheSetupPageDifferedFromTheConfigurationFile) {
+    Materials timesOnly; // a file whose times the page never gets: its instructions are missing
+    timesOnly.config = crlf({"humanismo.txt", "50", "psicanalise.txt", "50", "behaviorismo.txt",
+                             "50", "instrucoes.txt", "12", "31", "9"});
+    timesOnly.instrucoes = std::nullopt;
+    Materials noConfiguration;
+    noConfiguration.config = std::nullopt;
+    struct Case {
+        const char* what;
+        Materials materials;
+        std::function<void(Session&)> setup;
+        Whole edited;
+    };
+    const auto rate = [](Session& s) { s.form->humanperc->Caption = "80"; };
+    const Case cases[] = {
+        {"the page as configpadrao.txt filled it", {}, [](Session&) {}, 0},
+        {"a rate typed", {}, rate, 1},
+        {"a time typed", {}, [](Session& s) { s.form->tfb2->Caption = "25"; }, 1},
+        {"another item file chosen",
+         {},
+         [](Session& s) {
+             s.dialogs.answers = {s.dir.folder() + "behaviorismo.txt"};
+             s.run(&TForm1::Button4Click);
+         },
+         1},
+        {"a rate typed, then saved",
+         {},
+         [&](Session& s) {
+             rate(s);
+             s.run(&TForm1::Button2Click);
+         },
+         0},
+        // The store holds the page's values then, but the file does not.
+        {"a rate typed, saving as another file cancelled",
+         {},
+         [&](Session& s) {
+             rate(s);
+             s.dialogs.answers = {std::nullopt};
+             s.run(&TForm1::Button1Click);
+         },
+         1},
+        {"a rate typed, saved as another file",
+         {},
+         [&](Session& s) {
+             rate(s);
+             s.dialogs.answers = {s.dir.folder() + "outra.txt"};
+             s.run(&TForm1::Button1Click);
+         },
+         0},
+        // The file keeps a bare name, which names the file of the program's folder.
+        {"an item file of another folder, saved",
+         {},
+         [](Session& s) {
+             fs::create_directories(s.dir.path() / "outra");
+             fs::copy_file(s.dir.path() / "humanismo.txt", s.dir.at({"outra", "humanismo.txt"}));
+             s.dialogs.answers = {s.dir.file({"outra", "humanismo.txt"})};
+             s.run(&TForm1::Button4Click);
+             s.run(&TForm1::Button2Click);
+         },
+         1},
+        {"another configuration opened",
+         {},
+         [](Session& s) {
+             s.dir.write("c2.txt",
+                         crlf({"humanismo.txt", "80", "psicanalise.txt", "20", "behaviorismo.txt",
+                               "50", "instrucoes.txt", "10", "30", "10"}));
+             s.dialogs.answers = {s.dir.folder() + "c2.txt"};
+             s.run(&TForm1::Button3Click);
+         },
+         0},
+        // The page keeps the values of configpadrao.txt and names the file it could not read.
+        {"a configuration that cannot be opened",
+         {},
+         [](Session& s) {
+             s.dialogs.answers = {s.dir.folder() + "nada.txt"};
+             s.run(&TForm1::Button3Click);
+         },
+         std::nullopt},
+        {"the times of a file whose loading stopped before them", timesOnly, [](Session&) {}, 1},
+        // The first block's file chosen by hand, for a session to run.
+        {"no configuration file at start", noConfiguration,
+         [](Session& s) {
+             s.dialogs.answers = {s.dir.folder() + "humanismo.txt"};
+             s.run(&TForm1::Button4Click);
+         },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s(c.materials);
+        s.create();
+        c.setup(s);
+        TForm1& f = *s.form;
+        f.partnome->Caption = "Ana";
+        s.run(&TForm1::BitBtn2Click);
+        s.run(&TForm1::Button13Click);
+        s.timers->advance(1000);
+        s.run(&TForm1::Button14Click);
+        ASSERT_TRUE(f.closeRequest());
+        ASSERT_FALSE(f.savedTablePath().empty());
+        EXPECT_EQ(readTable(toNative(f.savedTablePath())).session.configEdited, c.edited);
     }
 }
 

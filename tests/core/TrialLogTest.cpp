@@ -36,6 +36,7 @@ TrialSession fields() {
     s.startUtcOffsetMin = -180;
     s.programVersion = "1.0";
     s.computer = "LAB-02; sala 3";
+    s.configEdited = 1;
     s.itemFile = {"h.txt", "b.txt", "p.txt"};
     s.programmedPct = {50, std::nullopt, 75};
     s.prefeedbackDs = 10;
@@ -168,22 +169,53 @@ TEST(TrialLog, TheJournalGivesTheSameTable) {
     EXPECT_EQ(log.table().session.computer, "LAB-02; sala 3");
 }
 
-// A journal left by an earlier version, whose session line has no computer's name, still gives
-// its table, with the name unknown.
+// A journal left by an earlier version, whose session line has no word on the configuration,
+// or neither that nor the computer's name, still gives its table, with what it lacks unknown.
 TEST(TrialLog, AnEarlierVersionsJournalGivesItsTableWithoutTheComputer) {
     FakeClock clock;
     TrialLog log(clock);
     runSession(log, clock);
-    std::string lines = log.takeJournalLines();
-    const std::size_t end = lines.find('\n');
-    const std::size_t lastField = lines.rfind(';', end);
-    ASSERT_EQ(lines.substr(lastField + 1, end - lastField - 1), "LAB-02%3B sala 3");
-    lines.erase(lastField, end - lastField);
-    const auto table = TrialLog::fromJournal(lines);
-    ASSERT_TRUE(table);
-    TrialTable expected = log.table();
-    expected.session.computer.clear();
-    EXPECT_EQ(*table, expected);
+    const std::string journal = log.takeJournalLines();
+    const std::size_t end = journal.find('\n');
+    const std::size_t configField = journal.rfind(';', end);
+    const std::size_t computerField = journal.rfind(';', configField - 1);
+    ASSERT_EQ(journal.substr(configField + 1, end - configField - 1), "1");
+    ASSERT_EQ(journal.substr(computerField + 1, configField - computerField - 1),
+              "LAB-02%3B sala 3");
+    for (const bool withComputer : {true, false}) {
+        SCOPED_TRACE(withComputer);
+        std::string lines = journal;
+        const std::size_t from = withComputer ? configField : computerField;
+        lines.erase(from, end - from);
+        const auto table = TrialLog::fromJournal(lines);
+        ASSERT_TRUE(table);
+        TrialTable expected = log.table();
+        expected.session.configEdited.reset();
+        if (!withComputer) expected.session.computer.clear();
+        EXPECT_EQ(*table, expected);
+    }
+}
+
+// A session line whose word on the configuration is neither 1, 0 nor empty is no session line.
+TEST(TrialLog, AConfigurationFlagOtherThanOneOrZeroIsRefused) {
+    FakeClock clock;
+    TrialLog log(clock);
+    runSession(log, clock);
+    const std::string journal = log.takeJournalLines();
+    const std::size_t end = journal.find('\n');
+    for (const char* flag : {"", "0", "1", "2", "-1", "x"}) {
+        SCOPED_TRACE(flag);
+        std::string lines = journal;
+        lines.replace(end - 1, 1, flag);
+        const auto table = TrialLog::fromJournal(lines);
+        const std::string f = flag;
+        if (f.empty() || f == "0" || f == "1") {
+            ASSERT_TRUE(table);
+            EXPECT_EQ(table->session.configEdited, f.empty() ? Whole() : Whole(f == "1" ? 1 : 0));
+        } else {
+            EXPECT_FALSE(table);
+        }
+    }
 }
 
 // On a display each step counts from the paint that shows it, not from the handler that made

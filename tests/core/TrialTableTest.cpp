@@ -95,10 +95,10 @@ TEST(TrialTable, WritesBomHeaderAndRowsWithCrLf) {
         "feedback_programmed_ds;feedback_ms;blackout_programmed_ds;blackout_ms;"
         "rating_before_humanismo;rating_before_behaviorismo;rating_before_psicanalise;"
         "rating_before_ds;rating_before_ms;rating_after_humanismo;rating_after_behaviorismo;"
-        "rating_after_psicanalise;rating_after_ds;rating_after_ms\r\n";
+        "rating_after_psicanalise;rating_after_ds;rating_after_ms;config_edited\r\n";
     const std::string row =
         "s1;Ana7.txt;Ana;;;;;;1.0;;0;0;1;1;humanismo;Humanismo;;50;1;Frase;NAO;NAO;;;"
-        "7;;;;;;7;;ERRADO;0;;;;;;;;;;;;;;;;;\r\n";
+        "7;;;;;;7;;ERRADO;0;;;;;;;;;;;;;;;;;;\r\n";
     EXPECT_EQ(bytes, "\xEF\xBB\xBF" + header + row);
 }
 

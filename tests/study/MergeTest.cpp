@@ -40,7 +40,8 @@ struct StudyFolder {
     StudyFolder() {
         fs::create_directories(registro / "cópias");
         put("Ana417.txt", ana);
-        put("Ana417.csv", tableFor(ana, "Ana417.txt", "s-ana"));
+        // Its rates typed on the setup page, unlike its configuration file.
+        put("Ana417.csv", tableFor(ana, "Ana417.txt", "s-ana", -180, 1));
         // Killed during block 2: recovered from its journal, no end line.
         put("Bruno12.txt", exampleRecord("Bruno", "18/03/2026 14:05:09", 38));
         put("João da Silva3.txt", exampleRecord("João da Silva", "19/03/2026 08:00:00"));
@@ -211,9 +212,11 @@ TEST(Merge, SessionsTableSumsUpEachBlock) {
         {"start_status", "lida"},
         {"measured", "1"},
         {"config_file", "C:\\Experimento\\configpadrao.txt"},
+        {"config_edited", "1"},
         {"computer", "LAB-01"},
         {"items_humanismo", "2"},
         {"correto_humanismo", "1"},
+        {"scheduled_correto_humanismo", "1"}, // 2 items at 50%
         {"feedbacks_humanismo", "2"},
         {"sim_humanismo", "1"},
         // First answers 59 and 49 ds: the median of two is their mean.
@@ -233,7 +236,10 @@ TEST(Merge, SessionsTableSumsUpEachBlock) {
         EXPECT_EQ(ana.at(column), value) << column;
     const auto& bruno = rows[3];
     EXPECT_EQ(bruno.at("measured"), "0");
-    EXPECT_EQ(bruno.at("computer"), ""); // a record alone does not say
+    EXPECT_EQ(bruno.at("computer"), "");      // a record alone does not say
+    EXPECT_EQ(bruno.at("config_edited"), ""); // nor whether its setup differed from the file
+    EXPECT_EQ(bruno.at("scheduled_correto_behaviorismo"), ""); // killed in the block
+    EXPECT_EQ(rows[0].at("config_edited"), "0");               // Carla's table
     EXPECT_EQ(bruno.at("table_file"), "");
     EXPECT_EQ(bruno.at("items_psicanalise"), "0");
     EXPECT_EQ(bruno.at("median_first_answer_ds_psicanalise"), "");
@@ -250,6 +256,10 @@ TEST(Merge, SessionsTableSumsUpEachBlock) {
     EXPECT_EQ(first.at("value"), "70");
     EXPECT_EQ(first.at("duration_ds"), "376");
     EXPECT_EQ(first.at("duration_ms"), "37642");
+    for (const char* rate :
+         {"programmed_pct_correct_humanismo", "programmed_pct_correct_behaviorismo",
+          "programmed_pct_correct_psicanalise"})
+        EXPECT_EQ(first.at(rate), "50") << rate;
 }
 
 // A session closed in block 1 has no rows of blocks 2 and 3, but its record's header names their
@@ -569,7 +579,9 @@ TEST(Merge, PythonReadsTheTablesAndTheWorkbook) {
                        "sessoes.csv 5 " +
                        std::to_string(study::sessionColumnNotes().size()) +
                        "\n"
-                       "avaliacoes.csv 24 8\n"
+                       "avaliacoes.csv 24 " +
+                       std::to_string(study::ratingColumnNotes().size()) +
+                       "\n"
                        "sheets itens sessoes avaliacoes\n"
                        "itens rows 24\n"
                        "first participant Carla\n"

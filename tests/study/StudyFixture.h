@@ -46,14 +46,16 @@ inline std::string closedRecord(const std::string& participant, const std::strin
 }
 
 // The trial table the program would write beside a record: the record's rows, an id, and
-// measured times.
+// measured times; configEdited: whether the setup page differed from the configuration file.
 inline std::string tableFor(const std::string& record, const std::string& fileName,
-                            const std::string& id, int utcOffsetMin = -180) {
+                            const std::string& id, int utcOffsetMin = -180,
+                            Whole configEdited = 0) {
     RecordRead r = readRecord(record, fileName, {DateOrder::Dmy, true});
     TrialTable t = r.table;
     t.session.sessionId = id;
     t.session.startUtcOffsetMin = utcOffsetMin;
     t.session.computer = "LAB-01";
+    t.session.configEdited = configEdited;
     t.session.before.ms = *t.session.before.ds * 100 + 42;
     if (t.session.after.ds) t.session.after.ms = *t.session.after.ds * 100 + 17;
     std::int64_t k = 0;
