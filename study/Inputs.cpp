@@ -314,6 +314,32 @@ std::string stemKey(const std::string& path) {
     return (p.parent_path() / p.stem()).string();
 }
 
+// Where a session was read: its record, or its table when it has no record.
+const std::string& whereOf(const Session& s) {
+    return s.recordPath.empty() ? s.tablePath : s.recordPath;
+}
+
+// Which of two copies of one session to keep: the one with the end line, then the one with
+// more items, then the one with the program's table (the ms). Copies alike in all three are
+// told apart by their bytes alone, so that neither the name nor the order found decides.
+struct CopyChoice {
+    bool secondWins = false;
+    std::string why;
+};
+CopyChoice moreComplete(const Session& a, const Session& b) {
+    const TrialSession &x = a.table.session, &y = b.table.session;
+    if (x.complete != y.complete) return {y.complete, "tem a linha final (FIM DA SESSÃO)"};
+    const std::size_t na = a.table.items.size(), nb = b.table.items.size();
+    if (na != nb)
+        return {nb > na, "tem mais itens (" + std::to_string(std::max(na, nb)) + " contra " +
+                             std::to_string(std::min(na, nb)) + ")"};
+    if (a.measured != b.measured) return {b.measured, "tem a tabela de itens com os tempos em ms"};
+    const auto content = [](const Session& s) {
+        return std::tie(s.recordHash, s.table.session.sessionId);
+    };
+    return {content(b) < content(a), "as cópias são igualmente completas"};
+}
+
 } // namespace
 
 std::vector<Session> readStudy(const std::vector<std::string>& files, const ReadOptions& options,
@@ -453,8 +479,8 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
         }
     }
 
-    // Each session once: by id, and by the bytes of its record. A copy with the program's
-    // measurements wins over one without.
+    // Each session once: by id, and by the bytes of its record. Of two copies the more complete
+    // is kept, whatever their names and the order they were found in.
     std::vector<Session> kept;
     std::unordered_map<std::string, std::size_t> byId, byHash;
     for (Session& s : sessions) {
@@ -469,7 +495,6 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
                 how = "mesmos bytes de registro";
             }
         }
-        const std::string where = s.recordPath.empty() ? s.tablePath : s.recordPath;
         if (!same) {
             byId.emplace(s.table.session.sessionId, kept.size());
             if (!s.recordHash.empty()) byHash.emplace(s.recordHash, kept.size());
@@ -477,19 +502,18 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
             continue;
         }
         Session& first = kept[*same];
-        const std::string firstWhere =
-            first.recordPath.empty() ? first.tablePath : first.recordPath;
-        if (s.measured && !first.measured) {
-            log.merged(firstWhere, "a mesma sessão que " + displayText(where) + " (" + how +
-                                       "), que tem os tempos em ms: mesclada uma vez, de lá");
-            byId.emplace(s.table.session.sessionId, *same);
-            if (!s.recordHash.empty()) byHash.emplace(s.recordHash, *same);
+        byId.emplace(s.table.session.sessionId, *same);
+        if (!s.recordHash.empty()) byHash.emplace(s.recordHash, *same);
+        const CopyChoice choice = moreComplete(first, s);
+        Session& winner = choice.secondWins ? s : first;
+        const Session& loser = choice.secondWins ? first : s;
+        log.merged(whereOf(loser), "a mesma sessão que " + displayText(whereOf(winner)) + " (" +
+                                       how + "): mantida a cópia " +
+                                       displayText(fs::path(whereOf(winner)).filename().string()) +
+                                       ": " + choice.why);
+        if (choice.secondWins) {
             if (s.recordHash.empty()) s.recordHash = first.recordHash;
             first = std::move(s);
-        } else {
-            log.merged(where, "a mesma sessão que " + displayText(firstWhere) + " (" + how +
-                                  "): mesclada uma vez");
-            if (!s.recordHash.empty()) byHash.emplace(s.recordHash, *same);
         }
     }
 

@@ -376,6 +376,87 @@ TEST(Merge, ATableThatHoldsAllItsRecordHoldsIsKept) {
     }
 }
 
+// Copies of one session (a stub recovered from the journal beside the record saved at close, a
+// record copied into another folder): the most complete one is kept, whichever name sorts first
+// and whichever was found first, and the log says which and why.
+TEST(Merge, OfTheCopiesOfASessionTheMostCompleteIsKept) {
+    const std::string start = "17/03/2026 10:32:47";
+    const std::string whole = exampleRecord("Ana", start);
+    const std::string stub = exampleRecord("Ana", start, 31);   // 2 items, no end line
+    const std::string longer = exampleRecord("Ana", start, 42); // 4 items, no end line
+    const std::string closed = closedRecord("Ana", start, 31);  // 2 items and the end line
+    struct Copy {
+        std::string name; // without extension
+        std::string record;
+        bool table; // with its trial table, id "s-ana"
+    };
+    const struct {
+        const char* name;
+        std::vector<Copy> copies;
+        const char* kept;  // record_file of the row kept
+        std::size_t items; // its items
+        const char* why;   // the reason in the DUPLICADO line
+    } cases[] = {
+        {"a recovered stub that sorts first",
+         {{"Ana233", stub, true}, {"Ana444", whole, true}},
+         "Ana444.txt",
+         6,
+         "mantida a cópia Ana444.txt: tem a linha final"},
+        {"a recovered stub that sorts last",
+         {{"Ana233", whole, true}, {"Ana444", stub, true}},
+         "Ana233.txt",
+         6,
+         "mantida a cópia Ana233.txt: tem a linha final"},
+        {"the end line weighs more than items",
+         {{"Ana1", longer, true}, {"Ana2", closed, true}},
+         "Ana2.txt",
+         2,
+         "mantida a cópia Ana2.txt: tem a linha final"},
+        {"without end lines, more items",
+         {{"Ana1", longer, true}, {"Ana2", stub, true}},
+         "Ana1.txt",
+         4,
+         "mantida a cópia Ana1.txt: tem mais itens (4 contra 2)"},
+        {"without end lines, more items found last",
+         {{"Ana1", stub, true}, {"Ana2", longer, true}},
+         "Ana2.txt",
+         4,
+         "mantida a cópia Ana2.txt: tem mais itens (4 contra 2)"},
+        {"the same bytes, the copy with the table found last",
+         {{"Ana1", whole, false}, {"Ana2", whole, true}},
+         "Ana2.txt",
+         6,
+         "mantida a cópia Ana2.txt: tem a tabela de itens com os tempos em ms"},
+        {"the same bytes, the copy with the table found first",
+         {{"Ana1", whole, true}, {"Ana2", whole, false}},
+         "Ana1.txt",
+         6,
+         "mantida a cópia Ana1.txt: tem a tabela de itens com os tempos em ms"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const Copy& copy : c.copies) {
+            dir.write(copy.name + ".txt", copy.record);
+            if (copy.table)
+                dir.write(copy.name + ".csv", tableFor(copy.record, copy.name + ".txt", "s-ana"));
+        }
+        const fs::path out = dir.path() / "out";
+        const DadosRun run = runDados({dir.path().string(), "-o", out.string()}, dir.folder());
+        ASSERT_EQ(run.code, 0) << run.err;
+        const auto rows = csvRecords(TempDir::readPath(out / "sessoes.csv"));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].at("record_file"), c.kept);
+        EXPECT_EQ(rows[0].at("items_total"), std::to_string(c.items));
+        const std::string log = TempDir::readPath(out / "log.txt");
+        const auto at = log.find("DUPLICADO ");
+        ASSERT_NE(at, std::string::npos) << log;
+        const std::string line = log.substr(at, log.find("\r\n", at) - at);
+        EXPECT_TRUE(has(line, c.why)) << line;
+        EXPECT_FALSE(has(line, std::string(c.kept) + ": a mesma")) << line;
+    }
+}
+
 TEST(Merge, ReadsDatesInTheLocalesOrderOrTheChosenOneAndTellsAmbiguity) {
     TempDir dir;
     dir.write("Ana1.txt", exampleRecord("Ana", "03/04/2026 10:32:47"));
