@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -340,6 +341,115 @@ CopyChoice moreComplete(const Session& a, const Session& b) {
     return {content(b) < content(a), "as cópias são igualmente completas"};
 }
 
+// A record's start stamp as the merge weighs it against the study's other records.
+struct StartStamp {
+    std::array<std::string, 3> startIn; // by DateOrder
+    std::string shape;                  // RecordRead::stampShape
+    std::string text;                   // the date as written, quoted
+    bool amPm = false;
+    bool fromRecord = false; // false: a table without its record
+    std::string folder;
+};
+
+std::string orderName(std::size_t o) {
+    return std::string(dateOrderText(static_cast<DateOrder>(o)));
+}
+
+// The readings other than the one taken, for a log line.
+std::string otherReadings(const StartStamp& st, std::size_t taken) {
+    std::string out;
+    for (std::size_t o = 0; o < 3; ++o) {
+        if (o == taken || st.startIn[o].empty() || st.startIn[o] == st.startIn[taken]) continue;
+        out += (out.empty() ? "" : "; ") + orderName(o) + " a leria como " +
+               st.startIn[o].substr(0, 10);
+    }
+    return out;
+}
+
+// The start of a record whose date the orders read as different days. The record's own date
+// and its own trial table settle it where they can (the reader and readStudy took those); what
+// is left is decided by the other records of its folder whose stamps are written the same way
+// (the same separators, year and clock: one computer's settings), where those whose date is
+// certain all agree on one order. Otherwise the order chosen with --ordem-data; otherwise it
+// stays ambiguous and is told, read in the likelier order.
+void settleDates(std::vector<Session>& sessions, const std::vector<StartStamp>& stamps,
+                 const ReadOptions& options, Log& log) {
+    struct Evidence {
+        std::set<std::size_t> orders;
+        std::size_t records = 0;
+    };
+    std::map<std::string, Evidence> byGroup;
+    auto groupOf = [](const StartStamp& st) { return st.folder + '\n' + st.shape; };
+    for (std::size_t k = 0; k < sessions.size(); ++k) {
+        const StartStamp& st = stamps[k];
+        const Session& s = sessions[k];
+        if (!st.fromRecord || s.date != StartStatus::Read || s.table.session.start.size() < 10)
+            continue;
+        // The orders that give the day the session started (its table's, or its one reading).
+        std::set<std::size_t> orders;
+        for (std::size_t o = 0; o < 3; ++o)
+            if (st.startIn[o].size() >= 10 &&
+                st.startIn[o].compare(0, 10, s.table.session.start, 0, 10) == 0)
+                orders.insert(o);
+        if (orders.size() != 1) continue;
+        Evidence& e = byGroup[groupOf(st)];
+        e.orders.insert(*orders.begin());
+        ++e.records;
+    }
+    const auto asked = static_cast<std::size_t>(options.dateOrder);
+    for (std::size_t k = 0; k < sessions.size(); ++k) {
+        Session& s = sessions[k];
+        const StartStamp& st = stamps[k];
+        if (s.date != StartStatus::Ambiguous || !st.fromRecord) continue;
+        TrialSession& t = s.table.session;
+        const auto found = byGroup.find(groupOf(st));
+        const Evidence none;
+        const Evidence& e = found == byGroup.end() ? none : found->second;
+        if (e.orders.size() == 1 && !st.startIn[*e.orders.begin()].empty()) {
+            const std::size_t o = *e.orders.begin();
+            t.start = st.startIn[o];
+            s.date = StartStatus::Deduced;
+            log.read(s.recordPath,
+                     "data de início " + st.text + " lida na ordem " + orderName(o) + ", como " +
+                         t.start.substr(0, 10) + ": a de " + std::to_string(e.records) +
+                         (e.records == 1 ? " registro" : " registros") +
+                         " desta pasta com data e hora escritas do mesmo modo e data certa (" +
+                         otherReadings(st, o) + ")");
+            continue;
+        }
+        if (options.orderChosen && !st.startIn[asked].empty()) {
+            t.start = st.startIn[asked];
+            s.date = StartStatus::Chosen;
+            log.read(s.recordPath, "data de início " + st.text +
+                                       " ambígua, lida na ordem escolhida com --ordem-data, " +
+                                       orderName(asked) + ", como " + t.start.substr(0, 10) + " (" +
+                                       otherReadings(st, asked) + ")");
+            continue;
+        }
+        // The likelier order: month first beside a clock of AM and PM (the United States'
+        // settings), else the order of this computer's language.
+        std::size_t guess = asked;
+        std::string because = "a do idioma deste computador";
+        if (st.amPm && !st.startIn[static_cast<std::size_t>(DateOrder::Mdy)].empty()) {
+            guess = static_cast<std::size_t>(DateOrder::Mdy);
+            because = "a mais comum com um relógio de 12 horas com AM e PM, mas não a única";
+        }
+        for (std::size_t o = 0; st.startIn[guess].empty() && o < 3; ++o)
+            if (!st.startIn[o].empty()) guess = o;
+        t.start = st.startIn[guess];
+        log.warning(s.recordPath,
+                    "data de início " + st.text + " ambígua: lida na ordem " + orderName(guess) +
+                        " (" + because + ") como " + t.start.substr(0, 10) + ", mas " +
+                        otherReadings(st, guess) + "; " +
+                        (e.orders.size() > 1
+                             ? "os registros desta pasta com data e hora escritas do mesmo modo "
+                               "têm datas certas em ordens diferentes"
+                             : "nenhum registro desta pasta com data e hora escritas do mesmo "
+                               "modo tem data certa") +
+                        ": confira e, se preciso, escolha a ordem com --ordem-data");
+    }
+}
+
 } // namespace
 
 std::vector<Session> readStudy(const std::vector<std::string>& files, const ReadOptions& options,
@@ -380,6 +490,7 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
     }
 
     std::vector<Session> sessions;
+    std::vector<StartStamp> stamps; // one per session
     for (const std::string& path : files) {
         const std::string ext = extensionOf(path);
         if (ext == ".csv") continue;
@@ -392,7 +503,6 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
         if (!bytes) continue;
         RecordReadOptions ro;
         ro.dateOrder = options.dateOrder;
-        ro.orderChosen = options.orderChosen;
         RecordRead r = readRecord(*bytes, displayText(fs::path(path).filename().string()), ro);
         if (!r.accepted) {
             log.skipped(path, r.rejection);
@@ -407,7 +517,11 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
         s.configFile = std::move(r.configFile);
         s.instructionsFile = std::move(r.instructionsFile);
         s.recordPath = path;
-        s.date = r.date;
+        s.date = r.date == RecordRead::DateState::Read        ? StartStatus::Read
+                 : r.date == RecordRead::DateState::Ambiguous ? StartStatus::Ambiguous
+                                                              : StartStatus::Unreadable;
+        StartStamp stampOf{r.startIn, r.stampShape, r.startText, r.amPmClock, true, ""};
+        stampOf.folder = fs::path(path).parent_path().string();
         std::string what = "registro, " + itemsText(s.table.items.size());
         if (s.table.session.recovered) what += ", recuperado do diário";
         if (!s.table.session.complete && !s.table.session.recovered) what += ", incompleto";
@@ -444,7 +558,7 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
                 if (kept.start.empty())
                     kept.start = header.start;
                 else
-                    s.date = RecordRead::DateState::Read; // the program's clock, no order guessed
+                    s.date = StartStatus::Read; // the program's clock, no order guessed
                 // The table names a block's item file and rate only in its rows: the blocks a
                 // session did not reach are named by the record's header.
                 for (std::size_t k = 0; k < 3; ++k) {
@@ -459,6 +573,7 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
         if (!s.measured)
             what += ", sem a tabela de itens ao lado: sem tempos em ms nem diferença para UTC";
         log.read(path, what);
+        stamps.push_back(std::move(stampOf));
         sessions.push_back(std::move(s));
     }
 
@@ -470,14 +585,15 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
             s.table = std::move(t);
             s.tablePath = table.path;
             s.measured = true;
-            s.date = s.table.session.start.empty() ? RecordRead::DateState::Unreadable
-                                                   : RecordRead::DateState::Read;
+            s.date = s.table.session.start.empty() ? StartStatus::Unreadable : StartStatus::Read;
             log.read(table.path, "tabela de itens sem registro ao lado, sessão " +
                                      s.table.session.sessionId + ", " +
                                      itemsText(s.table.items.size()));
             sessions.push_back(std::move(s));
+            stamps.emplace_back();
         }
     }
+    settleDates(sessions, stamps, options, log);
 
     // Each session once: by id, and by the bytes of its record. Of two copies the more complete
     // is kept, whatever their names and the order they were found in.

@@ -144,16 +144,42 @@ const std::vector<Column>& sessionColumns() {
             K::DateTime);
         number("start_utc_offset_min", "minutos", "Como em itens.csv.",
                [](auto& x) { return x.s.table.session.startUtcOffsetMin; });
-        c.push_back({{"start_status", "código",
-                      "Como a data de início foi lida: lida; ambigua (outra ordem de dia, mês e "
-                      "ano a leria como outro dia: foi lida na ordem do computador que mesclou, "
-                      "veja log.txt e --ordem-data); ilegivel (start fica vazio).",
-                      K::Text},
-                     [](std::string& out, const Context& x) {
-                         out += x.s.date == RecordRead::DateState::Read        ? "lida"
-                                : x.s.date == RecordRead::DateState::Ambiguous ? "ambigua"
-                                                                               : "ilegivel";
-                     }});
+        c.push_back(
+            {{"start_status", "código",
+              "Como a data de início foi lida. lida: da tabela de itens do programa (o relógio "
+              "do computador, sem ordem a adivinhar) ou de uma data do registro que só uma ordem "
+              "de dia, mês e ano lê (17/03/2026: não há mês 17). deduzida: a data do registro se "
+              "lê como dias diferentes em ordens diferentes (04/01/2027), e foi lida na ordem dos "
+              "outros registros da mesma pasta com data e hora escritas do mesmo modo (os mesmos "
+              "separadores, o ano no mesmo lugar, o mesmo relógio) cuja data é certa, quando "
+              "todos eles dão a mesma ordem; isso supõe que registros escritos do mesmo modo "
+              "numa pasta vêm de computadores com a mesma ordem. escolhida: ambígua, lida na "
+              "ordem dada com --ordem-data, que só vale para essas. ambigua: nada a decide; lida "
+              "na ordem mais provável (mês primeiro quando o relógio é de 12 horas com AM e PM, "
+              "como nos EUA; senão a do idioma do computador que mesclou) e apontada em log.txt: "
+              "confira. Um relógio de AM e PM não basta para decidir, porque há idiomas que o "
+              "usam com o dia primeiro (inglês de Singapura, da Austrália). ilegivel: nenhuma "
+              "ordem lê a data; start fica vazio.",
+              K::Text},
+             [](std::string& out, const Context& x) {
+                 switch (x.s.date) {
+                 case StartStatus::Read:
+                     out += "lida";
+                     break;
+                 case StartStatus::Deduced:
+                     out += "deduzida";
+                     break;
+                 case StartStatus::Chosen:
+                     out += "escolhida";
+                     break;
+                 case StartStatus::Ambiguous:
+                     out += "ambigua";
+                     break;
+                 case StartStatus::Unreadable:
+                     out += "ilegivel";
+                     break;
+                 }
+             }});
         text("computer", "Como em itens.csv.", [](auto& x) { return x.s.table.session.computer; });
         text("program_version", "Como em itens.csv.",
              [](auto& x) { return x.s.table.session.programVersion; });
@@ -711,8 +737,8 @@ std::string codebook(const MergeInfo& info) {
     line("DICIONÁRIO DOS DADOS");
     line();
     line("Gerado por orvalen-dados " + info.version + " em " + info.generated + ".");
-    line("Datas dos registros lidas na ordem " + std::string(dateOrderText(info.dateOrder)) + " (" +
-         info.orderSource + ").");
+    line("Datas de início ambíguas lidas na ordem " + std::string(dateOrderText(info.dateOrder)) +
+         " (" + info.orderSource + "), se nada mais as decide: veja start_status.");
     line();
     line("Os arquivos .csv estão em UTF-8 com BOM, com \";\" entre os campos, CR LF no fim de "
          "cada linha e aspas em volta de um campo que tem \";\", aspas ou quebra de linha (uma "

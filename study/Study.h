@@ -13,13 +13,22 @@
 
 namespace orv::study {
 
+// How a session's start was found (start_status in sessoes.csv).
+enum class StartStatus {
+    Read,       // from its trial table, or from a record's date that only one order reads
+    Deduced,    // in the order of the other records of its folder written the same way
+    Chosen,     // ambiguous, read in the order given with --ordem-data
+    Ambiguous,  // ambiguous and nothing settles it: read in the likelier order, and told
+    Unreadable, // start is empty
+};
+
 struct Session {
     TrialTable table;
     std::string configFile, instructionsFile; // from the record's header; empty without one
     std::string recordPath, tablePath;        // where it was read (UTF-8); empty when not
     std::string recordHash;                   // SHA-256 of the record's bytes, in hex
     bool measured = false; // its rows come from a trial table, with the program's ms columns
-    RecordRead::DateState date = RecordRead::DateState::Read;
+    StartStatus date = StartStatus::Read;
 };
 
 // One line per file and per decision, in the order they were taken; the problems are also
@@ -59,6 +68,8 @@ private:
 };
 
 struct ReadOptions {
+    // The order for the dates that nothing else settles: chosen with --ordem-data (orderChosen),
+    // or this computer's, which then only tells the likelier reading of what stays ambiguous.
     DateOrder dateOrder = DateOrder::Dmy;
     bool orderChosen = false;
     // No record or table is this large: a larger file is not read at all.

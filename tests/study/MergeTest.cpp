@@ -457,38 +457,133 @@ TEST(Merge, OfTheCopiesOfASessionTheMostCompleteIsKept) {
     }
 }
 
-TEST(Merge, ReadsDatesInTheLocalesOrderOrTheChosenOneAndTellsAmbiguity) {
-    TempDir dir;
-    dir.write("Ana1.txt", exampleRecord("Ana", "03/04/2026 10:32:47"));
-    dir.write("Bia2.txt", exampleRecord("Bia", "04/13/2026 10:32:47"));
+// A date that orders read as different days (03/04/2026) is settled by a record of its folder
+// written the same way whose date only one order reads (04/13/2026); alone, it is read in the
+// order chosen, or told as ambiguous. --ordem-data never changes a date something settles.
+TEST(Merge, ReadsDatesAsTheRecordsSettleThemOrTheChosenOrderAndTellsAmbiguity) {
+    const std::string ana = exampleRecord("Ana", "03/04/2026 10:32:47");
+    const std::string bia = exampleRecord("Bia", "04/13/2026 10:32:47");
     const struct {
+        const char* anaFolder;
+        const char* biaFolder;
         std::vector<std::string> extra;
-        const char *ana, *anaStatus, *bia, *biaStatus;
+        const char *ana, *anaStatus;
     } cases[] = {
-        {{}, "2026-04-03T10:32:47", "ambigua", "", "ilegivel"},
-        {{"--ordem-data", "mdy"}, "2026-03-04T10:32:47", "lida", "2026-04-13T10:32:47", "lida"},
-        {{"--ordem-data=dmy"}, "2026-04-03T10:32:47", "lida", "", "ilegivel"},
+        {"", "", {}, "2026-03-04T10:32:47", "deduzida"},
+        {"", "", {"--ordem-data", "dmy"}, "2026-03-04T10:32:47", "deduzida"},
+        {"a", "b", {}, "2026-04-03T10:32:47", "ambigua"},
+        {"a", "b", {"--ordem-data", "mdy"}, "2026-03-04T10:32:47", "escolhida"},
+        {"a", "b", {"--ordem-data=dmy"}, "2026-04-03T10:32:47", "escolhida"},
     };
     int n = 0;
     for (const auto& c : cases) {
-        const fs::path out = dir.path() / ("out" + std::to_string(++n));
+        SCOPED_TRACE(++n);
+        TempDir dir;
+        for (const char* folder : {c.anaFolder, c.biaFolder})
+            if (*folder) dir.mkdir(folder);
+        dir.write(std::string(c.anaFolder) + (*c.anaFolder ? "/" : "") + "Ana1.txt", ana);
+        dir.write(std::string(c.biaFolder) + (*c.biaFolder ? "/" : "") + "Bia2.txt", bia);
+        const fs::path out = dir.path() / "out";
         std::vector<std::string> args = {dir.path().string(), "-o", out.string()};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const DadosRun run = runDados(args, dir.folder());
         ASSERT_EQ(run.code, 0) << run.err;
         const auto rows = csvRecords(TempDir::readPath(out / "sessoes.csv"));
         ASSERT_EQ(rows.size(), 2u);
-        EXPECT_EQ(rows[0].at("start"), c.ana) << n;
-        EXPECT_EQ(rows[0].at("start_status"), c.anaStatus) << n;
-        EXPECT_EQ(rows[1].at("start"), c.bia) << n;
-        EXPECT_EQ(rows[1].at("start_status"), c.biaStatus) << n;
-        EXPECT_EQ(has(run.err, "ambígua"), std::string(c.anaStatus) == "ambigua") << n;
+        EXPECT_EQ(rows[0].at("start"), c.ana);
+        EXPECT_EQ(rows[0].at("start_status"), c.anaStatus);
+        // 13 is no month: the 13th of April in any order asked for.
+        EXPECT_EQ(rows[1].at("start"), "2026-04-13T10:32:47");
+        EXPECT_EQ(rows[1].at("start_status"), "lida");
+        const bool ambiguous = std::string(c.anaStatus) == "ambigua";
+        EXPECT_EQ(has(run.err, "ambígua"), ambiguous) << run.err;
         // Summed up once, with what settles it.
-        EXPECT_EQ(has(run.err, "1 data de início ambígua, lidas na ordem dmy: confira e, se "
-                               "preciso, escolha a ordem com --ordem-data"),
-                  std::string(c.anaStatus) == "ambigua")
+        EXPECT_EQ(has(run.err, "1 data de início ambígua (start_status ambigua, veja log.txt): "
+                               "confira e, se preciso, escolha a ordem com --ordem-data"),
+                  ambiguous)
             << run.err;
-        EXPECT_TRUE(has(TempDir::readPath(out / "log.txt"), "Ordem das datas: ")) << n;
+        const std::string log = TempDir::readPath(out / "log.txt");
+        EXPECT_TRUE(has(log, "Ordem das datas ambíguas: ")) << log;
+        EXPECT_TRUE(has(log, ambiguous ? "1 problema" : "0 problemas")) << log;
+    }
+}
+
+// A study of computers set to Portuguese (Brazil) and to English (United States) on one shared
+// folder, with and without trial tables: every date is right or told, and nothing is told that
+// is not so.
+TEST(Merge, AStudyOfTwoLocalesGetsEveryDateRightOrToldWithNoFalseWarning) {
+    auto enUs = [](const std::string& name, const std::string& start) {
+        return withDesignators(exampleRecord(name, start));
+    };
+    const std::string ana = exampleRecord("Ana", "04/01/2027 09:05:07");
+    const std::string dora = enUs("Dora", "1/4/2027 5:15:04 PM");
+    const struct {
+        const char* file;
+        std::string record;
+        bool table;
+        const char* start;
+        const char* status;
+    } files[] = {
+        // pt_BR: the 4th of January from its table; the 5th from the order Ana's table shows.
+        {"registro/Ana1", ana, true, "2027-01-04T09:05:07", "lida"},
+        {"registro/Bia2", exampleRecord("Bia", "05/01/2027 10:00:00"), false, "2027-01-05T10:00:00",
+         "deduzida"},
+        {"registro/Caio3", exampleRecord("Caio", "13/01/2027 08:30:00"), false,
+         "2027-01-13T08:30:00", "lida"},
+        // en_US: the 13th of January shows month first; the 4th of January read so.
+        {"registro/Dora4", dora, false, "2027-01-04T17:15:04", "deduzida"},
+        {"registro/Edu5", enUs("Edu", "1/13/2027 9:00:00 AM"), false, "2027-01-13T09:00:00",
+         "lida"},
+        {"registro/Fabio6", enUs("Fabio", "1/14/2027 9:00:00 AM"), true, "2027-01-14T09:00:00",
+         "lida"},
+        // Alone in its folder: only its clock hints at month first, which is not proof.
+        {"sala2/Gil7", enUs("Gil", "1/4/2027 5:15:04 PM"), false, "2027-01-04T17:15:04", "ambigua"},
+    };
+    for (const bool withSala2 : {false, true}) {
+        for (const char* order : {"", "mdy", "dmy"}) {
+            SCOPED_TRACE(std::string(withSala2 ? "with sala2, " : "") + order);
+            TempDir dir;
+            dir.mkdir("registro");
+            dir.mkdir("sala2");
+            for (const auto& f : files) {
+                if (!withSala2 && std::string(f.file).starts_with("sala2")) continue;
+                dir.write(std::string(f.file) + ".txt", f.record);
+                if (f.table)
+                    dir.write(std::string(f.file) + ".csv",
+                              tableFor(f.record, fs::path(f.file).filename().string() + ".txt",
+                                       std::string("s-") + f.file));
+            }
+            const fs::path out = dir.path() / "out";
+            std::vector<std::string> args = {dir.path().string(), "-o", out.string()};
+            if (*order) args.insert(args.end(), {"--ordem-data", order});
+            const DadosRun run = runDados(args, dir.folder());
+            ASSERT_EQ(run.code, 0) << run.err;
+            std::map<std::string, std::pair<std::string, std::string>> got;
+            for (const auto& row : csvRecords(TempDir::readPath(out / "sessoes.csv")))
+                got[row.at("participant")] = {row.at("start"), row.at("start_status")};
+            for (const auto& f : files) {
+                const std::string who = fs::path(f.file).stem().string();
+                const std::string name = who.substr(0, who.find_first_of("0123456789"));
+                if (!withSala2 && name == "Gil") continue;
+                std::pair<std::string, std::string> want{f.start, f.status};
+                if (name == "Gil" && *order) {
+                    want = {std::string(order) == "mdy" ? "2027-01-04T17:15:04"
+                                                        : "2027-04-01T17:15:04",
+                            "escolhida"};
+                }
+                EXPECT_EQ(got[name], want) << name;
+            }
+            const std::string log = TempDir::readPath(out / "log.txt");
+            const bool told = withSala2 && !*order;
+            EXPECT_EQ(has(log, "AVISO"), told) << log;
+            EXPECT_TRUE(has(log, told ? "1 problema" : "0 problemas")) << log;
+            if (told) {
+                EXPECT_TRUE(has(log, "Gil7.txt: data de início \"1/4/2027\" ambígua: lida na "
+                                     "ordem mdy"))
+                    << log;
+                EXPECT_TRUE(has(log, "dmy a leria como 2027-04-01")) << log;
+            }
+        }
     }
 }
 
