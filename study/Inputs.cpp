@@ -93,6 +93,40 @@ void Log::rewrite(
         if (!e.kind.empty()) e.path = shown(e.path, e.text);
 }
 
+std::string nameKey(const std::string& utf8) {
+    // Windows-1252 holds every letter a record's name can have: the record is in it.
+    static const std::string_view plain[] = {
+        // 0xC0 to 0xFF
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+        "d", "n", "o", "o", "o", "o", "o",  "x", "o", "u", "u", "u", "u", "y", "th", "ss",
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+        "d", "n", "o", "o", "o", "o", "o",  "/", "o", "u", "u", "u", "u", "y", "th", "y"};
+    std::string out;
+    bool blank = false;
+    for (const char c : utf8ToCp1252(utf8)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == ' ' || c == '\t' || u == 0xA0) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        if (u >= 0xC0)
+            out += plain[u - 0xC0];
+        else if (u == 0x8A || u == 0x9A)
+            out += 's';
+        else if (u == 0x8E || u == 0x9E)
+            out += 'z';
+        else if (u == 0x8C || u == 0x9C)
+            out += "oe";
+        else if (u == 0x9F)
+            out += 'y';
+        else
+            out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return out;
+}
+
 std::string displayText(const std::string& bytes) {
     return validUtf8(bytes) ? bytes : cp1252ToUtf8(bytes);
 }
@@ -450,6 +484,48 @@ void settleDates(std::vector<Session>& sessions, const std::vector<StartStamp>& 
     }
 }
 
+// Sessions that share a participant name: each is told in the log, with the others and whether
+// age, course and computer match too. A computer is compared only where both sessions name it
+// (a record without its table does not).
+void markSameNames(std::vector<Session>& sessions, Log& log) {
+    std::map<std::string, std::vector<std::size_t>> byName;
+    for (std::size_t k = 0; k < sessions.size(); ++k) {
+        const std::string key = nameKey(sessions[k].table.session.participant);
+        if (!key.empty()) byName[key].push_back(k);
+    }
+    for (const auto& [name, group] : byName) {
+        if (group.size() < 2) continue;
+        for (const std::size_t k : group) {
+            Session& s = sessions[k];
+            const TrialSession& a = s.table.session;
+            std::string same, other;
+            for (const std::size_t j : group) {
+                if (j == k) continue;
+                const TrialSession& b = sessions[j].table.session;
+                const bool computer = a.computer.empty() || b.computer.empty() ||
+                                      nameKey(a.computer) == nameKey(b.computer);
+                const bool alike = nameKey(a.age) == nameKey(b.age) &&
+                                   nameKey(a.course) == nameKey(b.course) && computer;
+                std::string& list = alike ? same : other;
+                list += (list.empty() ? "" : ", ") + displayText(whereOf(sessions[j]));
+            }
+            s.sameName = same.empty() ? Session::SameName::Namesake : Session::SameName::Repeat;
+            std::string text = "o mesmo nome de participante que " +
+                               std::to_string(group.size() - 1) +
+                               (group.size() == 2 ? " outra sessão" : " outras sessões") + ": ";
+            if (!same.empty())
+                text += "com a mesma idade e o mesmo curso, e nenhum outro computador, " + same +
+                        " (provavelmente a mesma pessoa numa sessão repetida: confira antes de "
+                        "analisar)";
+            if (!same.empty() && !other.empty()) text += "; ";
+            if (!other.empty())
+                text += "com outra idade, outro curso ou outro computador, " + other +
+                        " (provavelmente outra pessoa com o mesmo nome)";
+            log.warning(whereOf(s), text);
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Session> readStudy(const std::vector<std::string>& files, const ReadOptions& options,
@@ -632,6 +708,8 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
             first = std::move(s);
         }
     }
+
+    markSameNames(kept, log);
 
     std::stable_sort(kept.begin(), kept.end(), [](const Session& a, const Session& b) {
         const TrialSession &x = a.table.session, &y = b.table.session;

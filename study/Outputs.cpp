@@ -137,6 +137,23 @@ const std::vector<Column>& sessionColumns() {
             "age", "Como em itens.csv.", [](auto& x) { return x.s.table.session.age; },
             K::TextOrNumber);
         text("course", "Como em itens.csv.", [](auto& x) { return x.s.table.session.course; });
+        c.push_back(
+            {{"same_name", "código",
+              "Outras sessões do estudo têm o mesmo nome de participante, comparado sem "
+              "maiúsculas, acentos e espaços a mais (\"ANA  Sousa\" e \"ana sousa\" são um nome; "
+              "\"Ana\" e \"Ana Sousa\" são dois). Vazio: nenhuma tem. repeticao: uma delas "
+              "tem também a mesma idade e o mesmo curso e não foi feita em outro computador "
+              "(computer só é comparado quando as duas sessões o têm): provavelmente a mesma "
+              "pessoa numa sessão repetida, que já conhecia a tarefa. homonimo: cada uma difere "
+              "na idade, no curso ou no computador: provavelmente outra pessoa com o mesmo nome. "
+              "log.txt diz quais são as outras sessões. É um aviso para conferir, não uma prova: "
+              "a mesma pessoa pode ter digitado a idade de outro modo.",
+              K::Text},
+             [](std::string& out, const Context& x) {
+                 out += x.s.sameName == Session::SameName::Repeat     ? "repeticao"
+                        : x.s.sameName == Session::SameName::Namesake ? "homonimo"
+                                                                      : "";
+             }});
         text("researcher", "Como em itens.csv.",
              [](auto& x) { return x.s.table.session.researcher; });
         text(
@@ -755,7 +772,11 @@ std::string codebook(const MergeInfo& info) {
     line();
     if (info.pseudonyms) {
         line("Gerado com --pseudonimos: participant tem um código (P001, P002 ...) no lugar do "
-             "nome, o mesmo para o mesmo nome; record_file e table_file ficam vazios (os nomes "
+             "nome, um por nome e idade: o mesmo para o mesmo nome (comparado como em same_name, "
+             "sem maiúsculas, acentos e espaços a mais) com a mesma idade, e outro para cada "
+             "idade, de modo que dois homônimos de idades diferentes têm dois códigos e a mesma "
+             "pessoa com a idade digitada de dois modos também (same_name aponta as duas); "
+             "record_file e table_file ficam vazios (os nomes "
              "dos arquivos têm o nome do participante), e log.txt dá códigos no lugar dos nomes "
              "e dos arquivos. A chave (código, nome, arquivos) foi gravada fora desta pasta, em "
              "<pasta>-chave.csv: guarde-a à parte.");

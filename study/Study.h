@@ -29,7 +29,18 @@ struct Session {
     std::string recordHash;                   // SHA-256 of the record's bytes, in hex
     bool measured = false; // its rows come from a trial table, with the program's ms columns
     StartStatus date = StartStatus::Read;
+    // Other sessions of the study have the same participant name (nameKey): None when none does;
+    // Repeat when one of them also has the same age and course and no other computer (likely
+    // the same person again); Namesake when each differs in one of those (likely another
+    // person of the same name).
+    enum class SameName { None, Repeat, Namesake };
+    SameName sameName = SameName::None;
 };
+
+// A participant name as the merge compares it: without case, accents and surrounding blanks,
+// each run of blanks inside made one blank ("  ANA  Sousa" and "ana sousa" are one name;
+// "Ana" and "Ana Sousa" are two).
+std::string nameKey(const std::string& utf8);
 
 // One line per file and per decision, in the order they were taken; the problems are also
 // handed to problem() as they come (the command prints them on stderr).
