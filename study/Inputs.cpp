@@ -436,6 +436,12 @@ void settleDates(std::vector<Session>& sessions, const std::vector<StartStamp>& 
         const StartStamp& st = stamps[k];
         if (s.date != StartStatus::Ambiguous || !st.fromRecord) continue;
         TrialSession& t = s.table.session;
+        // A time that could not be read leaves no start in any order (the reader told why).
+        if (std::all_of(st.startIn.begin(), st.startIn.end(),
+                        [](const std::string& x) { return x.empty(); })) {
+            s.date = StartStatus::Unreadable;
+            continue;
+        }
         const auto found = byGroup.find(groupOf(st));
         const Evidence none;
         const Evidence& e = found == byGroup.end() ? none : found->second;

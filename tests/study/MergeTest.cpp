@@ -508,6 +508,23 @@ TEST(Merge, ReadsDatesAsTheRecordsSettleThemOrTheChosenOrderAndTellsAmbiguity) {
     }
 }
 
+// An ambiguous date beside a time that cannot be read gives no start in any order: it is
+// unreadable, not ambiguous.
+TEST(Merge, AnAmbiguousDateWithAnUnreadableTimeLeavesTheStartEmpty) {
+    TempDir dir;
+    dir.write("Ana1.txt", exampleRecord("Ana", "03/04/2026 10:61:47"));
+    const fs::path out = dir.path() / "out";
+    const DadosRun run = runDados({dir.path().string(), "-o", out.string()}, dir.folder());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto rows = csvRecords(TempDir::readPath(out / "sessoes.csv"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("start"), "");
+    EXPECT_EQ(rows[0].at("start_status"), "ilegivel");
+    const std::string log = TempDir::readPath(out / "log.txt");
+    EXPECT_TRUE(has(log, "hora de início ilegível")) << log;
+    EXPECT_FALSE(has(log, "\"03/04/2026\" ambígua")) << log;
+}
+
 // A study of computers set to Portuguese (Brazil) and to English (United States) on one shared
 // folder, with and without trial tables: every date is right or told, and nothing is told that
 // is not so.
