@@ -349,6 +349,20 @@ std::string stemKey(const std::string& path) {
     return (p.parent_path() / p.stem()).string();
 }
 
+// Whether one copy of a session, without its end line, holds the start of another: whatever
+// either was read from (the file's name, the ms of a trial table) left out.
+bool beginsWith(const TrialTable& longer, const TrialTable& shorter) {
+    auto plain = [](TrialTable t) {
+        t.session.recordFile.clear();
+        t.session.sessionId.clear();
+        t.session.before.ms = t.session.after.ms = std::nullopt;
+        for (TrialItem& i : t.items)
+            i = withoutMs(i);
+        return t;
+    };
+    return tableGoesOn(plain(shorter), plain(longer));
+}
+
 // Where a session was read: its record, or its table when it has no record.
 const std::string& whereOf(const Session& s) {
     return s.recordPath.empty() ? s.tablePath : s.recordPath;
@@ -677,10 +691,17 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
     }
     settleDates(sessions, stamps, options, log);
 
-    // Each session once: by id, and by the bytes of its record. Of two copies the more complete
-    // is kept, whatever their names and the order they were found in.
+    // Each session once: by id, by the bytes of its record, and as the start of another copy (a
+    // record without its end line, from a journal, whose every line another record of the same
+    // participant and start has: two files of one session, even without their tables). Of two
+    // copies the more complete is kept, whatever their names and the order they were found in.
     std::vector<Session> kept;
     std::unordered_map<std::string, std::size_t> byId, byHash;
+    std::unordered_map<std::string, std::vector<std::size_t>> byStart;
+    auto startKey = [](const Session& s) {
+        const TrialSession& t = s.table.session;
+        return t.start.empty() ? std::string() : t.participant + '\n' + t.start;
+    };
     for (Session& s : sessions) {
         std::optional<std::size_t> same;
         std::string how;
@@ -693,9 +714,23 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
                 how = "mesmos bytes de registro";
             }
         }
+        const std::string key = startKey(s);
+        if (!same && !key.empty()) {
+            if (const auto b = byStart.find(key); b != byStart.end()) {
+                for (const std::size_t k : b->second) {
+                    const TrialTable& other = kept[k].table;
+                    if (beginsWith(other, s.table) || beginsWith(s.table, other)) {
+                        same = k;
+                        how = "mesmo início, e uma cópia é o começo da outra";
+                        break;
+                    }
+                }
+            }
+        }
         if (!same) {
             byId.emplace(s.table.session.sessionId, kept.size());
             if (!s.recordHash.empty()) byHash.emplace(s.recordHash, kept.size());
+            if (!key.empty()) byStart[key].push_back(kept.size());
             kept.push_back(std::move(s));
             continue;
         }
