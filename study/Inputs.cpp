@@ -506,40 +506,54 @@ void settleDates(std::vector<Session>& sessions, const std::vector<StartStamp>& 
 
 // Sessions that share a participant name: each is told in the log, with the others and whether
 // age, course and computer match too. A computer is compared only where both sessions name it
-// (a record without its table does not).
+// (a record without its table does not). A line names a few of the others and counts the rest.
 void markSameNames(std::vector<Session>& sessions, Log& log) {
+    struct Person {
+        std::string age, course, computer;
+    };
+    std::vector<Person> people;
     std::map<std::string, std::vector<std::size_t>> byName;
     for (std::size_t k = 0; k < sessions.size(); ++k) {
-        const std::string key = nameKey(sessions[k].table.session.participant);
+        const TrialSession& t = sessions[k].table.session;
+        people.push_back({nameKey(t.age), nameKey(t.course), nameKey(t.computer)});
+        const std::string key = nameKey(t.participant);
         if (!key.empty()) byName[key].push_back(k);
     }
+    constexpr std::size_t kNamed = 5;
     for (const auto& [name, group] : byName) {
         if (group.size() < 2) continue;
         for (const std::size_t k : group) {
-            Session& s = sessions[k];
-            const TrialSession& a = s.table.session;
-            std::string same, other;
+            const Person& a = people[k];
+            struct List {
+                std::string text;
+                std::size_t count = 0;
+            } same, other;
             for (const std::size_t j : group) {
                 if (j == k) continue;
-                const TrialSession& b = sessions[j].table.session;
-                const bool computer = a.computer.empty() || b.computer.empty() ||
-                                      nameKey(a.computer) == nameKey(b.computer);
-                const bool alike = nameKey(a.age) == nameKey(b.age) &&
-                                   nameKey(a.course) == nameKey(b.course) && computer;
-                std::string& list = alike ? same : other;
-                list += (list.empty() ? "" : ", ") + displayText(whereOf(sessions[j]));
+                const Person& b = people[j];
+                const bool alike =
+                    a.age == b.age && a.course == b.course &&
+                    (a.computer.empty() || b.computer.empty() || a.computer == b.computer);
+                List& list = alike ? same : other;
+                if (++list.count <= kNamed)
+                    list.text += (list.count > 1 ? ", " : "") + displayText(whereOf(sessions[j]));
             }
-            s.sameName = same.empty() ? Session::SameName::Namesake : Session::SameName::Repeat;
+            for (List* list : {&same, &other})
+                if (list->count > kNamed)
+                    list->text += " e mais " + std::to_string(list->count - kNamed);
+            Session& s = sessions[k];
+            s.sameName = same.count ? Session::SameName::Repeat : Session::SameName::Namesake;
             std::string text = "o mesmo nome de participante que " +
                                std::to_string(group.size() - 1) +
                                (group.size() == 2 ? " outra sessão" : " outras sessões") + ": ";
-            if (!same.empty())
-                text += "com a mesma idade e o mesmo curso, e nenhum outro computador, " + same +
+            if (same.count)
+                text += "com a mesma idade e o mesmo curso, e nenhum outro computador, " +
+                        same.text +
                         " (provavelmente a mesma pessoa numa sessão repetida: confira antes de "
                         "analisar)";
-            if (!same.empty() && !other.empty()) text += "; ";
-            if (!other.empty())
-                text += "com outra idade, outro curso ou outro computador, " + other +
+            if (same.count && other.count) text += "; ";
+            if (other.count)
+                text += "com outra idade, outro curso ou outro computador, " + other.text +
                         " (provavelmente outra pessoa com o mesmo nome)";
             log.warning(whereOf(s), text);
         }

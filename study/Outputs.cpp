@@ -754,8 +754,12 @@ std::string codebook(const MergeInfo& info) {
     line("DICIONÁRIO DOS DADOS");
     line();
     line("Gerado por orvalen-dados " + info.version + " em " + info.generated + ".");
-    line("Datas de início ambíguas lidas na ordem " + std::string(dateOrderText(info.dateOrder)) +
-         " (" + info.orderSource + "), se nada mais as decide: veja start_status.");
+    line("Datas de início ambíguas que nada mais decide: lidas na ordem " +
+         std::string(dateOrderText(info.dateOrder)) + " (" + info.orderSource + ")" +
+         (info.orderChosen ? std::string()
+                           : std::string(", ou com o mês primeiro quando o relógio do registro "
+                                         "é de AM e PM")) +
+         "; veja start_status.");
     line();
     line("Os arquivos .csv estão em UTF-8 com BOM, com \";\" entre os campos, CR LF no fim de "
          "cada linha e aspas em volta de um campo que tem \";\", aspas ou quebra de linha (uma "

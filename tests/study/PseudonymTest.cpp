@@ -183,5 +183,29 @@ TEST(Pseudonyms, SessionsOfOneNameAreToldAsRepeatsOrNamesakesAndCodedByNameAndAg
     }
 }
 
+// A name used for many sessions (a pilot's "Teste") gives each a line that names a few of the
+// others and counts the rest, not a line as long as the study.
+TEST(Pseudonyms, AManyTimesSharedNameNamesAFewOthersAndCountsTheRest) {
+    TempDir dir;
+    for (int k = 1; k <= 8; ++k)
+        dir.write("Teste" + std::to_string(k) + ".txt",
+                  exampleRecord("Teste", std::to_string(10 + k) + "/03/2026 10:00:00"));
+    const fs::path out = dir.path() / "out";
+    const DadosRun run = runDados({dir.path().string(), "-o", out.string()}, dir.folder());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string log = TempDir::readPath(out / "log.txt");
+    const std::string r = dir.path().string() + "/";
+    const auto at = log.find("AVISO     " + r + "Teste1.txt: o mesmo nome");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.substr(at, log.find("\r\n", at) - at),
+              "AVISO     " + r + "Teste1.txt: o mesmo nome de participante que 7 outras sessões: " +
+                  "com a mesma idade e o mesmo curso, e nenhum outro computador, " + r +
+                  "Teste2.txt, " + r + "Teste3.txt, " + r + "Teste4.txt, " + r + "Teste5.txt, " +
+                  r + "Teste6.txt e mais 2 (provavelmente a mesma pessoa numa sessão repetida: " +
+                  "confira antes de analisar)");
+    for (const auto& row : csvRecords(TempDir::readPath(out / "sessoes.csv")))
+        EXPECT_EQ(row.at("same_name"), "repeticao");
+}
+
 } // namespace
 } // namespace orv::test
