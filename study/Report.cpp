@@ -93,7 +93,8 @@ struct Figures {
             recovered += t.recovered;
             cut += !t.complete && !t.recovered;
             measured += s.measured;
-            participants.insert(t.participant);
+            // One participant per name and age, as --pseudonimos codes them.
+            participants.insert(nameKey(t.participant) + '\n' + nameKey(t.age));
             if (t.start.empty()) {
                 ++undated;
             } else {
@@ -374,7 +375,7 @@ void overview(Report& r, const Figures& f, const std::vector<Session>& sessions,
     fact(QStringLiteral("Recuperadas do diário (interrompidas)"), QString::number(f.recovered));
     if (f.cut) fact(QStringLiteral("Incompletas (arquivo cortado)"), QString::number(f.cut));
     fact(QStringLiteral("Com tempos medidos em ms"), QString::number(f.measured));
-    fact(QStringLiteral("Participantes (nomes diferentes)"),
+    fact(QStringLiteral("Participantes (nome e idade diferentes)"),
          QString::number(f.participants.size()));
     QString dates = f.first.empty() ? QStringLiteral("nenhuma data legível")
                                     : shownStart(f.first).left(10) + QStringLiteral(" a ") +

@@ -149,6 +149,12 @@ TEST(Pseudonyms, SessionsOfOneNameAreToldAsRepeatsOrNamesakesAndCodedByNameAndAg
                 << sessions[k].file;
             EXPECT_EQ(rows[k].at("same_name"), sessions[k].sameName) << sessions[k].file;
         }
+        // The report counts people as the codes do: the two Anas are two, João and Joao one.
+        const std::string report =
+            runCommand(std::string(ORVALEN_PDFTOTEXT) + " -layout -enc UTF-8 '" +
+                       (out / "relatorio.pdf").string() + "' - | tr -s ' \\n' ' '")
+                .output;
+        EXPECT_TRUE(has(report, "Participantes (nome e idade diferentes) 5")) << report;
         const std::string log = TempDir::readPath(out / "log.txt");
         if (coded) {
             for (const char* name : {"Ana", "Sousa", "Bruno", "João", "Joao"})

@@ -65,7 +65,7 @@ TEST(Report, StatesTheStudyAtAGlanceAndTitlesEveryPage) {
              "Fechadas antes do fim 0",
              "Recuperadas do diário (interrompidas) 1",
              "Com tempos medidos em ms 2",
-             "Participantes (nomes diferentes) 3",
+             "Participantes (nome e idade diferentes) 3",
              "Datas 17/03/2026 a 19/03/2026",
              "C:\\Experimento\\humanismo.txt (3 sessões)",
              // Carla stopped at the heading of block 3: her header names its file all the same.
