@@ -2,17 +2,15 @@
 // the trial table writes and reads back unchanged.
 #include "session/RecordReader.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     using namespace orv;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    // The first byte picks the date order and whether it was chosen.
+    // The first byte picks the date order.
     RecordReadOptions options;
-    if (size > 0) {
-        options.dateOrder = static_cast<DateOrder>(data[0] % 3);
-        options.orderChosen = data[0] & 4;
-    }
+    if (size > 0) options.dateOrder = static_cast<DateOrder>(data[0] % 3);
     RecordRead r = readRecord(bytes, "registro.txt", options);
     if (r.accepted != r.rejection.empty()) std::abort();
     if (!r.accepted) return 0;
@@ -22,6 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     if (s.complete && r.endLines == 0) std::abort();
     if (r.notes.size() > 21) std::abort();
     if (!s.start.empty() && r.date == RecordRead::DateState::Unreadable) std::abort();
+    // The start is one of the readings, and an ambiguous one has two that differ.
+    if (!s.start.empty() &&
+        std::find(r.startIn.begin(), r.startIn.end(), s.start) == r.startIn.end())
+        std::abort();
+    if (r.date == RecordRead::DateState::Ambiguous && !s.start.empty() &&
+        std::count_if(r.startIn.begin(), r.startIn.end(),
+                      [](const std::string& x) { return !x.empty(); }) < 2)
+        std::abort();
     int lastBlock = 0;
     for (const TrialItem& i : r.table.items) {
         if (i.blockOrder < 1 || i.blockOrder > 3 || i.blockOrder < lastBlock || i.itemNumber < 1)

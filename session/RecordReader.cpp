@@ -410,39 +410,52 @@ struct Reader {
         }
         const std::array<Run, 3> r = {runs[0], runs[1], runs[2]};
         const std::string dateText = quoted(t.substr(0, runs[2].pos + runs[2].len));
-        const auto chosen = dateIn(options.dateOrder, r);
-        const std::string orderName(dateOrderText(options.dateOrder));
-        std::vector<std::string> others;
-        for (DateOrder o : {DateOrder::Dmy, DateOrder::Mdy, DateOrder::Ymd}) {
-            if (o == options.dateOrder) continue;
-            const auto d = dateIn(o, r);
-            if (d && (!chosen || !(*d == *chosen)))
-                others.push_back(std::string(dateOrderText(o)) + " a leria como " + isoDate(*d));
+        out.startText = dateText;
+        // The shape: what stands between the date's numbers, "Y" for a four-digit one and "n"
+        // for the others; then the clock.
+        std::string shape;
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (k)
+                shape += utf8(
+                    t.substr(r[k - 1].pos + r[k - 1].len, r[k].pos - r[k - 1].pos - r[k - 1].len));
+            shape += r[k].len == 4 ? "Y" : "n";
         }
-        auto joined = [&] {
-            std::string s;
-            for (std::size_t k = 0; k < others.size(); ++k)
-                s += (k ? "; " : "") + others[k];
-            return s;
-        };
-        if (!chosen) {
+        shape += designator ? (stamp.designatorFirst ? " 12-before " : " 12-after ") : " 24 ";
+        shape += utf8(sep1);
+        out.stampShape = shape;
+        if (designator) {
+            // Just these two letters: "p. m." and the like are other languages' designators.
+            Bytes d = *designator;
+            for (char& c : d)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            out.amPmClock = d == "AM" || d == "PM";
+        }
+        std::array<std::optional<Date>, 3> readings;
+        std::optional<Date> first;
+        bool differ = false;
+        for (DateOrder o : {DateOrder::Dmy, DateOrder::Mdy, DateOrder::Ymd}) {
+            const auto d = dateIn(o, r);
+            readings[static_cast<std::size_t>(o)] = d;
+            if (!d) continue;
+            if (first && !(*first == *d)) differ = true;
+            if (!first) first = d;
+        }
+        if (!first) {
             out.date = RecordRead::DateState::Unreadable;
-            note("data de início " + dateText + " ilegível na ordem " + orderName +
-                 (others.empty() ? std::string(": início deixado vazio")
-                                 : ": início deixado vazio (" + joined() + ")"));
+            note("data de início " + dateText +
+                 " ilegível em qualquer ordem de dia, mês e ano: "
+                 "início deixado vazio");
             return;
         }
-        out.date = RecordRead::DateState::Read;
-        if (!options.orderChosen && !others.empty()) {
-            out.date = RecordRead::DateState::Ambiguous;
-            note("data de início " + dateText + " ambígua: lida na ordem " + orderName + " como " +
-                 isoDate(*chosen) + ", mas " + joined() +
-                 "; escolha a ordem para não depender do computador que lê");
-        }
+        out.date = differ ? RecordRead::DateState::Ambiguous : RecordRead::DateState::Read;
+        const auto asked = readings[static_cast<std::size_t>(options.dateOrder)];
+        const Date chosen = asked ? *asked : *first;
         if (!hour24) return;
         char buf[32];
         std::snprintf(buf, sizeof buf, "T%02d:%02d:%02d", *hour24, clock.minute, clock.second);
-        out.table.session.start = isoDate(*chosen) + buf;
+        for (std::size_t o = 0; o < 3; ++o)
+            if (readings[o]) out.startIn[o] = isoDate(*readings[o]) + buf;
+        out.table.session.start = isoDate(chosen) + buf;
     }
 
     // "<label>: <file> (<rate>%)": the file name is free text, so the rate is the last split

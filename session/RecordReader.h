@@ -9,6 +9,7 @@
 
 #include "session/TrialTable.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +24,10 @@ std::string_view dateOrderText(DateOrder order);
 std::optional<DateOrder> dateOrderOfFormat(std::string_view shortDateFormat);
 
 struct RecordReadOptions {
+    // The order a date is read in when its stamp alone does not settle it (03/04/2026): the
+    // record still says it is ambiguous. A date that only one order can read (17/03/2026) is read
+    // in that order, whatever this says.
     DateOrder dateOrder = DateOrder::Dmy;
-    // Chosen by the user for these records: a date that another order would read differently is
-    // then no ambiguity. Otherwise (the order of the reading machine's locale) it is told.
-    bool orderChosen = false;
 };
 
 struct RecordRead {
@@ -39,8 +40,20 @@ struct RecordRead {
     // Header fields the table has no column for, in UTF-8.
     std::string configFile, instructionsFile;
 
+    // Read: every order that reads the start's date reads the same day. Ambiguous: orders read
+    // it as different days (start has it in the order asked for). Unreadable: no order reads it
+    // (start is empty).
     enum class DateState { Read, Ambiguous, Unreadable };
     DateState date = DateState::Unreadable;
+    // The start as each order reads it, by DateOrder; empty where that order cannot read it.
+    std::array<std::string, 3> startIn;
+    // How the start's stamp is written, its digits left out: the date's separators and which of
+    // its numbers has four digits, the clock's kind (24 hours, designator after or before) and
+    // its separator. Records written with one computer's settings share it.
+    std::string stampShape;
+    // The clock has 12 hours with the designators AM and PM.
+    bool amPmClock = false;
+    std::string startText;   // the start's date as the header writes it, quoted, for a log
     bool cutMidLine = false; // the last line had no line break and was left out
     int endLines = 0;        // "FIM DA SESSÃO" lines: more than one after failed saves
     // Everything worth a line in a log, in Portuguese (UTF-8): the date's reading, lines left

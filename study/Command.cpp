@@ -128,10 +128,11 @@ std::string helpText() {
            "  -o SAÍDA              a pasta a criar (não pode existir); sem -o, "
            "dados-<data>-<hora>\n"
            "                        na pasta atual\n"
-           "  --ordem-data ORDEM    a ordem de dia (d), mês (m) e ano (y) nas datas dos\n"
-           "                        registros: dmy, mdy ou ymd; sem ela, a do idioma deste\n"
-           "                        computador, e uma data que outra ordem leria diferente é\n"
-           "                        apontada no log\n"
+           "  --ordem-data ORDEM    a ordem de dia (d), mês (m) e ano (y) das datas de início\n"
+           "                        ambíguas (04/01/2027), que nada mais decide: dmy, mdy ou\n"
+           "                        ymd; sem ela, essas são lidas na ordem mais provável e\n"
+           "                        apontadas no log; nunca muda uma data que o registro, a\n"
+           "                        sua tabela ou os registros da mesma pasta decidem\n"
            "  --pseudonimos         um código (P001 ...) no lugar de cada nome de participante\n"
            "                        em todos os arquivos da saída; a chave (código, nome,\n"
            "                        arquivos) vai para SAÍDA-chave.csv, ao lado: guarde-a à\n"
@@ -190,7 +191,7 @@ std::string logText(const Log& log, const MergeInfo& info, std::size_t sessions)
     line("orvalen-dados " + info.version + ", " + info.generated);
     for (const std::string& in : info.inputs)
         line("Entrada: " + displayText(in));
-    line("Ordem das datas: " + std::string(dateOrderText(info.dateOrder)) + " (" +
+    line("Ordem das datas ambíguas: " + std::string(dateOrderText(info.dateOrder)) + " (" +
          info.orderSource + ")");
     line("");
     for (const std::string& l : log.lines())
@@ -295,14 +296,14 @@ int runMerge(const Arguments& args, const Environment& env) {
         });
     progress.clear();
     const auto ambiguous = std::count_if(sessions.begin(), sessions.end(), [](const Session& s) {
-        return s.date == RecordRead::DateState::Ambiguous;
+        return s.date == StartStatus::Ambiguous;
     });
     if (ambiguous) {
         const std::string note =
             std::to_string(ambiguous) +
             (ambiguous == 1 ? " data de início ambígua" : " datas de início ambíguas") +
-            ", lidas na ordem " + std::string(dateOrderText(info.dateOrder)) +
-            ": confira e, se preciso, escolha a ordem com --ordem-data dmy, mdy ou ymd";
+            " (start_status ambigua, veja log.txt): confira e, se preciso, escolha a ordem com "
+            "--ordem-data dmy, mdy ou ymd";
         log.info(note);
         err("orvalen-dados: " + note + "\n");
     }

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -90,6 +91,40 @@ void Log::rewrite(
     const std::function<std::string(const std::string& path, std::string& text)>& shown) {
     for (Entry& e : entries_)
         if (!e.kind.empty()) e.path = shown(e.path, e.text);
+}
+
+std::string nameKey(const std::string& utf8) {
+    // Windows-1252 holds every letter a record's name can have: the record is in it.
+    static const std::string_view plain[] = {
+        // 0xC0 to 0xFF
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+        "d", "n", "o", "o", "o", "o", "o",  "x", "o", "u", "u", "u", "u", "y", "th", "ss",
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+        "d", "n", "o", "o", "o", "o", "o",  "/", "o", "u", "u", "u", "u", "y", "th", "y"};
+    std::string out;
+    bool blank = false;
+    for (const char c : utf8ToCp1252(utf8)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == ' ' || c == '\t' || u == 0xA0) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        if (u >= 0xC0)
+            out += plain[u - 0xC0];
+        else if (u == 0x8A || u == 0x9A)
+            out += 's';
+        else if (u == 0x8E || u == 0x9E)
+            out += 'z';
+        else if (u == 0x8C || u == 0x9C)
+            out += "oe";
+        else if (u == 0x9F)
+            out += 'y';
+        else
+            out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return out;
 }
 
 std::string displayText(const std::string& bytes) {
@@ -315,6 +350,217 @@ std::string stemKey(const std::string& path) {
     return (p.parent_path() / p.stem()).string();
 }
 
+// Whether one copy of a session, without its end line, holds the start of another: whatever
+// either was read from (the file's name, the ms of a trial table) left out.
+bool beginsWith(const TrialTable& longer, const TrialTable& shorter) {
+    auto plain = [](TrialTable t) {
+        t.session.recordFile.clear();
+        t.session.sessionId.clear();
+        t.session.before.ms = t.session.after.ms = std::nullopt;
+        for (TrialItem& i : t.items)
+            i = withoutMs(i);
+        return t;
+    };
+    return tableGoesOn(plain(shorter), plain(longer));
+}
+
+// Where a session was read: its record, or its table when it has no record.
+const std::string& whereOf(const Session& s) {
+    return s.recordPath.empty() ? s.tablePath : s.recordPath;
+}
+
+// Which of two copies of one session to keep: the one with the end line, then the one with
+// more items, then the one with the program's table (the ms). Copies alike in all three are
+// told apart by their bytes alone, so that neither the name nor the order found decides.
+struct CopyChoice {
+    bool secondWins = false;
+    std::string why;
+};
+CopyChoice moreComplete(const Session& a, const Session& b) {
+    const TrialSession &x = a.table.session, &y = b.table.session;
+    if (x.complete != y.complete) return {y.complete, "tem a linha final (FIM DA SESSÃO)"};
+    const std::size_t na = a.table.items.size(), nb = b.table.items.size();
+    if (na != nb)
+        return {nb > na, "tem mais itens (" + std::to_string(std::max(na, nb)) + " contra " +
+                             std::to_string(std::min(na, nb)) + ")"};
+    if (a.measured != b.measured) return {b.measured, "tem a tabela de itens com os tempos em ms"};
+    const auto content = [](const Session& s) {
+        return std::tie(s.recordHash, s.table.session.sessionId);
+    };
+    return {content(b) < content(a), "as cópias são igualmente completas"};
+}
+
+// A record's start stamp as the merge weighs it against the study's other records.
+struct StartStamp {
+    std::array<std::string, 3> startIn; // by DateOrder
+    std::string shape;                  // RecordRead::stampShape
+    std::string text;                   // the date as written, quoted
+    bool amPm = false;
+    bool fromRecord = false; // false: a table without its record
+    std::string folder;
+};
+
+std::string orderName(std::size_t o) {
+    return std::string(dateOrderText(static_cast<DateOrder>(o)));
+}
+
+// The readings other than the one taken, for a log line.
+std::string otherReadings(const StartStamp& st, std::size_t taken) {
+    std::string out;
+    for (std::size_t o = 0; o < 3; ++o) {
+        if (o == taken || st.startIn[o].empty() || st.startIn[o] == st.startIn[taken]) continue;
+        out += (out.empty() ? "" : "; ") + orderName(o) + " a leria como " +
+               st.startIn[o].substr(0, 10);
+    }
+    return out;
+}
+
+// The start of a record whose date the orders read as different days. The record's own date
+// and its own trial table settle it where they can (the reader and readStudy took those); what
+// is left is decided by the other records of its folder whose stamps are written the same way
+// (the same separators, year and clock: one computer's settings), where those whose date is
+// certain all agree on one order. Otherwise the order chosen with --ordem-data; otherwise it
+// stays ambiguous and is told, read in the likelier order.
+void settleDates(std::vector<Session>& sessions, const std::vector<StartStamp>& stamps,
+                 const ReadOptions& options, Log& log) {
+    struct Evidence {
+        std::set<std::size_t> orders;
+        std::size_t records = 0;
+    };
+    std::map<std::string, Evidence> byGroup;
+    auto groupOf = [](const StartStamp& st) { return st.folder + '\n' + st.shape; };
+    for (std::size_t k = 0; k < sessions.size(); ++k) {
+        const StartStamp& st = stamps[k];
+        const Session& s = sessions[k];
+        if (!st.fromRecord || s.date != StartStatus::Read || s.table.session.start.size() < 10)
+            continue;
+        // The orders that give the day the session started (its table's, or its one reading).
+        std::set<std::size_t> orders;
+        for (std::size_t o = 0; o < 3; ++o)
+            if (st.startIn[o].size() >= 10 &&
+                st.startIn[o].compare(0, 10, s.table.session.start, 0, 10) == 0)
+                orders.insert(o);
+        if (orders.size() != 1) continue;
+        Evidence& e = byGroup[groupOf(st)];
+        e.orders.insert(*orders.begin());
+        ++e.records;
+    }
+    const auto asked = static_cast<std::size_t>(options.dateOrder);
+    for (std::size_t k = 0; k < sessions.size(); ++k) {
+        Session& s = sessions[k];
+        const StartStamp& st = stamps[k];
+        if (s.date != StartStatus::Ambiguous || !st.fromRecord) continue;
+        TrialSession& t = s.table.session;
+        // A time that could not be read leaves no start in any order (the reader told why).
+        if (std::all_of(st.startIn.begin(), st.startIn.end(),
+                        [](const std::string& x) { return x.empty(); })) {
+            s.date = StartStatus::Unreadable;
+            continue;
+        }
+        const auto found = byGroup.find(groupOf(st));
+        const Evidence none;
+        const Evidence& e = found == byGroup.end() ? none : found->second;
+        if (e.orders.size() == 1 && !st.startIn[*e.orders.begin()].empty()) {
+            const std::size_t o = *e.orders.begin();
+            t.start = st.startIn[o];
+            s.date = StartStatus::Deduced;
+            log.read(s.recordPath,
+                     "data de início " + st.text + " lida na ordem " + orderName(o) + ", como " +
+                         t.start.substr(0, 10) + ": a de " + std::to_string(e.records) +
+                         (e.records == 1 ? " registro" : " registros") +
+                         " desta pasta com data e hora escritas do mesmo modo e data certa (" +
+                         otherReadings(st, o) + ")");
+            continue;
+        }
+        if (options.orderChosen && !st.startIn[asked].empty()) {
+            t.start = st.startIn[asked];
+            s.date = StartStatus::Chosen;
+            log.read(s.recordPath, "data de início " + st.text +
+                                       " ambígua, lida na ordem escolhida com --ordem-data, " +
+                                       orderName(asked) + ", como " + t.start.substr(0, 10) + " (" +
+                                       otherReadings(st, asked) + ")");
+            continue;
+        }
+        // The likelier order: month first beside a clock of AM and PM (the United States'
+        // settings), else the order of this computer's language.
+        std::size_t guess = asked;
+        std::string because = "a do idioma deste computador";
+        if (st.amPm && !st.startIn[static_cast<std::size_t>(DateOrder::Mdy)].empty()) {
+            guess = static_cast<std::size_t>(DateOrder::Mdy);
+            because = "a mais comum com um relógio de 12 horas com AM e PM, mas não a única";
+        }
+        for (std::size_t o = 0; st.startIn[guess].empty() && o < 3; ++o)
+            if (!st.startIn[o].empty()) guess = o;
+        t.start = st.startIn[guess];
+        log.warning(s.recordPath,
+                    "data de início " + st.text + " ambígua: lida na ordem " + orderName(guess) +
+                        " (" + because + ") como " + t.start.substr(0, 10) + ", mas " +
+                        otherReadings(st, guess) + "; " +
+                        (e.orders.size() > 1
+                             ? "os registros desta pasta com data e hora escritas do mesmo modo "
+                               "têm datas certas em ordens diferentes"
+                             : "nenhum registro desta pasta com data e hora escritas do mesmo "
+                               "modo tem data certa") +
+                        ": confira e, se preciso, escolha a ordem com --ordem-data");
+    }
+}
+
+// Sessions that share a participant name: each is told in the log, with the others and whether
+// age, course and computer match too. A computer is compared only where both sessions name it
+// (a record without its table does not). A line names a few of the others and counts the rest.
+void markSameNames(std::vector<Session>& sessions, Log& log) {
+    struct Person {
+        std::string age, course, computer;
+    };
+    std::vector<Person> people;
+    std::map<std::string, std::vector<std::size_t>> byName;
+    for (std::size_t k = 0; k < sessions.size(); ++k) {
+        const TrialSession& t = sessions[k].table.session;
+        people.push_back({nameKey(t.age), nameKey(t.course), nameKey(t.computer)});
+        const std::string key = nameKey(t.participant);
+        if (!key.empty()) byName[key].push_back(k);
+    }
+    constexpr std::size_t kNamed = 5;
+    for (const auto& [name, group] : byName) {
+        if (group.size() < 2) continue;
+        for (const std::size_t k : group) {
+            const Person& a = people[k];
+            struct List {
+                std::string text;
+                std::size_t count = 0;
+            } same, other;
+            for (const std::size_t j : group) {
+                if (j == k) continue;
+                const Person& b = people[j];
+                const bool alike =
+                    a.age == b.age && a.course == b.course &&
+                    (a.computer.empty() || b.computer.empty() || a.computer == b.computer);
+                List& list = alike ? same : other;
+                if (++list.count <= kNamed)
+                    list.text += (list.count > 1 ? ", " : "") + displayText(whereOf(sessions[j]));
+            }
+            for (List* list : {&same, &other})
+                if (list->count > kNamed)
+                    list->text += " e mais " + std::to_string(list->count - kNamed);
+            Session& s = sessions[k];
+            s.sameName = same.count ? Session::SameName::Repeat : Session::SameName::Namesake;
+            std::string text = "o mesmo nome de participante que " +
+                               std::to_string(group.size() - 1) +
+                               (group.size() == 2 ? " outra sessão" : " outras sessões") + ": ";
+            if (same.count)
+                text += "com a mesma idade e o mesmo curso, e nenhum outro computador, " +
+                        same.text +
+                        " (provavelmente a mesma pessoa numa sessão repetida: confira antes de "
+                        "analisar)";
+            if (same.count && other.count) text += "; ";
+            if (other.count)
+                text += "com outra idade, outro curso ou outro computador, " + other.text +
+                        " (provavelmente outra pessoa com o mesmo nome)";
+            log.warning(whereOf(s), text);
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Session> readStudy(const std::vector<std::string>& files, const ReadOptions& options,
@@ -355,6 +601,7 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
     }
 
     std::vector<Session> sessions;
+    std::vector<StartStamp> stamps; // one per session
     for (const std::string& path : files) {
         const std::string ext = extensionOf(path);
         if (ext == ".csv") continue;
@@ -367,7 +614,6 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
         if (!bytes) continue;
         RecordReadOptions ro;
         ro.dateOrder = options.dateOrder;
-        ro.orderChosen = options.orderChosen;
         RecordRead r = readRecord(*bytes, displayText(fs::path(path).filename().string()), ro);
         if (!r.accepted) {
             log.skipped(path, r.rejection);
@@ -382,7 +628,11 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
         s.configFile = std::move(r.configFile);
         s.instructionsFile = std::move(r.instructionsFile);
         s.recordPath = path;
-        s.date = r.date;
+        s.date = r.date == RecordRead::DateState::Read        ? StartStatus::Read
+                 : r.date == RecordRead::DateState::Ambiguous ? StartStatus::Ambiguous
+                                                              : StartStatus::Unreadable;
+        StartStamp stampOf{r.startIn, r.stampShape, r.startText, r.amPmClock, true, ""};
+        stampOf.folder = fs::path(path).parent_path().string();
         std::string what = "registro, " + itemsText(s.table.items.size());
         if (s.table.session.recovered) what += ", recuperado do diário";
         if (!s.table.session.complete && !s.table.session.recovered) what += ", incompleto";
@@ -419,7 +669,7 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
                 if (kept.start.empty())
                     kept.start = header.start;
                 else
-                    s.date = RecordRead::DateState::Read; // the program's clock, no order guessed
+                    s.date = StartStatus::Read; // the program's clock, no order guessed
                 // The table names a block's item file and rate only in its rows: the blocks a
                 // session did not reach are named by the record's header.
                 for (std::size_t k = 0; k < 3; ++k) {
@@ -434,6 +684,7 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
         if (!s.measured)
             what += ", sem a tabela de itens ao lado: sem tempos em ms nem diferença para UTC";
         log.read(path, what);
+        stamps.push_back(std::move(stampOf));
         sessions.push_back(std::move(s));
     }
 
@@ -445,19 +696,27 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
             s.table = std::move(t);
             s.tablePath = table.path;
             s.measured = true;
-            s.date = s.table.session.start.empty() ? RecordRead::DateState::Unreadable
-                                                   : RecordRead::DateState::Read;
+            s.date = s.table.session.start.empty() ? StartStatus::Unreadable : StartStatus::Read;
             log.read(table.path, "tabela de itens sem registro ao lado, sessão " +
                                      s.table.session.sessionId + ", " +
                                      itemsText(s.table.items.size()));
             sessions.push_back(std::move(s));
+            stamps.emplace_back();
         }
     }
+    settleDates(sessions, stamps, options, log);
 
-    // Each session once: by id, and by the bytes of its record. A copy with the program's
-    // measurements wins over one without.
+    // Each session once: by id, by the bytes of its record, and as the start of another copy (a
+    // record without its end line, from a journal, whose every line another record of the same
+    // participant and start has: two files of one session, even without their tables). Of two
+    // copies the more complete is kept, whatever their names and the order they were found in.
     std::vector<Session> kept;
     std::unordered_map<std::string, std::size_t> byId, byHash;
+    std::unordered_map<std::string, std::vector<std::size_t>> byStart;
+    auto startKey = [](const Session& s) {
+        const TrialSession& t = s.table.session;
+        return t.start.empty() ? std::string() : t.participant + '\n' + t.start;
+    };
     for (Session& s : sessions) {
         std::optional<std::size_t> same;
         std::string how;
@@ -470,29 +729,43 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
                 how = "mesmos bytes de registro";
             }
         }
-        const std::string where = s.recordPath.empty() ? s.tablePath : s.recordPath;
+        const std::string key = startKey(s);
+        if (!same && !key.empty()) {
+            if (const auto b = byStart.find(key); b != byStart.end()) {
+                for (const std::size_t k : b->second) {
+                    const TrialTable& other = kept[k].table;
+                    if (beginsWith(other, s.table) || beginsWith(s.table, other)) {
+                        same = k;
+                        how = "mesmo início, e uma cópia é o começo da outra";
+                        break;
+                    }
+                }
+            }
+        }
         if (!same) {
             byId.emplace(s.table.session.sessionId, kept.size());
             if (!s.recordHash.empty()) byHash.emplace(s.recordHash, kept.size());
+            if (!key.empty()) byStart[key].push_back(kept.size());
             kept.push_back(std::move(s));
             continue;
         }
         Session& first = kept[*same];
-        const std::string firstWhere =
-            first.recordPath.empty() ? first.tablePath : first.recordPath;
-        if (s.measured && !first.measured) {
-            log.merged(firstWhere, "a mesma sessão que " + displayText(where) + " (" + how +
-                                       "), que tem os tempos em ms: mesclada uma vez, de lá");
-            byId.emplace(s.table.session.sessionId, *same);
-            if (!s.recordHash.empty()) byHash.emplace(s.recordHash, *same);
+        byId.emplace(s.table.session.sessionId, *same);
+        if (!s.recordHash.empty()) byHash.emplace(s.recordHash, *same);
+        const CopyChoice choice = moreComplete(first, s);
+        Session& winner = choice.secondWins ? s : first;
+        const Session& loser = choice.secondWins ? first : s;
+        log.merged(whereOf(loser), "a mesma sessão que " + displayText(whereOf(winner)) + " (" +
+                                       how + "): mantida a cópia " +
+                                       displayText(fs::path(whereOf(winner)).filename().string()) +
+                                       ": " + choice.why);
+        if (choice.secondWins) {
             if (s.recordHash.empty()) s.recordHash = first.recordHash;
             first = std::move(s);
-        } else {
-            log.merged(where, "a mesma sessão que " + displayText(firstWhere) + " (" + how +
-                                  "): mesclada uma vez");
-            if (!s.recordHash.empty()) byHash.emplace(s.recordHash, *same);
         }
     }
+
+    markSameNames(kept, log);
 
     std::stable_sort(kept.begin(), kept.end(), [](const Session& a, const Session& b) {
         const TrialSession &x = a.table.session, &y = b.table.session;

@@ -137,6 +137,23 @@ const std::vector<Column>& sessionColumns() {
             "age", "Como em itens.csv.", [](auto& x) { return x.s.table.session.age; },
             K::TextOrNumber);
         text("course", "Como em itens.csv.", [](auto& x) { return x.s.table.session.course; });
+        c.push_back(
+            {{"same_name", "código",
+              "Outras sessões do estudo têm o mesmo nome de participante, comparado sem "
+              "maiúsculas, acentos e espaços a mais (\"ANA  Sousa\" e \"ana sousa\" são um nome; "
+              "\"Ana\" e \"Ana Sousa\" são dois). Vazio: nenhuma tem. repeticao: uma delas "
+              "tem também a mesma idade e o mesmo curso e não foi feita em outro computador "
+              "(computer só é comparado quando as duas sessões o têm): provavelmente a mesma "
+              "pessoa numa sessão repetida, que já conhecia a tarefa. homonimo: cada uma difere "
+              "na idade, no curso ou no computador: provavelmente outra pessoa com o mesmo nome. "
+              "log.txt diz quais são as outras sessões. É um aviso para conferir, não uma prova: "
+              "a mesma pessoa pode ter digitado a idade de outro modo.",
+              K::Text},
+             [](std::string& out, const Context& x) {
+                 out += x.s.sameName == Session::SameName::Repeat     ? "repeticao"
+                        : x.s.sameName == Session::SameName::Namesake ? "homonimo"
+                                                                      : "";
+             }});
         text("researcher", "Como em itens.csv.",
              [](auto& x) { return x.s.table.session.researcher; });
         text(
@@ -144,16 +161,42 @@ const std::vector<Column>& sessionColumns() {
             K::DateTime);
         number("start_utc_offset_min", "minutos", "Como em itens.csv.",
                [](auto& x) { return x.s.table.session.startUtcOffsetMin; });
-        c.push_back({{"start_status", "código",
-                      "Como a data de início foi lida: lida; ambigua (outra ordem de dia, mês e "
-                      "ano a leria como outro dia: foi lida na ordem do computador que mesclou, "
-                      "veja log.txt e --ordem-data); ilegivel (start fica vazio).",
-                      K::Text},
-                     [](std::string& out, const Context& x) {
-                         out += x.s.date == RecordRead::DateState::Read        ? "lida"
-                                : x.s.date == RecordRead::DateState::Ambiguous ? "ambigua"
-                                                                               : "ilegivel";
-                     }});
+        c.push_back(
+            {{"start_status", "código",
+              "Como a data de início foi lida. lida: da tabela de itens do programa (o relógio "
+              "do computador, sem ordem a adivinhar) ou de uma data do registro que só uma ordem "
+              "de dia, mês e ano lê (17/03/2026: não há mês 17). deduzida: a data do registro se "
+              "lê como dias diferentes em ordens diferentes (04/01/2027), e foi lida na ordem dos "
+              "outros registros da mesma pasta com data e hora escritas do mesmo modo (os mesmos "
+              "separadores, o ano no mesmo lugar, o mesmo relógio) cuja data é certa, quando "
+              "todos eles dão a mesma ordem; isso supõe que registros escritos do mesmo modo "
+              "numa pasta vêm de computadores com a mesma ordem. escolhida: ambígua, lida na "
+              "ordem dada com --ordem-data, que só vale para essas. ambigua: nada a decide; lida "
+              "na ordem mais provável (mês primeiro quando o relógio é de 12 horas com AM e PM, "
+              "como nos EUA; senão a do idioma do computador que mesclou) e apontada em log.txt: "
+              "confira. Um relógio de AM e PM não basta para decidir, porque há idiomas que o "
+              "usam com o dia primeiro (inglês de Singapura, da Austrália). ilegivel: nenhuma "
+              "ordem lê a data; start fica vazio.",
+              K::Text},
+             [](std::string& out, const Context& x) {
+                 switch (x.s.date) {
+                 case StartStatus::Read:
+                     out += "lida";
+                     break;
+                 case StartStatus::Deduced:
+                     out += "deduzida";
+                     break;
+                 case StartStatus::Chosen:
+                     out += "escolhida";
+                     break;
+                 case StartStatus::Ambiguous:
+                     out += "ambigua";
+                     break;
+                 case StartStatus::Unreadable:
+                     out += "ilegivel";
+                     break;
+                 }
+             }});
         text("computer", "Como em itens.csv.", [](auto& x) { return x.s.table.session.computer; });
         text("program_version", "Como em itens.csv.",
              [](auto& x) { return x.s.table.session.programVersion; });
@@ -736,8 +779,12 @@ std::string codebook(const MergeInfo& info) {
     line("DICIONÁRIO DOS DADOS");
     line();
     line("Gerado por orvalen-dados " + info.version + " em " + info.generated + ".");
-    line("Datas dos registros lidas na ordem " + std::string(dateOrderText(info.dateOrder)) + " (" +
-         info.orderSource + ").");
+    line("Datas de início ambíguas que nada mais decide: lidas na ordem " +
+         std::string(dateOrderText(info.dateOrder)) + " (" + info.orderSource + ")" +
+         (info.orderChosen ? std::string()
+                           : std::string(", ou com o mês primeiro quando o relógio do registro "
+                                         "é de AM e PM")) +
+         "; veja start_status.");
     line();
     line("Os arquivos .csv estão em UTF-8 com BOM, com \";\" entre os campos, CR LF no fim de "
          "cada linha e aspas em volta de um campo que tem \";\", aspas ou quebra de linha (uma "
@@ -754,7 +801,11 @@ std::string codebook(const MergeInfo& info) {
     line();
     if (info.pseudonyms) {
         line("Gerado com --pseudonimos: participant tem um código (P001, P002 ...) no lugar do "
-             "nome, o mesmo para o mesmo nome; record_file e table_file ficam vazios (os nomes "
+             "nome, um por nome e idade: o mesmo para o mesmo nome (comparado como em same_name, "
+             "sem maiúsculas, acentos e espaços a mais) com a mesma idade, e outro para cada "
+             "idade, de modo que dois homônimos de idades diferentes têm dois códigos e a mesma "
+             "pessoa com a idade digitada de dois modos também (same_name aponta as duas); "
+             "record_file e table_file ficam vazios (os nomes "
              "dos arquivos têm o nome do participante), e log.txt dá códigos no lugar dos nomes "
              "e dos arquivos. A chave (código, nome, arquivos) foi gravada fora desta pasta, em "
              "<pasta>-chave.csv: guarde-a à parte.");

@@ -22,26 +22,35 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 } // namespace
 
 std::vector<KeyRow> pseudonymize(std::vector<Session>& sessions, Log& log) {
-    std::map<std::string, std::string> codes; // name -> code
+    // One code per person as far as the tables tell one: the name (as nameKey compares it) and
+    // the age. Two namesakes of different ages get two codes; the same name and age, one.
+    auto person = [](const TrialSession& t) {
+        return nameKey(t.participant) + '\n' + nameKey(t.age);
+    };
+    std::map<std::string, std::string> codes; // person -> code
     std::vector<KeyRow> key;
     std::size_t names = 0;
     for (const Session& s : sessions)
-        names += codes.emplace(s.table.session.participant, "").second;
+        names += codes.emplace(person(s.table.session), "").second;
     codes.clear();
     const int width = std::max(3, static_cast<int>(std::to_string(names).size()));
+    // The codes of each name as typed: a name that two people share stands for both.
+    std::map<std::string, std::string> codesOfName;
     // What the log's lines say in place of a path or a name: longest first, so that a name
     // inside a longer one (Ana in Ana Souza) does not break it.
     std::vector<std::pair<std::string, std::string>> replacements;
     for (Session& s : sessions) {
         TrialSession& t = s.table.session;
-        auto [it, added] = codes.emplace(t.participant, "");
+        auto [it, added] = codes.emplace(person(t), "");
         if (added) {
             char code[24];
             std::snprintf(code, sizeof code, "P%0*zu", width, codes.size());
             it->second = code;
-            replacements.emplace_back(t.participant, code);
         }
         const std::string& code = it->second;
+        std::string& ofName = codesOfName[t.participant];
+        if (("/" + ofName + "/").find("/" + code + "/") == std::string::npos)
+            ofName += (ofName.empty() ? "" : "/") + code;
         for (const auto& [path, what] :
              {std::pair{s.recordPath, " (registro)"}, std::pair{s.tablePath, " (tabela)"}}) {
             if (path.empty()) continue;
@@ -56,6 +65,8 @@ std::vector<KeyRow> pseudonymize(std::vector<Session>& sessions, Log& log) {
         s.recordPath.clear();
         s.tablePath.clear();
     }
+    for (const auto& [name, shown] : codesOfName)
+        replacements.emplace_back(name, shown);
     std::stable_sort(replacements.begin(), replacements.end(),
                      [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
     // Every other file the log names (skipped, merged once) gets a number of its own.

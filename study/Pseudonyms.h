@@ -17,7 +17,8 @@ struct KeyRow {
     std::string file;        // the file's path, as read
 };
 
-// Gives every participant name a code, in the order the sessions come (one name, one code), and
+// Gives every participant a code, in the order the sessions come (one name and age, one code:
+// namesakes of different ages get two), and
 // puts it in place of the name; the sessions' file names, which hold the names, are left empty.
 // The log's lines get the codes in place of the names and of the paths of every file. Returns
 // the key.

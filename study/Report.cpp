@@ -98,7 +98,8 @@ struct Figures {
             recovered += t.recovered;
             cut += !t.complete && !t.recovered;
             measured += s.measured;
-            participants.insert(t.participant);
+            // One participant per name and age, as --pseudonimos codes them.
+            participants.insert(nameKey(t.participant) + '\n' + nameKey(t.age));
             if (t.start.empty()) {
                 ++undated;
             } else {
@@ -419,7 +420,7 @@ void overview(Report& r, const Figures& f, const std::vector<Session>& sessions,
     fact(QStringLiteral("Recuperadas do diário (interrompidas)"), count(f.recovered));
     if (f.cut) fact(QStringLiteral("Incompletas (arquivo cortado)"), count(f.cut));
     fact(QStringLiteral("Com tempos medidos em ms"), count(f.measured));
-    fact(QStringLiteral("Participantes (nomes diferentes)"), count(f.participants.size()));
+    fact(QStringLiteral("Participantes (nome e idade diferentes)"), count(f.participants.size()));
     QString dates = f.first.empty() ? QStringLiteral("nenhuma data legível")
                                     : shownStart(f.first).left(10) + QStringLiteral(" a ") +
                                           shownStart(f.last).left(10);

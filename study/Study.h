@@ -13,14 +13,34 @@
 
 namespace orv::study {
 
+// How a session's start was found (start_status in sessoes.csv).
+enum class StartStatus {
+    Read,       // from its trial table, or from a record's date that only one order reads
+    Deduced,    // in the order of the other records of its folder written the same way
+    Chosen,     // ambiguous, read in the order given with --ordem-data
+    Ambiguous,  // ambiguous and nothing settles it: read in the likelier order, and told
+    Unreadable, // start is empty
+};
+
 struct Session {
     TrialTable table;
     std::string configFile, instructionsFile; // from the record's header; empty without one
     std::string recordPath, tablePath;        // where it was read (UTF-8); empty when not
     std::string recordHash;                   // SHA-256 of the record's bytes, in hex
     bool measured = false; // its rows come from a trial table, with the program's ms columns
-    RecordRead::DateState date = RecordRead::DateState::Read;
+    StartStatus date = StartStatus::Read;
+    // Other sessions of the study have the same participant name (nameKey): None when none does;
+    // Repeat when one of them also has the same age and course and no other computer (likely
+    // the same person again); Namesake when each differs in one of those (likely another
+    // person of the same name).
+    enum class SameName { None, Repeat, Namesake };
+    SameName sameName = SameName::None;
 };
+
+// A participant name as the merge compares it: without case, accents and surrounding blanks,
+// each run of blanks inside made one blank ("  ANA  Sousa" and "ana sousa" are one name;
+// "Ana" and "Ana Sousa" are two).
+std::string nameKey(const std::string& utf8);
 
 // One line per file and per decision, in the order they were taken; the problems are also
 // handed to problem() as they come (the command prints them on stderr).
@@ -59,6 +79,8 @@ private:
 };
 
 struct ReadOptions {
+    // The order for the dates that nothing else settles: chosen with --ordem-data (orderChosen),
+    // or this computer's, which then only tells the likelier reading of what stays ambiguous.
     DateOrder dateOrder = DateOrder::Dmy;
     bool orderChosen = false;
     // No record or table is this large: a larger file is not read at all.

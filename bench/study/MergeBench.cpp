@@ -111,7 +111,7 @@ std::string record(int k) {
 
 // The table the program writes beside it: the record's rows with measured times.
 std::string table(const std::string& text, const std::string& name, int k) {
-    RecordRead r = readRecord(text, name, {DateOrder::Dmy, true});
+    RecordRead r = readRecord(text, name, {DateOrder::Dmy});
     std::mt19937 random(static_cast<unsigned>(k));
     TrialTable& t = r.table;
     t.session.sessionId = "bench-" + std::to_string(k);

@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <random>
+#include <set>
 
 namespace orv::test {
 namespace {
@@ -111,9 +112,7 @@ TEST(RecordReader, ReadsTheWorkedExampleIntoItsRows) {
 
 // The same rows, whole, as the trial table file: what a merge writes for this record.
 TEST(RecordReader, TheExampleGivesTheStoredTableByteForByte) {
-    RecordReadOptions options;
-    options.orderChosen = true;
-    RecordRead r = readRecord(joined(exampleLines()), "Ana417.txt", options);
+    RecordRead r = readRecord(joined(exampleLines()), "Ana417.txt");
     ASSERT_TRUE(r.accepted) << r.rejection;
     EXPECT_TRUE(r.notes.empty()) << r.notes.front();
     r.table.session.sessionId = "exemplo";
@@ -208,55 +207,84 @@ TEST(RecordReader, RefusesFilesThatAreNoRecordWithTheReason) {
     }
 }
 
-// The header's date stamp, read in the order given or the reading machine's.
-TEST(RecordReader, ReadsTheStartDateInTheChosenOrderAndTellsWhatItCannotTell) {
+// The header's date stamp: a date that only one order reads is read so, whatever order is
+// asked for; one that orders read as different days is read in the order asked for and told.
+TEST(RecordReader, ReadsTheStartDateAsItsStampSettlesAndTellsWhatItCannotTell) {
     using S = RecordRead::DateState;
     const struct {
         const char* stamp;
         DateOrder order;
-        bool chosen;
         const char* start;
         S state;
+        const char* shape; // stampShape
+        bool amPm;
     } cases[] = {
-        {"17/03/2026 10:32:47", DateOrder::Dmy, true, "2026-03-17T10:32:47", S::Read},
-        {"17/03/2026 10:32:47", DateOrder::Dmy, false, "2026-03-17T10:32:47", S::Read},
-        {"03/04/2026 10:32:47", DateOrder::Dmy, true, "2026-04-03T10:32:47", S::Read},
-        {"03/04/2026 10:32:47", DateOrder::Mdy, true, "2026-03-04T10:32:47", S::Read},
-        // Another order reads it as another day: told, read in the locale's order.
-        {"03/04/2026 10:32:47", DateOrder::Dmy, false, "2026-04-03T10:32:47", S::Ambiguous},
-        {"04/04/2026 10:32:47", DateOrder::Mdy, false, "2026-04-04T10:32:47", S::Read},
-        {"3/17/2026 9:05:07", DateOrder::Dmy, true, "", S::Unreadable},
-        {"3/17/2026 9:05:07", DateOrder::Mdy, true, "2026-03-17T09:05:07", S::Read},
-        {"2026-03-17 10:32:47", DateOrder::Ymd, true, "2026-03-17T10:32:47", S::Read},
-        {"2026-03-17 10:32:47", DateOrder::Dmy, false, "", S::Unreadable},
-        {"17.03.26 10.32.47", DateOrder::Dmy, true, "2026-03-17T10:32:47", S::Read},
-        {"17. 3. 2026 10:32:47", DateOrder::Dmy, true, "2026-03-17T10:32:47", S::Read},
-        {"29/02/2025 10:32:47", DateOrder::Dmy, true, "", S::Unreadable},
-        {"29/02/2024 10:32:47", DateOrder::Dmy, true, "2024-02-29T10:32:47", S::Read},
-        {"17/03/2026 3:05:40 PM", DateOrder::Dmy, true, "2026-03-17T15:05:40", S::Read},
-        {"17/03/2026 12:05:40 AM", DateOrder::Dmy, true, "2026-03-17T00:05:40", S::Read},
-        {"2026-03-17 PM 3:05:40", DateOrder::Ymd, true, "2026-03-17T15:05:40", S::Read},
-        {"17/03/2026 10:32:47 p. m.", DateOrder::Dmy, true, "2026-03-17T22:32:47", S::Read},
-        {"17/03/2026", DateOrder::Dmy, true, "", S::Unreadable},
-        {"ontem 10:32:47", DateOrder::Dmy, true, "", S::Unreadable},
-        {"", DateOrder::Dmy, true, "", S::Unreadable},
+        {"17/03/2026 10:32:47", DateOrder::Dmy, "2026-03-17T10:32:47", S::Read,
+         "n/n/Y 24 :", false},
+        // A day above 12 settles the order, whatever order is asked for.
+        {"17/03/2026 10:32:47", DateOrder::Mdy, "2026-03-17T10:32:47", S::Read,
+         "n/n/Y 24 :", false},
+        {"03/04/2026 10:32:47", DateOrder::Dmy, "2026-04-03T10:32:47", S::Ambiguous,
+         "n/n/Y 24 :", false},
+        {"03/04/2026 10:32:47", DateOrder::Mdy, "2026-03-04T10:32:47", S::Ambiguous,
+         "n/n/Y 24 :", false},
+        // Both orders read the same day.
+        {"04/04/2026 10:32:47", DateOrder::Mdy, "2026-04-04T10:32:47", S::Read,
+         "n/n/Y 24 :", false},
+        {"3/17/2026 9:05:07", DateOrder::Dmy, "2026-03-17T09:05:07", S::Read, "n/n/Y 24 :", false},
+        {"3/17/2026 9:05:07", DateOrder::Mdy, "2026-03-17T09:05:07", S::Read, "n/n/Y 24 :", false},
+        {"2026-03-17 10:32:47", DateOrder::Ymd, "2026-03-17T10:32:47", S::Read,
+         "Y-n-n 24 :", false},
+        {"2026-03-17 10:32:47", DateOrder::Dmy, "2026-03-17T10:32:47", S::Read,
+         "Y-n-n 24 :", false},
+        // A two-digit year: 17 March 2026, or in year-first order 26 March 2017.
+        {"17.03.26 10.32.47", DateOrder::Dmy, "2026-03-17T10:32:47", S::Ambiguous, "n.n.n 24 .",
+         false},
+        {"17. 3. 2026 10:32:47", DateOrder::Dmy, "2026-03-17T10:32:47", S::Read,
+         "n. n. Y 24 :", false},
+        {"29/02/2025 10:32:47", DateOrder::Dmy, "", S::Unreadable, "n/n/Y 24 :", false},
+        {"29/02/2024 10:32:47", DateOrder::Dmy, "2024-02-29T10:32:47", S::Read,
+         "n/n/Y 24 :", false},
+        {"17/03/2026 3:05:40 PM", DateOrder::Dmy, "2026-03-17T15:05:40", S::Read,
+         "n/n/Y 12-after :", true},
+        {"1/4/2027 5:15:04 PM", DateOrder::Mdy, "2027-01-04T17:15:04", S::Ambiguous,
+         "n/n/Y 12-after :", true},
+        {"17/03/2026 12:05:40 AM", DateOrder::Dmy, "2026-03-17T00:05:40", S::Read,
+         "n/n/Y 12-after :", true},
+        {"2026-03-17 PM 3:05:40", DateOrder::Ymd, "2026-03-17T15:05:40", S::Read,
+         "Y-n-n 12-before :", true},
+        {"17/03/2026 10:32:47 p. m.", DateOrder::Dmy, "2026-03-17T22:32:47", S::Read,
+         "n/n/Y 12-after :", false},
+        {"17/03/2026", DateOrder::Dmy, "", S::Unreadable, "", false},
+        {"ontem 10:32:47", DateOrder::Dmy, "", S::Unreadable, "", false},
+        {"", DateOrder::Dmy, "", S::Unreadable, "", false},
     };
     for (const auto& c : cases) {
         std::vector<Bytes> lines = exampleLines();
         lines[3] = W("Sessão realizada em: ") + c.stamp;
         RecordReadOptions options;
         options.dateOrder = c.order;
-        options.orderChosen = c.chosen;
         const RecordRead r = readRecord(joined(lines), "x.txt", options);
         ASSERT_TRUE(r.accepted) << c.stamp;
         EXPECT_EQ(r.table.session.start, c.start) << c.stamp;
         EXPECT_EQ(r.date, c.state) << c.stamp;
-        // Whatever is not plainly read is told. (The lines below the header keep their 24-hour
-        // stamps, which a 12-hour header makes unreadable: only the start's notes count here.)
+        EXPECT_EQ(r.stampShape, c.shape) << c.stamp;
+        EXPECT_EQ(r.amPmClock, c.amPm) << c.stamp;
+        // Every reading is offered: an ambiguous start has two that differ, a settled one only
+        // its own day.
+        std::set<std::string> readings;
+        for (const std::string& x : r.startIn)
+            if (!x.empty()) readings.insert(x);
+        EXPECT_EQ(readings.size(), c.state == S::Ambiguous ? 2u : *c.start ? 1u : 0u) << c.stamp;
+        if (*c.start) {
+            EXPECT_TRUE(readings.count(c.start)) << c.stamp;
+        }
+        // What cannot be read is told. (The lines below the header keep their 24-hour stamps,
+        // which a 12-hour header makes unreadable: only the start's notes count here.)
         const bool told = std::any_of(r.notes.begin(), r.notes.end(), [](const std::string& n) {
             return n.find("início") != std::string::npos;
         });
-        EXPECT_EQ(told, c.state != S::Read || *c.start == 0) << c.stamp;
+        EXPECT_EQ(told, *c.start == 0) << c.stamp;
     }
 }
 
@@ -432,7 +460,7 @@ TEST(RecordReader, ReadsWhatTheRecordLinesSay) {
     add(recordline::ratingBlock(true, {90, 80, 70, 12}));
     lines.push_back(recordline::end("00:01:00"));
 
-    const RecordRead r = readRecord(joined(lines), "Souza, Ana4.txt", {DateOrder::Dmy, true});
+    const RecordRead r = readRecord(joined(lines), "Souza, Ana4.txt", {DateOrder::Dmy});
     ASSERT_TRUE(r.accepted) << r.rejection;
     const TrialSession& s = r.table.session;
     EXPECT_EQ(s.participant, "Souza, Ana");
@@ -552,8 +580,8 @@ TEST(RecordReader, GivesTheRowsOfWhatHappenedInASessionTheProgramSaved) {
     ASSERT_TRUE(f.closeRequest());
     const auto saved = s.savedRecords();
     ASSERT_EQ(saved.size(), 1u);
-    const RecordRead r = readRecord(TempDir::readPath(saved[0]), fromNative(saved[0].filename()),
-                                    {DateOrder::Dmy, true});
+    const RecordRead r =
+        readRecord(TempDir::readPath(saved[0]), fromNative(saved[0].filename()), {DateOrder::Dmy});
     ASSERT_TRUE(r.accepted) << r.rejection;
     EXPECT_TRUE(r.notes.empty()) << r.notes.front();
     EXPECT_EQ(r.table.items, expected);

@@ -386,38 +386,241 @@ TEST(Merge, ATableThatHoldsAllItsRecordHoldsIsKept) {
     }
 }
 
-TEST(Merge, ReadsDatesInTheLocalesOrderOrTheChosenOneAndTellsAmbiguity) {
-    TempDir dir;
-    dir.write("Ana1.txt", exampleRecord("Ana", "03/04/2026 10:32:47"));
-    dir.write("Bia2.txt", exampleRecord("Bia", "04/13/2026 10:32:47"));
+// Copies of one session (a stub recovered from the journal beside the record saved at close, a
+// record copied into another folder): the most complete one is kept, whichever name sorts first
+// and whichever was found first, and the log says which and why.
+TEST(Merge, OfTheCopiesOfASessionTheMostCompleteIsKept) {
+    const std::string start = "17/03/2026 10:32:47";
+    const std::string whole = exampleRecord("Ana", start);
+    const std::string stub = exampleRecord("Ana", start, 31);   // 2 items, no end line
+    const std::string longer = exampleRecord("Ana", start, 42); // 4 items, no end line
+    const std::string closed = closedRecord("Ana", start, 31);  // 2 items and the end line
+    struct Copy {
+        std::string name; // without extension
+        std::string record;
+        bool table; // with its trial table, id "s-ana"
+    };
     const struct {
-        std::vector<std::string> extra;
-        const char *ana, *anaStatus, *bia, *biaStatus;
+        const char* name;
+        std::vector<Copy> copies;
+        const char* kept;  // record_file of the row kept
+        std::size_t items; // its items
+        const char* why;   // the reason in the DUPLICADO line
     } cases[] = {
-        {{}, "2026-04-03T10:32:47", "ambigua", "", "ilegivel"},
-        {{"--ordem-data", "mdy"}, "2026-03-04T10:32:47", "lida", "2026-04-13T10:32:47", "lida"},
-        {{"--ordem-data=dmy"}, "2026-04-03T10:32:47", "lida", "", "ilegivel"},
+        {"a recovered stub that sorts first",
+         {{"Ana233", stub, true}, {"Ana444", whole, true}},
+         "Ana444.txt",
+         6,
+         "mantida a cópia Ana444.txt: tem a linha final"},
+        {"a recovered stub that sorts last",
+         {{"Ana233", whole, true}, {"Ana444", stub, true}},
+         "Ana233.txt",
+         6,
+         "mantida a cópia Ana233.txt: tem a linha final"},
+        {"the end line weighs more than items",
+         {{"Ana1", longer, true}, {"Ana2", closed, true}},
+         "Ana2.txt",
+         2,
+         "mantida a cópia Ana2.txt: tem a linha final"},
+        {"without end lines, more items",
+         {{"Ana1", longer, true}, {"Ana2", stub, true}},
+         "Ana1.txt",
+         4,
+         "mantida a cópia Ana1.txt: tem mais itens (4 contra 2)"},
+        {"without end lines, more items found last",
+         {{"Ana1", stub, true}, {"Ana2", longer, true}},
+         "Ana2.txt",
+         4,
+         "mantida a cópia Ana2.txt: tem mais itens (4 contra 2)"},
+        {"a recovered stub and the complete record, neither with its table",
+         {{"Ana233", stub, false}, {"Ana444", whole, false}},
+         "Ana444.txt",
+         6,
+         "mantida a cópia Ana444.txt: tem a linha final"},
+        {"a recovered stub with its table and the complete record without",
+         {{"Ana233", whole, false}, {"Ana444", stub, true}},
+         "Ana233.txt",
+         6,
+         "mantida a cópia Ana233.txt: tem a linha final"},
+        {"the same bytes, the copy with the table found last",
+         {{"Ana1", whole, false}, {"Ana2", whole, true}},
+         "Ana2.txt",
+         6,
+         "mantida a cópia Ana2.txt: tem a tabela de itens com os tempos em ms"},
+        {"the same bytes, the copy with the table found first",
+         {{"Ana1", whole, true}, {"Ana2", whole, false}},
+         "Ana1.txt",
+         6,
+         "mantida a cópia Ana1.txt: tem a tabela de itens com os tempos em ms"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const Copy& copy : c.copies) {
+            dir.write(copy.name + ".txt", copy.record);
+            if (copy.table)
+                dir.write(copy.name + ".csv", tableFor(copy.record, copy.name + ".txt", "s-ana"));
+        }
+        const fs::path out = dir.path() / "out";
+        const DadosRun run = runDados({dir.path().string(), "-o", out.string()}, dir.folder());
+        ASSERT_EQ(run.code, 0) << run.err;
+        const auto rows = csvRecords(TempDir::readPath(out / "sessoes.csv"));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].at("record_file"), c.kept);
+        EXPECT_EQ(rows[0].at("items_total"), std::to_string(c.items));
+        const std::string log = TempDir::readPath(out / "log.txt");
+        const auto at = log.find("DUPLICADO ");
+        ASSERT_NE(at, std::string::npos) << log;
+        const std::string line = log.substr(at, log.find("\r\n", at) - at);
+        EXPECT_TRUE(has(line, c.why)) << line;
+        EXPECT_FALSE(has(line, std::string(c.kept) + ": a mesma")) << line;
+    }
+}
+
+// A date that orders read as different days (03/04/2026) is settled by a record of its folder
+// written the same way whose date only one order reads (04/13/2026); alone, it is read in the
+// order chosen, or told as ambiguous. --ordem-data never changes a date something settles.
+TEST(Merge, ReadsDatesAsTheRecordsSettleThemOrTheChosenOrderAndTellsAmbiguity) {
+    const std::string ana = exampleRecord("Ana", "03/04/2026 10:32:47");
+    const std::string bia = exampleRecord("Bia", "04/13/2026 10:32:47");
+    const struct {
+        const char* anaFolder;
+        const char* biaFolder;
+        std::vector<std::string> extra;
+        const char *ana, *anaStatus;
+    } cases[] = {
+        {"", "", {}, "2026-03-04T10:32:47", "deduzida"},
+        {"", "", {"--ordem-data", "dmy"}, "2026-03-04T10:32:47", "deduzida"},
+        {"a", "b", {}, "2026-04-03T10:32:47", "ambigua"},
+        {"a", "b", {"--ordem-data", "mdy"}, "2026-03-04T10:32:47", "escolhida"},
+        {"a", "b", {"--ordem-data=dmy"}, "2026-04-03T10:32:47", "escolhida"},
     };
     int n = 0;
     for (const auto& c : cases) {
-        const fs::path out = dir.path() / ("out" + std::to_string(++n));
+        SCOPED_TRACE(++n);
+        TempDir dir;
+        for (const char* folder : {c.anaFolder, c.biaFolder})
+            if (*folder) dir.mkdir(folder);
+        dir.write(std::string(c.anaFolder) + (*c.anaFolder ? "/" : "") + "Ana1.txt", ana);
+        dir.write(std::string(c.biaFolder) + (*c.biaFolder ? "/" : "") + "Bia2.txt", bia);
+        const fs::path out = dir.path() / "out";
         std::vector<std::string> args = {dir.path().string(), "-o", out.string()};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const DadosRun run = runDados(args, dir.folder());
         ASSERT_EQ(run.code, 0) << run.err;
         const auto rows = csvRecords(TempDir::readPath(out / "sessoes.csv"));
         ASSERT_EQ(rows.size(), 2u);
-        EXPECT_EQ(rows[0].at("start"), c.ana) << n;
-        EXPECT_EQ(rows[0].at("start_status"), c.anaStatus) << n;
-        EXPECT_EQ(rows[1].at("start"), c.bia) << n;
-        EXPECT_EQ(rows[1].at("start_status"), c.biaStatus) << n;
-        EXPECT_EQ(has(run.err, "ambígua"), std::string(c.anaStatus) == "ambigua") << n;
+        EXPECT_EQ(rows[0].at("start"), c.ana);
+        EXPECT_EQ(rows[0].at("start_status"), c.anaStatus);
+        // 13 is no month: the 13th of April in any order asked for.
+        EXPECT_EQ(rows[1].at("start"), "2026-04-13T10:32:47");
+        EXPECT_EQ(rows[1].at("start_status"), "lida");
+        const bool ambiguous = std::string(c.anaStatus) == "ambigua";
+        EXPECT_EQ(has(run.err, "ambígua"), ambiguous) << run.err;
         // Summed up once, with what settles it.
-        EXPECT_EQ(has(run.err, "1 data de início ambígua, lidas na ordem dmy: confira e, se "
-                               "preciso, escolha a ordem com --ordem-data"),
-                  std::string(c.anaStatus) == "ambigua")
+        EXPECT_EQ(has(run.err, "1 data de início ambígua (start_status ambigua, veja log.txt): "
+                               "confira e, se preciso, escolha a ordem com --ordem-data"),
+                  ambiguous)
             << run.err;
-        EXPECT_TRUE(has(TempDir::readPath(out / "log.txt"), "Ordem das datas: ")) << n;
+        const std::string log = TempDir::readPath(out / "log.txt");
+        EXPECT_TRUE(has(log, "Ordem das datas ambíguas: ")) << log;
+        EXPECT_TRUE(has(log, ambiguous ? "1 problema" : "0 problemas")) << log;
+    }
+}
+
+// An ambiguous date beside a time that cannot be read gives no start in any order: it is
+// unreadable, not ambiguous.
+TEST(Merge, AnAmbiguousDateWithAnUnreadableTimeLeavesTheStartEmpty) {
+    TempDir dir;
+    dir.write("Ana1.txt", exampleRecord("Ana", "03/04/2026 10:61:47"));
+    const fs::path out = dir.path() / "out";
+    const DadosRun run = runDados({dir.path().string(), "-o", out.string()}, dir.folder());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto rows = csvRecords(TempDir::readPath(out / "sessoes.csv"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("start"), "");
+    EXPECT_EQ(rows[0].at("start_status"), "ilegivel");
+    const std::string log = TempDir::readPath(out / "log.txt");
+    EXPECT_TRUE(has(log, "hora de início ilegível")) << log;
+    EXPECT_FALSE(has(log, "\"03/04/2026\" ambígua")) << log;
+}
+
+// A study of computers set to Portuguese (Brazil) and to English (United States) on one shared
+// folder, with and without trial tables: every date is right or told, and nothing is told that
+// is not so.
+TEST(Merge, AStudyOfTwoLocalesGetsEveryDateRightOrToldWithNoFalseWarning) {
+    auto enUs = [](const std::string& name, const std::string& start) {
+        return withDesignators(exampleRecord(name, start));
+    };
+    const std::string ana = exampleRecord("Ana", "04/01/2027 09:05:07");
+    const std::string dora = enUs("Dora", "1/4/2027 5:15:04 PM");
+    const struct {
+        const char* file;
+        std::string record;
+        bool table;
+        const char* start;
+        const char* status;
+    } files[] = {
+        // pt_BR: the 4th of January from its table; the 5th from the order Ana's table shows.
+        {"registro/Ana1", ana, true, "2027-01-04T09:05:07", "lida"},
+        {"registro/Bia2", exampleRecord("Bia", "05/01/2027 10:00:00"), false, "2027-01-05T10:00:00",
+         "deduzida"},
+        {"registro/Caio3", exampleRecord("Caio", "13/01/2027 08:30:00"), false,
+         "2027-01-13T08:30:00", "lida"},
+        // en_US: the 13th of January shows month first; the 4th of January read so.
+        {"registro/Dora4", dora, false, "2027-01-04T17:15:04", "deduzida"},
+        {"registro/Edu5", enUs("Edu", "1/13/2027 9:00:00 AM"), false, "2027-01-13T09:00:00",
+         "lida"},
+        {"registro/Fabio6", enUs("Fabio", "1/14/2027 9:00:00 AM"), true, "2027-01-14T09:00:00",
+         "lida"},
+        // Alone in its folder: only its clock hints at month first, which is not proof.
+        {"sala2/Gil7", enUs("Gil", "1/4/2027 5:15:04 PM"), false, "2027-01-04T17:15:04", "ambigua"},
+    };
+    for (const bool withSala2 : {false, true}) {
+        for (const char* order : {"", "mdy", "dmy"}) {
+            SCOPED_TRACE(std::string(withSala2 ? "with sala2, " : "") + order);
+            TempDir dir;
+            dir.mkdir("registro");
+            dir.mkdir("sala2");
+            for (const auto& f : files) {
+                if (!withSala2 && std::string(f.file).starts_with("sala2")) continue;
+                dir.write(std::string(f.file) + ".txt", f.record);
+                if (f.table)
+                    dir.write(std::string(f.file) + ".csv",
+                              tableFor(f.record, fs::path(f.file).filename().string() + ".txt",
+                                       std::string("s-") + f.file));
+            }
+            const fs::path out = dir.path() / "out";
+            std::vector<std::string> args = {dir.path().string(), "-o", out.string()};
+            if (*order) args.insert(args.end(), {"--ordem-data", order});
+            const DadosRun run = runDados(args, dir.folder());
+            ASSERT_EQ(run.code, 0) << run.err;
+            std::map<std::string, std::pair<std::string, std::string>> got;
+            for (const auto& row : csvRecords(TempDir::readPath(out / "sessoes.csv")))
+                got[row.at("participant")] = {row.at("start"), row.at("start_status")};
+            for (const auto& f : files) {
+                const std::string who = fs::path(f.file).stem().string();
+                const std::string name = who.substr(0, who.find_first_of("0123456789"));
+                if (!withSala2 && name == "Gil") continue;
+                std::pair<std::string, std::string> want{f.start, f.status};
+                if (name == "Gil" && *order) {
+                    want = {std::string(order) == "mdy" ? "2027-01-04T17:15:04"
+                                                        : "2027-04-01T17:15:04",
+                            "escolhida"};
+                }
+                EXPECT_EQ(got[name], want) << name;
+            }
+            const std::string log = TempDir::readPath(out / "log.txt");
+            const bool told = withSala2 && !*order;
+            EXPECT_EQ(has(log, "AVISO"), told) << log;
+            EXPECT_TRUE(has(log, told ? "1 problema" : "0 problemas")) << log;
+            if (told) {
+                EXPECT_TRUE(has(log, "Gil7.txt: data de início \"1/4/2027\" ambígua: lida na "
+                                     "ordem mdy"))
+                    << log;
+                EXPECT_TRUE(has(log, "dmy a leria como 2027-04-01")) << log;
+            }
+        }
     }
 }
 

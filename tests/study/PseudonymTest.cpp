@@ -95,5 +95,123 @@ TEST(Pseudonyms, NoNameIsLeftInTheOutputAndTheKeyGivesThemBack) {
     EXPECT_EQ(TempDir::readPath(dir.path() / "saída-3-chave.csv"), "minha");
 }
 
+// Sessions of one participant name: told as a likely repeat of one person (same age and course,
+// no other computer) or as likely namesakes, in the log and in same_name; and with
+// --pseudonimos one code per name and age.
+TEST(Pseudonyms, SessionsOfOneNameAreToldAsRepeatsOrNamesakesAndCodedByNameAndAge) {
+    const struct {
+        const char* file;
+        const char* name;
+        const char* age;
+        const char* course;
+        const char* computer; // of its table; nullptr: no table
+        const char* sameName;
+        const char* code;
+    } sessions[] = {
+        // Two people named Ana, on two computers.
+        {"Ana1", "Ana", "21", "Psicologia", "LAB-01", "homonimo", "P001"},
+        {"Ana2", "Ana", "34", "Letras", "LAB-02", "homonimo", "P002"},
+        // One person typed two ways; the record without a table names no computer.
+        {"ana sousa3", "ana sousa", "21", "Psicologia", nullptr, "repeticao", "P003"},
+        {"Ána  Sousa4", "Ána  Sousa", "21", "psicologia", "LAB-01", "repeticao", "P003"},
+        {"Bruno5", "Bruno", "21", "Psicologia", "LAB-01", "", "P004"},
+        // The same name and age on another computer: namesakes, but one code.
+        {"João6", "João", "21", "Psicologia", "LAB-01", "homonimo", "P005"},
+        {"Joao7", "Joao", "21", "Psicologia", "LAB-02", "homonimo", "P005"},
+    };
+    TempDir dir;
+    int day = 10;
+    for (const auto& s : sessions) {
+        std::string record = exampleRecord(s.name, std::to_string(day++) + "/03/2026 10:00:00");
+        const Bytes from = W(", 21 anos, Psicologia");
+        record.replace(record.find(from), from.size(),
+                       W(", ") + W(s.age) + W(" anos, ") + W(s.course));
+        dir.write(std::string(s.file) + ".txt", record);
+        if (!s.computer) continue;
+        std::string table =
+            tableFor(record, std::string(s.file) + ".txt", std::string("s-") + s.file);
+        for (auto at = table.find(";LAB-01;"); at != std::string::npos;
+             at = table.find(";LAB-01;", at + 1))
+            table.replace(at, 8, std::string(";") + s.computer + ";");
+        dir.write(std::string(s.file) + ".csv", table);
+    }
+    for (const bool coded : {false, true}) {
+        SCOPED_TRACE(coded ? "--pseudonimos" : "names");
+        const fs::path out = dir.path() / (coded ? "codes" : "names");
+        std::vector<std::string> args = {dir.path().string(), "-o", out.string()};
+        if (coded) args.push_back("--pseudonimos");
+        const DadosRun run = runDados(args, dir.folder());
+        ASSERT_EQ(run.code, 0) << run.err;
+        const auto rows = csvRecords(TempDir::readPath(out / "sessoes.csv"));
+        ASSERT_EQ(rows.size(), std::size(sessions));
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            EXPECT_EQ(rows[k].at("participant"), coded ? sessions[k].code : sessions[k].name)
+                << sessions[k].file;
+            EXPECT_EQ(rows[k].at("same_name"), sessions[k].sameName) << sessions[k].file;
+        }
+        // The report counts people as the codes do: the two Anas are two, João and Joao one.
+        const std::string report =
+            runCommand(std::string(ORVALEN_PDFTOTEXT) + " -layout -enc UTF-8 '" +
+                       (out / "relatorio.pdf").string() + "' - | tr -s ' \\n' ' '")
+                .output;
+        EXPECT_TRUE(has(report, "Participantes (nome e idade diferentes) 5")) << report;
+        const std::string log = TempDir::readPath(out / "log.txt");
+        if (coded) {
+            for (const char* name : {"Ana", "Sousa", "Bruno", "João", "Joao"})
+                EXPECT_FALSE(has(log, name)) << name << " in\n" << log;
+            continue;
+        }
+        // Each session of a shared name has its line, naming the others and what they share.
+        const std::string r = dir.path().string() + "/";
+        const struct {
+            std::string file;
+            std::vector<std::string> pieces;
+        } lines[] = {
+            {"Ana1.txt",
+             {"1 outra sessão",
+              "com outra idade, outro curso ou outro computador, " + r + "Ana2.txt"}},
+            {"Ana2.txt", {"com outra idade, outro curso ou outro computador, " + r + "Ana1.txt"}},
+            {"ana sousa3.txt",
+             {"com a mesma idade e o mesmo curso, e nenhum outro computador, " + r +
+              "Ána  Sousa4.txt"}},
+            {"Ána  Sousa4.txt", {"provavelmente a mesma pessoa"}},
+            {"João6.txt", {"provavelmente outra pessoa com o mesmo nome"}},
+        };
+        for (const auto& l : lines) {
+            const auto at = log.find("AVISO     " + r + l.file + ": o mesmo nome");
+            ASSERT_NE(at, std::string::npos) << l.file << " in\n" << log;
+            const std::string line = log.substr(at, log.find("\r\n", at) - at);
+            for (const std::string& piece : l.pieces)
+                EXPECT_TRUE(has(line, piece)) << line;
+        }
+        EXPECT_FALSE(has(log, "Bruno5.txt: o mesmo nome")) << log;
+        EXPECT_TRUE(has(log, "6 problemas")) << log;
+    }
+}
+
+// A name used for many sessions (a pilot's "Teste") gives each a line that names a few of the
+// others and counts the rest, not a line as long as the study.
+TEST(Pseudonyms, AManyTimesSharedNameNamesAFewOthersAndCountsTheRest) {
+    TempDir dir;
+    for (int k = 1; k <= 8; ++k)
+        dir.write("Teste" + std::to_string(k) + ".txt",
+                  exampleRecord("Teste", std::to_string(10 + k) + "/03/2026 10:00:00"));
+    const fs::path out = dir.path() / "out";
+    const DadosRun run = runDados({dir.path().string(), "-o", out.string()}, dir.folder());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string log = TempDir::readPath(out / "log.txt");
+    const std::string r = dir.path().string() + "/";
+    const auto at = log.find("AVISO     " + r + "Teste1.txt: o mesmo nome");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.substr(at, log.find("\r\n", at) - at),
+              "AVISO     " + r + "Teste1.txt: o mesmo nome de participante que 7 outras sessões: " +
+                  "com a mesma idade e o mesmo curso, e nenhum outro computador, " + r +
+                  "Teste2.txt, " + r + "Teste3.txt, " + r + "Teste4.txt, " + r + "Teste5.txt, " +
+                  r + "Teste6.txt e mais 2 (provavelmente a mesma pessoa numa sessão repetida: " +
+                  "confira antes de analisar)");
+    for (const auto& row : csvRecords(TempDir::readPath(out / "sessoes.csv")))
+        EXPECT_EQ(row.at("same_name"), "repeticao");
+}
+
 } // namespace
 } // namespace orv::test

@@ -121,17 +121,6 @@ std::string firstDifference(const std::string& got, const std::string& expected)
     }
 }
 
-// The example session with a 12-hour clock, the designator after the time: every stamp of it is
-// before noon.
-std::string withDesignators(const std::string& record) {
-    std::string out;
-    for (const Bytes& l : completeLines(record)) {
-        const bool stamped = l.size() >= 9 && l[2] == ':' && l[5] == ':' && l[8] == ' ';
-        out += (stamped ? l.substr(0, 8) + " AM" + l.substr(8) : l) + "\r\n";
-    }
-    return out;
-}
-
 // The cases made from the worked example (tests/data/session/example.txt), as the merge's other
 // tests make their records: file name and bytes of each input, and the case's locale file.
 struct MadeCase {
@@ -149,6 +138,7 @@ std::vector<MadeCase> madeCases() {
     const std::string closed = closedRecord("Carla", "16/03/2026 16:45:00", 32);
     const std::string davi = exampleRecord("Davi", "18/03/2026 09:10:11");
     const std::string joao = exampleRecord("João Conceição", "19/03/2026 08:00:00");
+    const std::string lara = exampleRecord("Lara", "04/01/2027 10:32:47");
     return {
         {"whole-session",
          {{"Ana417.txt", whole}, {"Ana417.csv", tableFor(whole, "Ana417.txt", "s-ana")}},
@@ -181,6 +171,15 @@ std::vector<MadeCase> madeCases() {
         {"dates-ambiguous",
          {{"Jonas7.txt", exampleRecord("Jonas", "03/04/2026 10:32:47")}},
          "date-order dmy\n"},
+        // The 4th of January or the 1st of April, settled by the table's start.
+        {"dates-from-table",
+         {{"Lara3.txt", lara}, {"Lara3.csv", tableFor(lara, "Lara3.txt", "s-lara")}},
+         nullptr},
+        // Written with a clock of AM and PM, merged on a computer whose order is day first:
+        // month first is likelier, and told.
+        {"dates-ambiguous-12-hour",
+         {{"Mel5.txt", withDesignators(exampleRecord("Mel", "1/4/2027 10:32:47 AM"))}},
+         "date-order dmy\nclock 12-after\n"},
     };
 }
 

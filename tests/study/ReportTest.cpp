@@ -66,7 +66,7 @@ TEST(Report, StatesTheStudyAtAGlanceAndTitlesEveryPage) {
              "Fechadas antes do fim 0",
              "Recuperadas do diário (interrompidas) 1",
              "Com tempos medidos em ms 2",
-             "Participantes (nomes diferentes) 3",
+             "Participantes (nome e idade diferentes) 3",
              "Datas 17/03/2026 a 19/03/2026",
              "C:\\Experimento\\humanismo.txt (3 sessões)",
              // Carla stopped at the heading of block 3: her header names its file all the same.
@@ -233,7 +233,7 @@ struct TimingStudy {
         for (std::size_t s = 0; s < off.size(); ++s) {
             const std::string name = std::string(names[s]) + std::to_string(s + 1);
             const std::string record = exampleRecord(names[s], "17/03/2026 10:32:47");
-            RecordRead read = readRecord(record, name + ".txt", {DateOrder::Dmy, true});
+            RecordRead read = readRecord(record, name + ".txt", {DateOrder::Dmy});
             TrialTable& t = read.table;
             t.session.sessionId = "s-" + name;
             t.session.startUtcOffsetMin = -180;

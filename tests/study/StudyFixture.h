@@ -45,12 +45,25 @@ inline std::string closedRecord(const std::string& participant, const std::strin
     return exampleRecord(participant, start, keep) + W("10:36:05 FIM DA SESSÃO") + "\r\n";
 }
 
+// The example session with a 12-hour clock, the designator after the time: every stamp of it is
+// before noon (the header's is as given).
+inline std::string withDesignators(const std::string& record) {
+    std::string out;
+    for (std::size_t at = 0, end; (end = record.find("\r\n", at)) != std::string::npos;
+         at = end + 2) {
+        const std::string l = record.substr(at, end - at);
+        const bool stamped = l.size() >= 9 && l[2] == ':' && l[5] == ':' && l[8] == ' ';
+        out += (stamped ? l.substr(0, 8) + " AM" + l.substr(8) : l) + "\r\n";
+    }
+    return out;
+}
+
 // The trial table the program would write beside a record: the record's rows, an id, and
 // measured times; configEdited: whether the setup page differed from the configuration file.
 inline std::string tableFor(const std::string& record, const std::string& fileName,
                             const std::string& id, int utcOffsetMin = -180,
                             Whole configEdited = 0) {
-    RecordRead r = readRecord(record, fileName, {DateOrder::Dmy, true});
+    RecordRead r = readRecord(record, fileName, {DateOrder::Dmy});
     TrialTable t = r.table;
     t.session.sessionId = id;
     t.session.startUtcOffsetMin = utcOffsetMin;
