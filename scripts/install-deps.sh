@@ -14,6 +14,8 @@ packages=(
     # the screen probe of the benchmarks watches and clicks the window as an X client
     libx11-dev libxdamage-dev libxfixes-dev libxtst-dev libxext-dev
     python3
+    # the workbook's tests read it back as a researcher's script does
+    python3-openpyxl
 )
 # The sanitizer and fuzzing runs build with clang and its libFuzzer runtime; the package check
 # runs lintian; the format and tidy checks run clang-format and clang-tidy. The Windows build

@@ -1,5 +1,6 @@
 #include "Locale.h"
 
+#include <clocale>
 #include <vector>
 
 namespace orv {
@@ -183,6 +184,10 @@ Bytes formatDate(const LocaleFormat& locale, const DateTime& t) {
         i += run;
     }
     return out;
+}
+
+void keepNumbersInCLocale() {
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 } // namespace orv

@@ -39,4 +39,11 @@ struct LocaleFormat {
 Bytes formatTime(const LocaleFormat& locale, const DateTime& t);
 Bytes formatDate(const LocaleFormat& locale, const DateTime& t);
 
+// Puts the C library's numbers back in the C locale (a full stop before the decimals, no
+// grouping) whatever LANG, LC_ALL or LC_NUMERIC say, and leaves its other settings alone. Qt's
+// application object takes every setting from the environment, and the libraries that write
+// files (the workbook's) format numbers through it: each program calls this once, right after its
+// application object.
+void keepNumbersInCLocale();
+
 } // namespace orv
