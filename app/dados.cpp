@@ -1,5 +1,6 @@
 // orvalen-dados: merges a study's session records and trial tables into tables, a workbook, a
 // codebook and a report. No window: Qt's offscreen platform serves the report's fonts.
+#include "platform/core/Locale.h"
 #include "platform/core/StudyFolderRule.h"
 #include "session/TrialTable.h"
 #include "study/Command.h"
@@ -57,6 +58,7 @@ int main(int argc, char* argv[]) {
     // The command's own arguments are not Qt's: Qt sees only the program's name.
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
+    orv::keepNumbersInCLocale(); // the workbook's numbers and date-times have a full stop
 
     env.defaultInput = studyRecords();
     const QLocale locale = QLocale::system();

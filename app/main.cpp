@@ -1,4 +1,5 @@
 #include "platform/core/FastRandom.h"
+#include "platform/core/Locale.h"
 #include "platform/core/Machine.h"
 #include "qt/QtClock.h"
 #include "qt/QtDialogs.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    orv::keepNumbersInCLocale();
     const auto qtTexts = orv::portugueseQtTexts(QCoreApplication::applicationDirPath());
     if (qtTexts) QCoreApplication::installTranslator(qtTexts.get());
     orv::Form1Window::useFormStyle();

@@ -2,6 +2,7 @@
 #include "form/TForm1.h"
 #include "platform/core/FastRandom.h"
 #include "platform/core/Files.h"
+#include "platform/core/Locale.h"
 #include "platform/core/Machine.h"
 #include "platform/core/StudyFolderRule.h"
 #include "session/CommandLine.h"
@@ -55,6 +56,7 @@ void tell(const Bytes& text, bool error) {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    keepNumbersInCLocale(); // as the Linux program does, whatever a library sets
     // The arguments as the system gives them, in UTF-16: paths in the platform's form (UTF-8) for
     // the command line, its texts out again through the W functions.
     int argc = 0;

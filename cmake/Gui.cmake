@@ -47,7 +47,7 @@ if(GUI_TEST_SOURCES)
         ORVALEN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     orvalen_discover_tests(orvalen_gui_tests
         SLOW RandomInput.* SessionWindow.TypingInAnEditorKeepsEveryOtherByteOfItsFile
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endif()
 
 # Timing of the window's timers, clicks and start-up (see scripts/bench.sh).

@@ -28,8 +28,9 @@ target_compile_definitions(orvalen_study_tests PRIVATE
     ORVALEN_DADOS="$<TARGET_FILE:orvalen-dados>"
     ORVALEN_USER_GUIDE="${CMAKE_SOURCE_DIR}/docs/USER.md")
 add_dependencies(orvalen_study_tests orvalen-dados)
-gtest_discover_tests(orvalen_study_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+# In the C locale and in the labs' (the C library's numbers back in C, as in the command).
+orvalen_discover_tests(orvalen_study_tests LOCALES C.UTF-8 pt_BR.UTF-8
+    ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 
 # The merge of a large study, timed (see bench/study/MergeBench.cpp).
 if(ORVALEN_BENCH)

@@ -10,8 +10,9 @@ orvalen_layer_alone(orvalen_win32)
 
 file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp)
 add_executable(orvalen_win32_tests ${WIN32_TEST_SOURCES})
-target_link_libraries(orvalen_win32_tests PRIVATE orvalen_win32 orvalen_testsupport GTest::gtest
-    GTest::gtest_main)
+# The core's main: every setting of the C library from the user's locale.
+target_sources(orvalen_win32_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/core/main.cpp)
+target_link_libraries(orvalen_win32_tests PRIVATE orvalen_win32 orvalen_testsupport GTest::gtest)
 target_compile_definitions(orvalen_win32_tests PRIVATE
     ORVALEN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     ORVALEN_SAMPLES="${CMAKE_CURRENT_SOURCE_DIR}/samples")

@@ -12,6 +12,9 @@ LocaleFormat localeFormatFrom(const QString& timeFormat, const QString& dateForm
 }
 
 LocaleFormat systemLocaleFormat() {
+    // The system's own formats where the C library keeps them (the user's LC_TIME), as the
+    // Windows build reads Windows' own; Qt's for a locale the C library lacks.
+    if (const auto own = cLibraryLocaleFormat({})) return *own;
     const QLocale l = QLocale::system();
     return localeFormatFrom(l.timeFormat(QLocale::LongFormat), l.dateFormat(QLocale::ShortFormat),
                             l.amText(), l.pmText());

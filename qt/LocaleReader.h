@@ -11,7 +11,9 @@ namespace orv {
 [[nodiscard]] LocaleFormat localeFormatFrom(const QString& timeFormat, const QString& dateFormat,
                                             const QString& am, const QString& pm);
 
-// The settings of the user's locale as the system reports them now.
+// The settings of the user's locale as the system reports them now: the formats the C library
+// keeps for the user's time settings (LC_ALL, LC_TIME, LANG), or, when it has no such locale,
+// Qt's formats for it.
 LocaleFormat systemLocaleFormat();
 
 } // namespace orv

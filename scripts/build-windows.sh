@@ -28,7 +28,7 @@ scripts/install-deps.sh --windows
 out=$PWD/build-windows
 deps=$out/deps
 toolchain=$PWD/cmake/Toolchain-MinGW64.cmake
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 mkdir -p "$deps"
 
 # Builds a library for Windows with its own CMake and installs it into deps/, once; what it says
@@ -79,7 +79,12 @@ if [ ! -d "$WINEPREFIX" ]; then
     wine wineboot --init >/dev/null 2>&1 || true
 fi
 status=0
-wine "$out/orvalen_core_tests.exe" || status=$?
+# Wine's user locale, and so the C runtime's, follows LANG and LC_ALL: the core's tests run in C
+# (Wine's en-US) and in the labs' Portuguese (pt-BR, a decimal comma), the window's in Portuguese.
+for locale in C.UTF-8 pt_BR.UTF-8; do
+    echo "orvalen_core_tests.exe in $locale"
+    LANG=$locale LC_ALL=$locale wine "$out/orvalen_core_tests.exe" || status=$?
+done
 # Wine's desktop process, made without a display, must end first: it would serve the next
 # program's windows without one.
 wineserver -w
@@ -92,6 +97,8 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_fifo" >/dev/n
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; rm -f "$display_fifo"' EXIT
 read -r display <"$display_fifo"
-DISPLAY=":$display" wine "$out/orvalen_win32_tests.exe" || status=$?
+echo "orvalen_win32_tests.exe in pt_BR.UTF-8"
+DISPLAY=":$display" LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 wine "$out/orvalen_win32_tests.exe" ||
+    status=$?
 DISPLAY=":$display" wineserver -w
 exit "$status"

@@ -14,6 +14,10 @@ packages=(
     # the screen probe of the benchmarks watches and clicks the window as an X client
     libx11-dev libxdamage-dev libxfixes-dev libxtst-dev libxext-dev
     python3
+    # the tests run in the lab's locales too (below)
+    locales
+    # the workbook's tests read it back as a researcher's script does
+    python3-openpyxl
 )
 # The sanitizer and fuzzing runs build with clang and its libFuzzer runtime; the package check
 # runs lintian; the format and tidy checks run clang-format and clang-tidy. The Windows build
@@ -56,4 +60,23 @@ if [ "${1:-}" = --windows ] && [ -z "$(apt-cache showsrc libjpeg-turbo 2>/dev/nu
     echo "Adding Debian's source packages: $sources"
     printf '%s\n' "$entries" | $sudo tee "$sources" >/dev/null
     $sudo apt-get update -qq
+fi
+
+# The study and record tests run in the locales of the labs too, the Brazilian one first: each is
+# generated (Debian's locales package, /etc/locale.gen) once, when the C library lacks it.
+missing_locales=()
+for l in pt_BR.UTF-8 de_DE.UTF-8 en_US.UTF-8; do
+    # locale -a names them "pt_BR.utf8"
+    if ! locale -a 2>/dev/null | grep -qx "${l%%.*}.utf8"; then missing_locales+=("$l"); fi
+done
+if ((${#missing_locales[@]})); then
+    echo "Generating the locales ${missing_locales[*]}"
+    for l in "${missing_locales[@]}"; do
+        if grep -qE "^# *$l UTF-8\$" /etc/locale.gen 2>/dev/null; then
+            $sudo sed -i -E "s/^# *($l UTF-8)\$/\1/" /etc/locale.gen
+        elif ! grep -qE "^$l UTF-8\$" /etc/locale.gen 2>/dev/null; then
+            echo "$l UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+        fi
+    done
+    $sudo locale-gen >/dev/null
 fi

@@ -8,11 +8,11 @@ namespace orv {
 
 namespace {
 
-std::wstring localeInfo(LCTYPE type) {
-    const int size = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, nullptr, 0);
+std::wstring localeInfo(const wchar_t* locale, LCTYPE type) {
+    const int size = GetLocaleInfoEx(locale, type, nullptr, 0);
     if (size <= 0) return {};
     std::wstring text(static_cast<std::size_t>(size), L'\0');
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, text.data(), size) <= 0) return {};
+    if (GetLocaleInfoEx(locale, type, text.data(), size) <= 0) return {};
     text.resize(static_cast<std::size_t>(size - 1)); // the NUL at its end
     return text;
 }
@@ -26,9 +26,14 @@ LocaleFormat localeFormatFromPictures(const std::wstring& timeFormat, const std:
                                    utf8FromWide(am), utf8FromWide(pm), "t");
 }
 
+LocaleFormat readLocaleFormatOf(const wchar_t* locale) {
+    return localeFormatFromPictures(
+        localeInfo(locale, LOCALE_STIMEFORMAT), localeInfo(locale, LOCALE_SSHORTDATE),
+        localeInfo(locale, LOCALE_S1159), localeInfo(locale, LOCALE_S2359));
+}
+
 LocaleFormat readLocaleFormat() {
-    return localeFormatFromPictures(localeInfo(LOCALE_STIMEFORMAT), localeInfo(LOCALE_SSHORTDATE),
-                                    localeInfo(LOCALE_S1159), localeInfo(LOCALE_S2359));
+    return readLocaleFormatOf(LOCALE_NAME_USER_DEFAULT);
 }
 
 } // namespace orv

@@ -16,5 +16,8 @@ namespace orv {
 // The settings of the user's locale as the system reports them now; the window reads them again
 // when the system announces a change of its settings (WM_SETTINGCHANGE).
 [[nodiscard]] LocaleFormat readLocaleFormat();
+// The settings of the locale named ("pt-BR"; "" the invariant one), as the user would have them
+// with that locale chosen.
+[[nodiscard]] LocaleFormat readLocaleFormatOf(const wchar_t* locale);
 
 } // namespace orv

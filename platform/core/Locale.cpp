@@ -1,5 +1,6 @@
 #include "Locale.h"
 
+#include <clocale>
 #include <vector>
 
 namespace orv {
@@ -106,7 +107,7 @@ LocaleFormat localeFormatFromFormats(const std::string& timeFormat, const std::s
             if (dropped && !apart) pattern += '/';
             const char c = t.text[0];
             if (c == 'y')
-                pattern += t.text.size() <= 2 ? "yy" : "yyyy";
+                pattern += "yyyy";
             else
                 pattern += std::string(t.text.size() >= 2 ? 2 : 1, c);
             apart = false;
@@ -128,6 +129,144 @@ LocaleFormat localeFormatFromFormats(const std::string& timeFormat, const std::s
     if (!separator.empty()) out.dateSeparator = utf8ToCp1252(separator);
     out.shortDateFormat = utf8ToCp1252(pattern);
     return out;
+}
+
+namespace {
+
+// A strftime format in the picture language above: each conversion a stamp can show becomes its
+// letters ("t" the designator), literal text with letters is quoted, and the rest (weekday, month
+// name, time zone) is left out; %r stands for ampm, the locale's 12-hour time. lowerDesignator
+// tells whether %P asked for the designator in lower case.
+std::string pictureOfCFormat(std::string_view format, std::string_view ampm, bool& lowerDesignator,
+                             int depth = 0) {
+    std::string out;
+    std::string literal;
+    auto flush = [&] {
+        bool letters = false;
+        for (const char c : literal)
+            letters = letters || isAsciiLetter(c);
+        out += letters ? '\'' + literal + '\'' : literal;
+        literal.clear();
+    };
+    auto field = [&](const char* picture) {
+        flush();
+        out += picture;
+    };
+    auto composite = [&](std::string_view expansion) {
+        flush();
+        if (depth < 2) out += pictureOfCFormat(expansion, ampm, lowerDesignator, depth + 1);
+    };
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            if (format[i] != '\'') literal += format[i];
+            continue;
+        }
+        // Flags, a width and the E or O modifier: "-" and "_" leave out the leading zero, "0"
+        // asks for it.
+        bool noZero = false, zero = false;
+        while (++i < format.size() &&
+               std::string_view("-_0^#").find(format[i]) != std::string_view::npos) {
+            noZero = noZero || format[i] == '-' || format[i] == '_';
+            zero = zero || format[i] == '0';
+        }
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9')
+            ++i;
+        if (i < format.size() && (format[i] == 'E' || format[i] == 'O')) ++i;
+        if (i >= format.size()) break;
+        auto padded = [&](const char* two, const char* one, bool padsWithZero) {
+            field(!noZero && (padsWithZero || zero) ? two : one);
+        };
+        switch (format[i]) {
+        case '%':
+            literal += '%';
+            break;
+        case 'n': // a record line holds no line break or tab
+        case 't':
+            literal += ' ';
+            break;
+        case 'd':
+            padded("dd", "d", true);
+            break;
+        case 'e':
+            padded("dd", "d", false);
+            break;
+        case 'm':
+            padded("MM", "M", true);
+            break;
+        case 'b':
+        case 'B':
+        case 'h':
+            field("MMM");
+            break;
+        case 'y':
+            field("yy");
+            break;
+        case 'Y':
+            field("yyyy");
+            break;
+        case 'H':
+            padded("HH", "H", true);
+            break;
+        case 'k':
+            padded("HH", "H", false);
+            break;
+        case 'I':
+            padded("hh", "h", true);
+            break;
+        case 'l':
+            padded("hh", "h", false);
+            break;
+        case 'M':
+            field("mm");
+            break;
+        case 'S':
+            field("ss");
+            break;
+        case 'P':
+            lowerDesignator = true;
+            [[fallthrough]];
+        case 'p':
+            field("tt");
+            break;
+        case 'T':
+            composite("%H:%M:%S");
+            break;
+        case 'R':
+            composite("%H:%M");
+            break;
+        case 'D':
+            composite("%m/%d/%y");
+            break;
+        case 'F':
+            composite("%Y-%m-%d");
+            break;
+        case 'r':
+            composite(ampm.empty() ? std::string_view("%I:%M:%S %p") : ampm);
+            break;
+        default:
+            break;
+        }
+    }
+    flush();
+    return out;
+}
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+} // namespace
+
+LocaleFormat localeFormatFromCFormats(const std::string& dateFormat, const std::string& timeFormat,
+                                      const std::string& timeFormatAmPm, const std::string& am,
+                                      const std::string& pm) {
+    bool lower = false, unused = false;
+    const std::string time = pictureOfCFormat(timeFormat, timeFormatAmPm, lower);
+    const std::string date = pictureOfCFormat(dateFormat, timeFormatAmPm, unused);
+    return localeFormatFromFormats(time, date, lower ? lowerAscii(am) : am,
+                                   lower ? lowerAscii(pm) : pm, "t");
 }
 
 Bytes formatTime(const LocaleFormat& locale, const DateTime& t) {
@@ -183,6 +322,10 @@ Bytes formatDate(const LocaleFormat& locale, const DateTime& t) {
         i += run;
     }
     return out;
+}
+
+void keepNumbersInCLocale() {
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 } // namespace orv

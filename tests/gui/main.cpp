@@ -1,3 +1,4 @@
+#include "platform/core/Locale.h"
 #include "qt/view/Form1Window.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char** argv) {
     // Run headless when started by hand too.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    orv::keepNumbersInCLocale(); // as the program does
     orv::Form1Window::useFormStyle();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,5 +1,6 @@
 // The user's time and date settings, read from Windows format pictures.
 #include "win32/WinLocale.h"
+#include "support/Session.h"
 #include "win32/WideText.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,11 @@ TEST(WinLocale, PicturesBecomeTheLocaleSettings) {
          "AM"},
         {"Japanese-like, designator first", L"tt h:mm:ss", L"yyyy/MM/dd", L"\u5348\u524D",
          L"\u5348\u5F8C", false, false, true, ":", "yyyy/MM/dd", "/", "AM"},
+        // A two-digit year is widened: the record always has the century.
         {"one-letter designator", L"hh:mm:ss t", L"yy-MM-dd", L"a", L"p", false, true, false, ":",
-         "yy/MM/dd", "-", "a"},
+         "yyyy/MM/dd", "-", "a"},
         {"Portuguese designators", L"h:mm:ss tt", L"dd/MM/yy", L"da manh\u00E3", L"da tarde", false,
-         false, false, ":", "dd/MM/yy", "/", "da manh\xE3"},
+         false, false, ":", "dd/MM/yyyy", "/", "da manh\xE3"},
         {"quoted text", L"HH'h'mm'm'ss's'", L"d 'de' MMMM 'de' yyyy", L"", L"", true, true, false,
          "h", "d/'de'/MM/'de'/yyyy", " ", "AM"},
         {"dots", L"H.mm.ss", L"d.M.yyyy", L"", L"", true, false, false, ".", "d/M/yyyy", ".", "AM"},
@@ -66,9 +68,30 @@ TEST(WinLocale, StampsComeOutAsTheLocaleWritesThem) {
     EXPECT_EQ(formatDate(br, morning), "07/03/2026");
 }
 
-// What the system itself writes with the user's formats, for a morning and an afternoon: the
-// settings read from it must write the same. Under Wine the user's locale follows LANG (pt_BR,
-// en_US, de_DE and ja_JP tried here).
+// The user's short date picture with every year of one or two letters ("yy") made four.
+std::wstring widenedShortDate() {
+    wchar_t picture[128] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SSHORTDATE, picture, 128) <= 0) return {};
+    std::wstring out;
+    bool quoted = false;
+    for (const wchar_t* p = picture; *p;) {
+        if (*p == L'\'') quoted = !quoted;
+        if (quoted || *p != L'y') {
+            out += *p++;
+            continue;
+        }
+        std::size_t run = 0;
+        while (p[run] == L'y')
+            ++run;
+        out += run <= 2 ? L"yyyy" : std::wstring(run, L'y');
+        p += run;
+    }
+    return out;
+}
+
+// What the system itself writes with the user's formats, the year in four digits, for a morning and
+// an afternoon: the settings read from it must write the same. Under Wine the user's locale follows
+// LANG (pt_BR, en_US, de_DE and ja_JP tried here).
 TEST(WinLocale, TheUsersSettingsWriteWhatWindowsWrites) {
     const LocaleFormat f = readLocaleFormat();
     for (const DateTime& t :
@@ -83,8 +106,8 @@ TEST(WinLocale, TheUsersSettingsWriteWhatWindowsWrites) {
         wchar_t time[128] = {};
         wchar_t date[128] = {};
         ASSERT_GT(GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &s, nullptr, time, 128), 0);
-        ASSERT_GT(GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &s, nullptr, date, 128,
-                                  nullptr),
+        ASSERT_GT(GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &s, widenedShortDate().c_str(), date,
+                                  128, nullptr),
                   0);
         // Where the code page cannot hold what Windows writes, the stamps keep to what it can
         // (the table above); the comparison is for the locales it can.
@@ -93,6 +116,39 @@ TEST(WinLocale, TheUsersSettingsWriteWhatWindowsWrites) {
                 GTEST_SKIP() << "the user's locale writes outside Windows-1252";
         EXPECT_EQ(formatTime(f, t), cp1252FromWide(time));
         EXPECT_EQ(formatDate(f, t), cp1252FromWide(date));
+    }
+}
+
+// Whether the program runs under Wine, whose tables of the locales are its own.
+bool underWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+// What "Começar" writes on header line 4 at 17:15:04 on 4 January 2027 with the settings Windows
+// gives for the locales of the labs and for its invariant locale: the year in four digits in
+// every one. Wine 8 writes de-DE's short date d.M.yyyy, Windows dd.MM.yyyy.
+TEST(WinLocale, TheLocalesGiveTheHeadersDateAndTime) {
+    const struct {
+        const wchar_t* locale;
+        const char *line, *wineLine; // UTF-8; wineLine when Wine's tables differ
+    } cases[] = {
+        {L"", "Sessão realizada em: 01/04/2027 17:15:04", nullptr},
+        {L"pt-BR", "Sessão realizada em: 04/01/2027 17:15:04", nullptr},
+        {L"en-US", "Sessão realizada em: 1/4/2027 5:15:04 PM", nullptr},
+        {L"de-DE", "Sessão realizada em: 04.01.2027 17:15:04",
+         "Sessão realizada em: 4.1.2027 17:15:04"},
+    };
+    const bool wine = underWine();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(cp1252FromWide(c.locale));
+        test::Session s;
+        s.create();
+        s.form->locale = readLocaleFormatOf(c.locale);
+        s.clock.t = {2027, 1, 4, 17, 15, 4, 0};
+        s.run(&TForm1::BitBtn2Click);
+        ASSERT_GT(s.record().size(), 3U);
+        EXPECT_EQ(s.record()[3], W(wine && c.wineLine ? c.wineLine : c.line));
     }
 }
 
