@@ -14,6 +14,8 @@
 namespace orv {
 
 void TForm1::BitBtn2Click() {
+    // A setup that cannot run stops here, before anything is shown or written.
+    checkSetup();
     select("instru");
     instrumemo2->Lines.assign(instrumemo1->Lines);
     Button13->SetFocus();
