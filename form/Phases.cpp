@@ -4,6 +4,7 @@
 #include "platform/core/Files.h"
 
 #include "session/Blocks.h"
+#include "session/EarlierRecords.h"
 #include "session/Journal.h"
 #include "session/Phase.h"
 #include "session/RecordFile.h"
@@ -37,6 +38,9 @@ void TForm1::BitBtn2Click() {
     case recordfile::FolderState::Ready:
         break;
     }
+    // A returning participant (or a namesake): the researcher hears of it while still here.
+    const std::vector<earlier::Record> records = earlier::recordsOf(pastaprog, partnome->Caption);
+    if (!records.empty()) services_.dialogs.showInfo(earlier::notice(partnome->Caption, records));
 }
 
 void TForm1::Button13Click() {
