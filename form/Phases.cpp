@@ -17,6 +17,10 @@ namespace orv {
 void TForm1::BitBtn2Click() {
     // A setup that cannot run stops here, before anything is shown or written.
     checkSetup();
+    // A returning participant (or a namesake): the researcher hears of it while still at the setup
+    // page, and the session starts once the box is closed.
+    const std::vector<earlier::Record> records = earlier::recordsOf(pastaprog, partnome->Caption);
+    if (!records.empty()) services_.dialogs.showInfo(earlier::notice(partnome->Caption, records));
     select("instru");
     instrumemo2->Lines.assign(instrumemo1->Lines);
     Button13->SetFocus();
@@ -38,9 +42,6 @@ void TForm1::BitBtn2Click() {
     case recordfile::FolderState::Ready:
         break;
     }
-    // A returning participant (or a namesake): the researcher hears of it while still here.
-    const std::vector<earlier::Record> records = earlier::recordsOf(pastaprog, partnome->Caption);
-    if (!records.empty()) services_.dialogs.showInfo(earlier::notice(partnome->Caption, records));
 }
 
 void TForm1::Button13Click() {

@@ -103,6 +103,12 @@ TEST(EarlierRecords, TheResearcherIsToldOfEveryRecordOfTheSameName) {
         s.create();
         for (const auto& [name, bytes] : c.files)
             s.dir.write(pathIn({"registro", name}), bytes);
+        // The box comes while the setup page still shows, before the session has begun.
+        s.dialogs.whileBoxOpen = [&] {
+            EXPECT_EQ(s.form->aabook->activePage(), s.form->config);
+            EXPECT_EQ(s.form->fase, phase::Setup);
+            EXPECT_EQ(s.form->regmemo->Lines.count(), 0);
+        };
         shortSession(s, utf8ToCp1252(c.participant));
         EXPECT_TRUE(s.dialogs.errors.empty());
         if (c.box.empty()) {
