@@ -1,5 +1,7 @@
-// Schedule building, record saving and block start at sizes far beyond a real session.
+// Schedule building, record saving, block start and the search for earlier records of a name, at
+// sizes far beyond a real session.
 #include "platform/core/FastRandom.h"
+#include "session/EarlierRecords.h"
 #include "support/Fakes.h"
 #include "support/Materials.h"
 
@@ -87,6 +89,26 @@ void BlockStart100k(benchmark::State& state) {
     }
 }
 BENCHMARK(BlockStart100k)->Unit(benchmark::kMillisecond);
+
+// "Começar" looking for the records of the participant's name in a records folder of n records
+// (of 30 KB each), one in a thousand of that name.
+void EarlierRecordsOfAName(benchmark::State& state) {
+    Bench b;
+    const int n = static_cast<int>(state.range(0));
+    const std::string rest = "\r\n" + std::string(30000, 'x');
+    for (int i = 0; i < n; ++i) {
+        const std::string name = i % 1000 == 0 ? "Ana" : "Participante " + std::to_string(i);
+        b.dir.write(test::pathIn({"registro", name + std::to_string(i) + ".txt"}),
+                    "Orvalen 1.0\r\nParticipante: " + name +
+                        ", 21 anos, Psicologia\r\nPesquisador: Carlos\r\nSess\xE3o realizada em: "
+                        "10/03/2026 09:15:00" +
+                        rest);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(earlier::recordsOf(b.dir.folder(), "Ana").size());
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(EarlierRecordsOfAName)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace orv

@@ -4,6 +4,7 @@
 #include "platform/core/Files.h"
 
 #include "session/Blocks.h"
+#include "session/EarlierRecords.h"
 #include "session/Journal.h"
 #include "session/Phase.h"
 #include "session/RecordFile.h"
@@ -14,6 +15,12 @@
 namespace orv {
 
 void TForm1::BitBtn2Click() {
+    // A setup that cannot run stops here, before anything is shown or written.
+    checkSetup();
+    // A returning participant (or a namesake): the researcher hears of it while still at the setup
+    // page, and the session starts once the box is closed.
+    const std::vector<earlier::Record> records = earlier::recordsOf(pastaprog, partnome->Caption);
+    if (!records.empty()) services_.dialogs.showInfo(earlier::notice(partnome->Caption, records));
     select("instru");
     instrumemo2->Lines.assign(instrumemo1->Lines);
     Button13->SetFocus();

@@ -65,7 +65,7 @@ public:
 
     // Page config: setup by the researcher
     void BitBtn1Click();      // "Sair": closes the window; Events.cpp
-    void BitBtn2Click();      // "Começar": header, page instru; Phases.cpp
+    void BitBtn2Click();      // "Começar": checks the setup, header, page instru; Phases.cpp
     void Button3Click();      // configuration "Abrir...": loads a configuration; Configuration.cpp
     void Button2Click();      // configuration "Salvar": saves to its file; Configuration.cpp
     void Button1Click();      // configuration "Salvar como..."; Configuration.cpp
@@ -100,6 +100,12 @@ public:
 
     // The block's feedback kinds into ListO/ListR, drawn by session/FeedbackSchedule; Schedule.cpp
     void MontaSequencia();
+
+    // What "Começar" accepts in the rates ("% acerto") and in the three times (deciseconds).
+    static constexpr std::int32_t kLowestRate = 0;
+    static constexpr std::int32_t kHighestRate = 100;
+    static constexpr std::int32_t kShortestTime = 1;
+    static constexpr std::int32_t kLongestTime = 3000; // five minutes
 
     // ---- session state --------------------------------------------------------------------
     std::int32_t fase = phase::Setup;      // where the session is: session/Phase.h
@@ -198,6 +204,8 @@ private:
     void select(const char* page) { selectPage(*aabook, page); }
 
     // Session
+    // Raises, with the field and its value, when the setup cannot run; SetupCheck.cpp.
+    void checkSetup() const;
     void startBlock(std::int32_t blockPhase);
     void blockSwitch();
     void appendRecord(const Bytes& line);

@@ -72,6 +72,9 @@ public:
     [[nodiscard]] bool read(const Bytes& path, Bytes& out) {
         return read(path, out, kNoLimit) == ReadResult::Ok;
     }
+    // Reads the first bytes of a regular file, at most count of them (all of a shorter file);
+    // false when it cannot be read.
+    [[nodiscard]] virtual bool readStart(const Bytes& path, Bytes& out, std::size_t count) = 0;
     // Creates (exclusive: fails with Exists when the name is taken, a symbolic link included, and
     // never follows one) or replaces the file, writes all data and, with durable, waits until it
     // is on the disk.
@@ -122,6 +125,7 @@ class NativeFileSystem : public FileSystem {
 public:
     using FileSystem::read;
     ReadResult read(const Bytes& path, Bytes& out, std::uint64_t limit) override;
+    bool readStart(const Bytes& path, Bytes& out, std::size_t count) override;
     Result write(const Bytes& path, std::string_view data, bool exclusive, bool durable) override;
     Result append(const Bytes& path, std::string_view data, bool durable) override;
     Result renameNew(const Bytes& from, const Bytes& to) override;

@@ -136,6 +136,32 @@ FileSystem::ReadResult NativeFileSystem::read(const Bytes& path, Bytes& out, std
     return r;
 }
 
+bool NativeFileSystem::readStart(const Bytes& path, Bytes& out, std::size_t count) {
+    if (path.empty()) return false;
+    const int fd = ::open(toNative(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    Bytes data(count, '\0');
+    std::size_t got = 0;
+    bool ok = true;
+    while (got < count) {
+        const ssize_t n = ::read(fd, data.data() + got, count - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!ok) return false;
+    data.resize(got);
+    out = std::move(data);
+    return true;
+}
+
 FileSystem::Result NativeFileSystem::write(const Bytes& path, std::string_view data, bool exclusive,
                                            bool durable) {
     if (path.empty()) return Result::CannotCreate;

@@ -177,6 +177,35 @@ FileSystem::ReadResult NativeFileSystem::read(const Bytes& path, Bytes& out, std
     return r;
 }
 
+bool NativeFileSystem::readStart(const Bytes& path, Bytes& out, std::size_t count) {
+    if (path.empty()) return false;
+    const HANDLE h = CreateFileW(toNative(path).c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        CloseHandle(h);
+        return false;
+    }
+    Bytes data(count, '\0');
+    std::size_t got = 0;
+    bool ok = true;
+    while (got < count) {
+        DWORD n = 0;
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count - got, 1 << 30));
+        if (!ReadFile(h, data.data() + got, ask, &n, nullptr)) ok = false;
+        if (!ok || n == 0) break;
+        got += n;
+    }
+    CloseHandle(h);
+    if (!ok) return false;
+    data.resize(got);
+    out = std::move(data);
+    return true;
+}
+
 FileSystem::Result NativeFileSystem::write(const Bytes& path, std::string_view data, bool exclusive,
                                            bool durable) {
     if (path.empty()) return Result::CannotCreate;

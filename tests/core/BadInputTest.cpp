@@ -148,16 +148,17 @@ TEST(BadInput, FilesLargerThanMemoryAreRefusedBeforeReading) {
          "Uma sess\xE3o interrompida n\xE3o p\xF4"
          "de ser salva agora (Text exceeds memo capacity). "
          "Ela continua guardada e ser\xE1 salva na pr\xF3xima vez que o programa for aberto."},
-        {"humanismo.txt",
-         [](Session& s) {
-             s.run(&TForm1::BitBtn2Click);
-             s.run(&TForm1::Button13Click);
-             s.run(&TForm1::Button14Click);
-         },
+        // Refused at "Começar", where the block would refuse it later.
+        {"humanismo.txt", [](Session& s) { s.run(&TForm1::BitBtn2Click); },
          [](TForm1& f) {
              EXPECT_EQ(f.memo2count->Lines.count(), 0);
              EXPECT_EQ(f.ListR->Items.count(), 0);
-         }},
+             EXPECT_EQ(f.regmemo->Lines.count(), 0);
+             EXPECT_EQ(f.aabook->activePage(), f.config);
+         },
+         "O arquivo de \"Itens de Humanismo\" n\xE3o pode ser lido: \"@humanismo.txt\".\n"
+         "Corrija isso antes de come\xE7"
+         "ar."},
         {"itens.txt",
          [](Session& s) {
              s.form->itensmemo->Lines.setText("antes\r\n");
@@ -177,7 +178,10 @@ TEST(BadInput, FilesLargerThanMemoryAreRefusedBeforeReading) {
         growSparse(path, kHuge);
         s.create();
         c.act(s);
-        ASSERT_EQ(s.dialogs.errors, std::vector<Bytes>{c.error});
+        Bytes error = c.error; // "@" for the program folder
+        if (const auto at = error.find('@'); at != Bytes::npos)
+            error.replace(at, 1, pathText(s.dir.folder()));
+        ASSERT_EQ(s.dialogs.errors, std::vector<Bytes>{error});
         c.check(*s.form);
         EXPECT_TRUE(std::filesystem::exists(path));
         EXPECT_TRUE(s.form->closeRequest());

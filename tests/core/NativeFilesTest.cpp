@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -202,6 +203,35 @@ TEST(NativeFiles, ReadsOnlyARegularFileUpToTheLimit) {
         Bytes out = "before";
         EXPECT_EQ(disk.read(c.path, out, 1000), c.result);
         EXPECT_EQ(out, c.result == Read::Ok ? std::string(1000, 'x') : "before");
+    }
+}
+
+// The start of a file: as many bytes as asked, all of a shorter file, nothing of what is no file.
+TEST(NativeFiles, ReadsTheStartOfARegularFile) {
+    TempDir dir;
+    NativeFileSystem disk;
+    dir.write("long.txt", "Orvalen 1.0\r\nParticipante: Ana, 21 anos\r\n");
+    dir.write("empty.txt", "");
+    dir.mkdir("folder");
+    const struct {
+        const char* what;
+        Bytes path;
+        std::size_t count;
+        std::optional<Bytes> read; // nothing: it cannot be read
+    } cases[] = {
+        {"the first bytes", dir.file({"long.txt"}), 13, "Orvalen 1.0\r\n"},
+        {"all of a shorter file", dir.file({"long.txt"}), 4096,
+         "Orvalen 1.0\r\nParticipante: Ana, 21 anos\r\n"},
+        {"an empty file", dir.file({"empty.txt"}), 10, ""},
+        {"a folder", dir.file({"folder"}), 10, std::nullopt},
+        {"a missing file", dir.file({"missing.txt"}), 10, std::nullopt},
+        {"no name", "", 10, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes out = "before";
+        EXPECT_EQ(disk.readStart(c.path, out, c.count), c.read.has_value());
+        EXPECT_EQ(out, c.read.value_or("before"));
     }
 }
 

@@ -137,7 +137,21 @@ struct Corner {
     // Plays the session after the first rating page; the record must then show the corner.
     std::function<void(Session&)> play;
     std::function<bool(const std::vector<Bytes>&)> shows;
+    // Runs just after "Começar", for what its check of the setup refuses: a file gone from a
+    // share during the session, or a field as earlier versions let it through.
+    std::function<void(Session&)> afterStart = [](Session&) {};
 };
+
+// A field "Começar" now refuses, and its header line, as the program wrote them before it did:
+// records of such setups are still in the labs' folders.
+void asEarlierVersionsWrote(Session& s, TControl* TForm1::*field, const char* text, int line,
+                            const char* from, const char* to) {
+    TForm1& f = *s.form;
+    (f.*field)->Caption = text;
+    Bytes header = f.regmemo->Lines.get(line);
+    header.replace(header.find(from), std::string_view(from).size(), to);
+    f.regmemo->Lines.set(line, header);
+}
 
 void throughOneItem(Session& s) {
     s.run(kSim);
@@ -171,11 +185,7 @@ int emptyItems(const std::vector<Bytes>& lines) {
 
 TEST(RecordGrammar, TakesWhatTheProgramWritesInOddSessions) {
     const Corner corners[] = {
-        {"a block whose item file is missing",
-         [](Materials& m) {
-             m.config = crlf({"humanismo.txt", "50", "psicanalise.txt", "50", "nada.txt", "50",
-                              "instrucoes.txt", "10", "30", "10"});
-         },
+        {"a block whose item file is missing", [](Materials&) {},
          [](Session& s) {
              for (int i = 0; i < 4; ++i)
                  throughOneItem(s);
@@ -183,12 +193,9 @@ TEST(RecordGrammar, TakesWhatTheProgramWritesInOddSessions) {
          [](const std::vector<Bytes>& l) {
              return std::find(l.begin(), l.end(), W("BEHAVIORISMO")) == l.end() &&
                     countOf(l, W(" ds CONFIRMAR")) == 4;
-         }},
-        {"a first block whose rate is no number",
-         [](Materials& m) {
-             m.config = crlf({"humanismo.txt", "5O", "psicanalise.txt", "50", "behaviorismo.txt",
-                              "50", "instrucoes.txt", "10", "30", "10"});
          },
+         [](Session& s) { std::filesystem::remove(s.dir.at({"behaviorismo.txt"})); }},
+        {"a first block whose item file is gone after the start", [](Materials&) {},
          [](Session& s) {
              for (int i = 0; i < 4; ++i)
                  throughOneItem(s);
@@ -196,6 +203,19 @@ TEST(RecordGrammar, TakesWhatTheProgramWritesInOddSessions) {
          [](const std::vector<Bytes>& l) {
              return std::find(l.begin(), l.end(), W("HUMANISMO")) == l.end() &&
                     std::find(l.begin(), l.end(), W("BEHAVIORISMO")) != l.end();
+         },
+         [](Session& s) { std::filesystem::remove(s.dir.at({"humanismo.txt"})); }},
+        {"a first block whose rate is no number", [](Materials&) {},
+         [](Session& s) {
+             for (int i = 0; i < 4; ++i)
+                 throughOneItem(s);
+         },
+         [](const std::vector<Bytes>& l) {
+             return std::find(l.begin(), l.end(), W("HUMANISMO")) == l.end() &&
+                    std::find(l.begin(), l.end(), W("BEHAVIORISMO")) != l.end();
+         },
+         [](Session& s) {
+             asEarlierVersionsWrote(s, &TForm1::humanperc, "5O", 6, "(50%)", "(5O%)");
          }},
         {"an empty item file", [](Materials& m) { m.behaviorismo = ""; },
          [](Session& s) {
@@ -207,11 +227,7 @@ TEST(RecordGrammar, TakesWhatTheProgramWritesInOddSessions) {
              return b != l.end() && b + 1 != l.end() && b[1].ends_with(" ") &&
                     std::find(l.begin(), l.end(), W("PSICANÁLISE")) != l.end();
          }},
-        {"a post-feedback time that is no number",
-         [](Materials& m) {
-             m.config = crlf({"humanismo.txt", "50", "psicanalise.txt", "50", "behaviorismo.txt",
-                              "50", "instrucoes.txt", "10", "30", "x1g"});
-         },
+        {"a post-feedback time that is no number", [](Materials&) {},
          [](Session& s) {
              for (int i = 0; i < 3; ++i)
                  throughOneItem(s);
@@ -219,6 +235,9 @@ TEST(RecordGrammar, TakesWhatTheProgramWritesInOddSessions) {
          [](const std::vector<Bytes>& l) {
              return countOf(l, W(" ds CONFIRMAR")) == 3 && feedbacks(l) == 2 &&
                     countOf(l, W(" O crescimento pessoal depende da aceitação.")) == 0;
+         },
+         [](Session& s) {
+             asEarlierVersionsWrote(s, &TForm1::tfb3, "x1g", 12, ": 10ds", ": x1gds");
          }},
         {"Confirmar again during the feedback", [](Materials&) {},
          [](Session& s) {
@@ -255,6 +274,7 @@ TEST(RecordGrammar, TakesWhatTheProgramWritesInOddSessions) {
         Session s(m);
         s.create();
         s.run(&TForm1::BitBtn2Click);
+        c.afterStart(s);
         s.run(&TForm1::Button13Click);
         s.run(&TForm1::Button14Click);
         c.play(s);

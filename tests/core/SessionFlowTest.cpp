@@ -312,13 +312,15 @@ TEST(Trial, TimesTooLongForTheTimerWaitAsLongAsItCan) {
     }
 }
 
+// "Começar" refuses such a rate (SetupCheckTest); the block start still stops part-way on one.
 TEST(Failures, BadRateStopsTheBlockStartPartWay) {
-    Materials m;
-    m.config = crlf({"humanismo.txt", "5O", "psicanalise.txt", "50", "behaviorismo.txt", "50",
-                     "instrucoes.txt", "10", "30", "10"});
-    Session s(m);
-    toFirstBlock(s);
+    Session s;
+    s.create();
+    s.run(&TForm1::BitBtn2Click);
     TForm1& f = *s.form;
+    f.humanperc->Caption = "5O";
+    s.run(&TForm1::Button13Click);
+    s.run(&TForm1::Button14Click);
     ASSERT_EQ(s.dialogs.errors.size(), 1u);
     EXPECT_EQ(s.dialogs.errors[0], "'5O' is not a valid integer value.");
     EXPECT_EQ(f.fase, phase::Humanismo);
@@ -330,11 +332,12 @@ TEST(Failures, BadRateStopsTheBlockStartPartWay) {
     EXPECT_EQ(s.record().back(), Bytes(40, '-')); // the rating block is there
 }
 
+// An item file gone after "Começar" (from a share, say).
 TEST(Failures, MissingItemFileNamesThePath) {
     Session s;
     s.create();
-    std::filesystem::remove(s.dir.path() / "behaviorismo.txt");
     s.run(&TForm1::BitBtn2Click);
+    std::filesystem::remove(s.dir.path() / "behaviorismo.txt");
     s.run(&TForm1::Button13Click);
     s.run(&TForm1::Button14Click);
     answerAndRun(s);

@@ -399,7 +399,9 @@ TEST(SessionTable, SaysWhetherTheSetupPageDifferedFromTheConfigurationFile) {
              s.run(&TForm1::Button3Click);
          },
          std::nullopt},
-        {"the times of a file whose loading stopped before them", timesOnly, [](Session&) {}, 1},
+        // The instructions come back before "Começar", which refuses a setup without them.
+        {"the times of a file whose loading stopped before them", timesOnly,
+         [](Session& s) { s.dir.write("instrucoes.txt", crlf({"Leia com calma."})); }, 1},
         // The first block's file chosen by hand, for a session to run.
         {"no configuration file at start", noConfiguration,
          [](Session& s) {

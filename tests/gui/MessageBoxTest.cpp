@@ -69,6 +69,39 @@ TEST(MessageBoxes, TheWindowHasTheKeyboardBackAfterEveryBoxAndDialog) {
     }
 }
 
+// An error has the error icon, a note (a record recovered, a returning participant) the
+// information icon; both show their text, accents and line breaks as they are.
+TEST(MessageBoxes, ANoteHasTheInformationIconAndAnErrorTheErrorIcon) {
+    QtDialogs dialogs;
+    const struct {
+        const char* what;
+        std::function<void()> show;
+        QMessageBox::Icon icon;
+        QString text;
+    } cases[] = {
+        {"note", [&] { dialogs.showInfo(W("Já existe um registro de João:\n\nJoão7.txt")); },
+         QMessageBox::Information,
+         QString::fromUtf8("Já existe um registro de João:\n\nJoão7.txt")},
+        {"error", [&] { dialogs.showError("Cannot open file x"); }, QMessageBox::Critical,
+         QStringLiteral("Cannot open file x.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            icon = box->icon();
+            text = box->text();
+            box->close();
+        });
+        c.show();
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
 // Qt's own texts come in Portuguese once the program's translator is in place.
 TEST(QtTexts, MessageBoxButtonsAndFileDialogsSpeakPortuguese) {
     const auto portuguese = portugueseQtTexts(QCoreApplication::applicationDirPath());

@@ -19,10 +19,12 @@
 
 #include <chrono>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace orv {
@@ -139,7 +141,10 @@ public:
             QTest::keyClick(window_.get(), Qt::Key_F4, Qt::AltModifier);
         } else {
             what = "registro/ made";
-            dir_.mkdir("registro");
+            // A file saved there through a dialog may hold the name: then no folder can be made,
+            // as none could be for the researcher.
+            std::error_code taken;
+            std::filesystem::create_directory(dir_.path() / "registro", taken);
         }
         // A combo box's list is a window of its own: it closes again before the next event.
         while (QWidget* popup = QApplication::activePopupWidget())

@@ -88,19 +88,46 @@ TEST(WinDialogs, AnErrorShowsOneBoxWithTheProgramsCaption) {
     EXPECT_TRUE(errorIcon);
 }
 
-TEST(WinDialogs, ANoteShowsItsTextAsItIs) {
+// The icon a box shows, among the system's standard ones.
+LPCWSTR iconOf(HWND box) {
+    LPCWSTR found = nullptr;
+    struct Search {
+        LPCWSTR* found;
+    } search{&found};
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM param) -> BOOL {
+            const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+            if (!icon) return TRUE;
+            for (LPCWSTR standard : {IDI_ERROR, IDI_INFORMATION, IDI_WARNING, IDI_QUESTION})
+                if (icon == LoadIconW(nullptr, standard))
+                    *reinterpret_cast<Search*>(param)->found = standard;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return found;
+}
+
+// A note (a record recovered, a returning participant) has the information icon and its text,
+// accents and line breaks as they are.
+TEST(WinDialogs, ANoteShowsItsTextAsItIsWithTheInformationIcon) {
     WinDialogs dialogs(L"Orvalen");
     std::wstring caption;
     std::vector<std::wstring> texts;
+    LPCWSTR icon = nullptr;
     DialogAnswer answer([&](HWND box) {
         caption = test::windowText(box);
         texts = test::childTexts(box);
+        icon = iconOf(box);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
-    dialogs.showInfo("Registro recuperado: ana7.txt");
+    dialogs.showInfo("J\xE1 existe um registro de Jo\xE3o:\n\nJo\xE3o7.txt");
     ASSERT_TRUE(answer.answered());
     EXPECT_EQ(caption, L"Orvalen");
-    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Registro recuperado: ana7.txt"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        L"J\u00E1 existe um registro de Jo\u00E3o:\n\nJo\u00E3o7.txt"),
+              texts.end());
+    EXPECT_EQ(icon, IDI_INFORMATION);
 }
 
 // Types a name into a file dialog and confirms it.
