@@ -26,9 +26,11 @@ struct Options {
     // The flippers change at a session's pace (its steps and the pause before a click) instead
     // of ten times faster: a machine idle for seconds between steps wakes up more slowly.
     bool sessionPace = false;
-    bool load = false;     // one core kept busy throughout
-    bool verbose = false;  // every picture seen, on stderr
-    std::string trialsOut; // a CSV file of every item's figures, when given
+    bool load = false;          // one core kept busy throughout
+    bool verbose = false;       // every picture seen, on stderr
+    std::string trialsOut;      // a CSV file of every item's figures, when given
+    std::string name = "sonda"; // the participant's name typed on the setup page
+    std::string records; // a folder to copy each session's record and trial table into, when given
 
     std::string loadName() const { return load ? "loaded" : "idle"; }
 };

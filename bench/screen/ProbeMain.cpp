@@ -6,6 +6,8 @@
 //   orvalen_screen_probe session --program PATH [--runs N] [--trials N] [--load]
 //                        [--trials-out FILE] (every item's figures as CSV)
 //                        [--wine PATH] (the program is orvalen.exe, run under this Wine)
+//                        [--name NAME] (the participant's name typed; "sonda" without it)
+//                        [--records DIR] (each session's record and trial table copied there)
 //   orvalen_screen_probe selftest --flipper PATH [--qt-flipper PATH] [--changes N] [--load]
 //                        [--session-pace] (the flippers change at a session's pace)
 //   common options: [--display :N] (an X server already running) [--verbose] [--header]
@@ -61,6 +63,10 @@ int main(int argc, char* argv[]) {
                 o.load = true;
             else if (a == "--trials-out")
                 o.trialsOut = value();
+            else if (a == "--name")
+                o.name = value();
+            else if (a == "--records")
+                o.records = value();
             else if (a == "--verbose")
                 o.verbose = true;
             else if (a == "--header")

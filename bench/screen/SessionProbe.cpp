@@ -192,7 +192,7 @@ Session runSession(const Options& o, const std::string& display, ScreenWatch& w,
     if (o.verbose) std::fprintf(stderr, "at rest %.3f ms after its start\n", ms(nowNs() - started));
 
     w.click(d.at(l.name), kHoldMs);
-    w.type("sonda");
+    w.type(o.name);
     d.settle(d.click(l.start), true, "the instructions");
     d.settle(d.click(l.instructionsStart), true, "the first rating");
     d.settle(d.click(l.ratingsConfirm), true, "the first item");
@@ -244,6 +244,14 @@ Session runSession(const Options& o, const std::string& display, ScreenWatch& w,
     if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
         d.fail("orvalen " + program.howEnded() + " after " + how);
     s.rows = readTable(dir.path() / "registro");
+    if (!o.records.empty()) {
+        // Kept for reading, beside the records of the other runs; an earlier file is kept too.
+        std::filesystem::create_directories(o.records);
+        for (const auto& e : std::filesystem::directory_iterator(dir.path() / "registro"))
+            std::filesystem::copy_file(e.path(),
+                                       std::filesystem::path(o.records) / e.path().filename(),
+                                       std::filesystem::copy_options::skip_existing);
+    }
     if (s.rows.size() != s.trials.size())
         throw std::runtime_error("the trial table has " + std::to_string(s.rows.size()) +
                                  " rows for " + std::to_string(s.trials.size()) + " items");
