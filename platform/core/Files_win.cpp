@@ -216,17 +216,49 @@ FileSystem::Result NativeFileSystem::renameNew(const Bytes& from, const Bytes& t
     }
 }
 
+namespace {
+
+// The removal the system offers: POSIX-style where it has it (the name goes at once, even while
+// other programs keep the file open, and a read-only file goes too), else the file goes once the
+// last program that has it open lets it go.
+bool removeByHandle(const std::filesystem::path& path) {
+    const HANDLE h =
+        CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    // The class and the flags of the disposition, named here since the headers give them only
+    // to programs that require Windows 10.
+    constexpr auto kDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+    constexpr DWORD kDelete = 0x1, kPosixSemantics = 0x2, kIgnoreReadOnly = 0x10;
+    struct {
+        DWORD flags;
+    } posix{kDelete | kPosixSemantics | kIgnoreReadOnly};
+    bool done = SetFileInformationByHandle(h, kDispositionInfoEx, &posix, sizeof posix) != 0;
+    if (!done) {
+        FILE_DISPOSITION_INFO plain{TRUE};
+        done = SetFileInformationByHandle(h, FileDispositionInfo, &plain, sizeof plain) != 0;
+    }
+    CloseHandle(h);
+    return done;
+}
+
+} // namespace
+
 // A file that cannot be written is removed all the same, as on POSIX: Windows refuses to remove
 // a read-only one, which would leave a journal to be recovered again at every start.
 void NativeFileSystem::remove(const Bytes& path) {
     const auto native = toNative(path);
-    std::error_code ec;
-    if (std::filesystem::remove(native, ec) || !ec) return;
+    if (removeByHandle(native)) return;
     const DWORD attributes = GetFileAttributesW(native.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY) ||
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveDirectoryW(native.c_str());
+        return;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_READONLY) ||
         !SetFileAttributesW(native.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
         return;
-    if (!DeleteFileW(native.c_str())) SetFileAttributesW(native.c_str(), attributes);
+    if (!removeByHandle(native)) SetFileAttributesW(native.c_str(), attributes);
 }
 
 std::unique_ptr<HeldFile> NativeFileSystem::createHeld(const Bytes& path, Result& result) {
