@@ -43,6 +43,28 @@ bool tableMissing(const Bytes& path, const TrialTable& table) {
     return true;
 }
 
+// Marks a session's journal as done, on the disk: the record it gave (empty: none). A journal
+// so marked is never saved again, even when it stays because another program holds it open or
+// its removal failed. Without the mark (a disk that takes nothing) a journal that stays gives one
+// more record, never a lost one.
+void markDone(const Bytes& folder, const Bytes& tag, const Bytes& record) {
+    static_cast<void>(fileSystem().write(Journal::savedPath(folder, tag), record, false, true));
+}
+
+// Removes a session's journal files; the mark goes last, once the journal is gone, and stays
+// with one that stays, for a later start to remove.
+void removeSession(const Bytes& folder, const Bytes& tag) {
+    FileSystem& fs = fileSystem();
+    const Bytes mark = Journal::savedPath(folder, tag);
+    const Bytes journal = Journal::journalPath(folder, tag);
+    fs.remove(Journal::trialsPath(folder, tag));
+    fs.remove(journal);
+    if (fs.exists(journal)) return;
+    fs.remove(Journal::namePath(folder, tag));
+    fs.remove(Journal::savingPath(folder, tag));
+    fs.remove(mark);
+}
+
 } // namespace
 
 Journal::Journal() = default;
@@ -62,6 +84,10 @@ Bytes Journal::savingPath(const Bytes& folder, const Bytes& tag) {
 
 Bytes Journal::trialsPath(const Bytes& folder, const Bytes& tag) {
     return folder + kPrefix + tag + ".trials";
+}
+
+Bytes Journal::savedPath(const Bytes& folder, const Bytes& tag) {
+    return folder + kPrefix + tag + ".saved";
 }
 
 void Journal::start(const Bytes& programFolder, const Bytes& participant, const MemoLines& record,
@@ -170,15 +196,14 @@ void Journal::noteSaving(const Bytes& recordPath) {
     static_cast<void>(fs.write(note, recordPath, true, false));
 }
 
-void Journal::discard() {
+void Journal::discard(const Bytes& savedRecord) {
     if (file_) {
-        FileSystem& fs = fileSystem();
+        // Let go first, so that nothing of this program keeps the files from going; the mark
+        // keeps a start that takes the journal meanwhile from saving it again.
+        markDone(folder_, tag_, savedRecord);
         trialFile_.reset();
-        fs.remove(trialsPath(folder_, tag_));
-        fs.remove(path_);
-        fs.remove(namePath(folder_, tag_));
-        fs.remove(savingPath(folder_, tag_));
         file_.reset();
+        removeSession(folder_, tag_);
     }
     started_ = false;
     path_.clear();
@@ -205,14 +230,19 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
             const Bytes tag =
                 entry.substr(kPrefix.size(), entry.size() - kPrefix.size() - kSuffix.size());
             const Bytes journal = journalPath(folder, tag);
+            // Saved already (the journal stayed after its save): only removed.
+            if (fs.exists(savedPath(folder, tag))) {
+                removeSession(folder, tag);
+                continue;
+            }
             // Held by a running program (or by another start recovering it): not ours.
-            const auto held = fs.takeHeld(journal);
+            auto held = fs.takeHeld(journal);
             if (!held) continue;
-            auto forget = [&] {
-                fs.remove(trialsPath(folder, tag));
-                fs.remove(journal);
-                fs.remove(namePath(folder, tag));
-                fs.remove(savingPath(folder, tag));
+            // Done with: marked with the record it gave (empty: none), let go, removed.
+            auto forget = [&](const Bytes& record) {
+                markDone(folder, tag, record);
+                held.reset();
+                removeSession(folder, tag);
             };
             // Larger than any record this program writes: told, and left where it is.
             const auto size = held->size();
@@ -230,7 +260,7 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
             const auto lastEnd = text.rfind('\n');
             text.resize(lastEnd == Bytes::npos ? 0 : lastEnd + 1);
             if (text.empty()) {
-                forget();
+                forget(Bytes());
                 continue;
             }
             constexpr auto kOk = FileSystem::ReadResult::Ok;
@@ -255,7 +285,7 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
                             continue;
                         }
                     }
-                    forget();
+                    forget(claimed);
                     continue;
                 }
                 // Written in place and cut short: that half record gives way to the whole one.
@@ -266,6 +296,7 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
             if (fs.read(namePath(folder, tag), participant, MemoLines::kMaxReadLength) != kOk)
                 participant = participantFromHeader("\r\n" + text);
             const Bytes note = savingPath(folder, tag);
+            Bytes record;
             try {
                 const recordfile::Saved saved = recordfile::save(
                     programFolder, participant, text, draw,
@@ -276,6 +307,7 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
                     },
                     table ? &*table : nullptr);
                 out.saved.push_back(saved.record);
+                record = saved.record;
                 // The record is saved; the journal stays for its table, which the next start
                 // writes beside it.
                 if (saved.tableFailure) {
@@ -286,7 +318,7 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
                 if (!out.failure) out.failure = e.message();
                 continue;
             }
-            forget();
+            forget(record);
         }
     }
     return out;

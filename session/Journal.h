@@ -51,8 +51,11 @@ public:
     // Notes the name the record is about to take, so that a start after a kill in the middle
     // of the save can tell that the record is already on disk.
     void noteSaving(const Bytes& recordPath);
-    // Removes the journal once the record is saved, or when the session does not need one.
-    void discard();
+    // Removes the journal once the record is saved (savedRecord names it), or when the session
+    // does not need one (empty). The journal is first marked as done, with the record's name, so
+    // that a journal which stays (another program holds it open, or the removal fails) is only
+    // removed by a later start, never saved again.
+    void discard(const Bytes& savedRecord = Bytes());
     bool active() const { return started_; }
     // The journal's file; empty while the disk has not taken it yet.
     const Bytes& path() const { return path_; }
@@ -62,6 +65,8 @@ public:
     static Bytes namePath(const Bytes& folder, const Bytes& tag);
     static Bytes savingPath(const Bytes& folder, const Bytes& tag);
     static Bytes trialsPath(const Bytes& folder, const Bytes& tag);
+    // The mark of a journal whose session is saved (or needs no record): the record's path.
+    static Bytes savedPath(const Bytes& folder, const Bytes& tag);
 
     struct Recovery {
         std::vector<Bytes> saved;     // the records made from journals left behind
@@ -73,7 +78,7 @@ public:
     // journal has one. An empty journal is removed without a record; one whose record is already
     // on disk gets its table written beside that record when the table is missing or cut short,
     // and is removed. A journal stays, and failure says why, while its record or table cannot be
-    // written.
+    // written. A journal marked as saved is only removed.
     [[nodiscard]] static Recovery recover(const Bytes& programFolder,
                                           const std::function<std::int32_t(std::int32_t)>& draw);
 

@@ -3,9 +3,12 @@
 #include "platform/core/FilesNative.h"
 #include "support/FailingDisk.h"
 #include "support/FileKinds.h"
+#include "support/OpenElsewhere.h"
 #include "support/Session.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -250,6 +253,64 @@ TEST(Journal, ASessionAlreadySavedIsNotRecoveredAgain) {
     EXPECT_TRUE(next.fakes.dialogs.errors.empty());
     EXPECT_EQ(s.savedRecords().size(), 1u);
     EXPECT_TRUE(journalFiles(s.dir.path() / "registro").empty());
+}
+
+// A journal that stays after its session was saved, because another program keeps it open (a
+// virus scanner, a backup, a sync client) or its removal failed, is removed by a later start and
+// never saved again: the session has exactly one record, whether it stayed at the program's own
+// save or at the recovery of a killed session.
+TEST(Journal, AJournalThatStaysAfterItsSaveIsNeverSavedAgain) {
+    using Hold = std::function<std::shared_ptr<void>(const Bytes& journal)>;
+    struct LostRemoval {
+        explicit LostRemoval(const Bytes& journal) {
+            disk.removalLost = [journal](const Bytes& path) { return path == journal; };
+        }
+        FailingDisk disk;
+        ScopedFileSystem use{disk};
+    };
+    const struct {
+        const char* how;
+        Hold hold;
+    } ways[] = {
+        {"kept open by another program",
+         [](const Bytes& journal) { return std::make_shared<OpenElsewhere>(toNative(journal)); }},
+        {"its removal fails",
+         [](const Bytes& journal) { return std::make_shared<LostRemoval>(journal); }},
+    };
+    for (const auto& way : ways) {
+        for (const bool atRecovery : {false, true}) {
+            SCOPED_TRACE(std::string(way.how) +
+                         (atRecovery ? ", at the recovery" : ", at the save"));
+            Session s;
+            toFirstBlock(s);
+            s.run(&TForm1::Button17Click);
+            const Bytes journal = journalOf(s);
+            {
+                const auto held = way.hold(journal);
+                if (atRecovery) {
+                    s.form.reset(); // killed
+                    NextStart recovering(s.dir);
+                    EXPECT_EQ(recovering.fakes.dialogs.infos.size(), 1u);
+                } else {
+                    ASSERT_TRUE(s.form->closeRequest());
+                    s.form.reset();
+                }
+                EXPECT_EQ(s.savedRecords().size(), 1u);
+                // Starts while it stays save nothing and say nothing.
+                for (int start = 0; start < 2; ++start) {
+                    NextStart next(s.dir);
+                    EXPECT_TRUE(next.fakes.dialogs.infos.empty());
+                    EXPECT_TRUE(next.fakes.dialogs.errors.empty());
+                }
+                EXPECT_EQ(s.savedRecords().size(), 1u);
+            }
+            // Let go: the next start removes what is left.
+            NextStart after(s.dir);
+            EXPECT_TRUE(after.fakes.dialogs.infos.empty());
+            EXPECT_EQ(s.savedRecords().size(), 1u);
+            EXPECT_TRUE(journalFiles(s.dir.path() / "registro").empty());
+        }
+    }
 }
 
 // What the start finds where the record was claimed decides whether it is saved again.
