@@ -28,9 +28,6 @@ inline NativePath pathFromText(const Bytes& text) {
 }
 
 Bytes nativeSeparator();
-// Whether a file name on this platform can hold the character, a byte of Windows-1252 text: a
-// path separator or NUL never; on Windows neither a control character nor one of <>:"|?*.
-bool fileNameCanHold(unsigned char c);
 
 // Reads a regular file whole, or raises "Cannot open file %s" with the path.
 [[nodiscard]] Bytes readWholeFile(const Bytes& path);

@@ -110,10 +110,6 @@ Bytes nativeSeparator() {
     return "/";
 }
 
-bool fileNameCanHold(unsigned char c) {
-    return c != '/' && c != 0;
-}
-
 FileSystem::ReadResult NativeFileSystem::read(const Bytes& path, Bytes& out, std::uint64_t limit) {
     if (path.empty()) return ReadResult::CannotOpen;
     // Non-blocking, so that a FIFO named by a configuration cannot hang the program.

@@ -132,24 +132,6 @@ Bytes nativeSeparator() {
     return "\\";
 }
 
-bool fileNameCanHold(unsigned char c) {
-    if (c < 0x20) return false;
-    switch (c) {
-    case '<':
-    case '>':
-    case ':':
-    case '"':
-    case '/':
-    case '\\':
-    case '|':
-    case '?':
-    case '*':
-        return false;
-    default:
-        return true;
-    }
-}
-
 FileSystem::ReadResult NativeFileSystem::read(const Bytes& path, Bytes& out, std::uint64_t limit) {
     if (path.empty()) return ReadResult::CannotOpen;
     // What is checked is what is read: the file of this handle, a file on a disk (not a device,
