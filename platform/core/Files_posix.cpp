@@ -102,6 +102,30 @@ private:
 
 } // namespace
 
+std::filesystem::path systemPath(const NativePath& path) {
+    return toNative(path);
+}
+
+bool NativeFileSystem::exists(const Bytes& path) {
+    std::error_code ec;
+    return std::filesystem::exists(toNative(path), ec);
+}
+
+bool NativeFileSystem::isDirectory(const Bytes& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(toNative(path), ec);
+}
+
+std::vector<Bytes> NativeFileSystem::list(const Bytes& folder) {
+    std::vector<Bytes> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(toNative(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        names.push_back(fromNative(it->path().filename()));
+    }
+    return names;
+}
+
 unsigned long processId() {
     return static_cast<unsigned long>(::getpid());
 }

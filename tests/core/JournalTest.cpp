@@ -1,11 +1,14 @@
 // The journal keeps a session's record on disk while it runs, and the next start saves it.
 #include "session/Journal.h"
 #include "platform/core/FilesNative.h"
+#include "session/RecordFile.h"
 #include "support/FailingDisk.h"
+#include "support/Fakes.h"
 #include "support/FileKinds.h"
 #include "support/OpenElsewhere.h"
 #include "support/Session.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -311,6 +314,53 @@ TEST(Journal, AJournalThatStaysAfterItsSaveIsNeverSavedAgain) {
             EXPECT_TRUE(journalFiles(s.dir.path() / "registro").empty());
         }
     }
+}
+
+// Removes a folder and all it holds through the program's own file layer, which takes paths of
+// any length.
+void removeTree(const Bytes& folder) {
+    FileSystem& fs = fileSystem();
+    for (const Bytes& name : fs.list(folder)) {
+        const Bytes path = folder + name;
+        if (fs.isDirectory(path))
+            removeTree(path + nativeSeparator());
+        else
+            fs.remove(path);
+    }
+    fs.remove(folder);
+}
+
+// A study folder deeper than the 260 characters older Windows calls take: a session killed there
+// is recovered by the next start, and a record is saved there.
+TEST(Journal, AFolderOfAnyDepthSavesAndRecovers) {
+    TempDir root;
+    Bytes folder = root.folder();
+    while (folder.size() < 300) {
+        folder += std::string(40, 'p') + nativeSeparator();
+        ASSERT_TRUE(std::filesystem::create_directory(systemPath(folder)));
+    }
+    ASSERT_TRUE(std::filesystem::create_directory(systemPath(folder + "registro")));
+    const Bytes records = recordfile::folderOf(folder);
+    ASSERT_GE(records.size(), 300u);
+    const Bytes lines = "Orvalen 1.0\r\nParticipante: Ana, 20 anos, X\r\n";
+    {
+        Journal journal;
+        journal.start(folder, "Ana", MemoLines(lines));
+        journal.append("10:00:01 12 ds SIM");
+        ASSERT_TRUE(journal.path().starts_with(records));
+    } // killed: the journal stays
+    const auto recovery = Journal::recover(folder, [](std::int32_t) { return 7; });
+    EXPECT_FALSE(recovery.failure);
+    EXPECT_EQ(recovery.saved, std::vector<Bytes>{records + "Ana7.txt"});
+    Bytes text;
+    EXPECT_TRUE(fileSystem().read(records + "Ana7.txt", text));
+    EXPECT_EQ(text, lines + "10:00:01 12 ds SIM\r\n");
+    Draws d{{3}};
+    EXPECT_EQ(recordfile::save(folder, "Bia", "x\r\n", std::ref(d)), records + "Bia3.txt");
+    auto listed = fileSystem().list(records);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<Bytes>{"Ana7.txt", "Bia3.txt"}));
+    removeTree(root.folder());
 }
 
 // What the start finds where the record was claimed decides whether it is saved again.
