@@ -20,4 +20,19 @@ private:
     void* handle_ = nullptr; // the system's handle or descriptor
 };
 
+// The file held by a program of the other system on this disk: a lock on its byte 2^62, as the
+// Windows program takes it with LockFileEx and as Wine passes a Windows program's lock on to a
+// Linux disk (a record lock of the process). Let go with the object. Throws std::runtime_error
+// when the file does not open or the lock is not given.
+class LockedElsewhere {
+public:
+    explicit LockedElsewhere(const std::filesystem::path& file);
+    ~LockedElsewhere();
+    LockedElsewhere(const LockedElsewhere&) = delete;
+    LockedElsewhere& operator=(const LockedElsewhere&) = delete;
+
+private:
+    void* handle_ = nullptr;
+};
+
 } // namespace orv::test
