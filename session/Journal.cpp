@@ -3,8 +3,11 @@
 #include "platform/core/Controls.h"
 #include "platform/core/Error.h"
 #include "platform/core/Files.h"
+#include "platform/core/Machine.h"
 #include "session/RecordFile.h"
 #include "session/TrialLog.h"
+
+#include <algorithm>
 
 namespace orv {
 
@@ -43,6 +46,37 @@ bool tableMissing(const Bytes& path, const TrialTable& table) {
     return true;
 }
 
+// Computer names as systems give them: Windows in capitals, Linux as set, often in small letters
+// (one computer that starts either system is one computer).
+bool sameComputer(const Bytes& a, const Bytes& b) {
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
+           });
+}
+
+// Writes the computer and the system beside a journal, whole, as its lines are written (a disk
+// may take a write in parts); false, and nothing left, when the disk does not take it all.
+bool writeHost(const Bytes& folder, const Bytes& tag, const Bytes& computer) {
+    FileSystem& fs = fileSystem();
+    const Bytes path = Journal::hostPath(folder, tag);
+    const Bytes text = computer + "\r\n" + systemName() + "\r\n";
+    fs.remove(path); // one a kill left half written
+    FileSystem::Result result = FileSystem::Result::CannotCreate;
+    auto file = fs.createHeld(path, result);
+    if (!file) return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const std::size_t n = file->writeAt(done, std::string_view(text).substr(done));
+        if (n == 0) break;
+        done += n;
+    }
+    file.reset();
+    if (done == text.size()) return true;
+    fs.remove(path);
+    return false;
+}
+
 // Marks a session's journal as done, on the disk: the record it gave (empty: none). A journal
 // so marked is never saved again, even when it stays because another program holds it open or
 // its removal failed. Without the mark (a disk that takes nothing) a journal that stays gives one
@@ -62,6 +96,7 @@ void removeSession(const Bytes& folder, const Bytes& tag) {
     if (fs.exists(journal)) return;
     fs.remove(Journal::namePath(folder, tag));
     fs.remove(Journal::savingPath(folder, tag));
+    fs.remove(Journal::hostPath(folder, tag));
     fs.remove(mark);
 }
 
@@ -88,6 +123,10 @@ Bytes Journal::trialsPath(const Bytes& folder, const Bytes& tag) {
 
 Bytes Journal::savedPath(const Bytes& folder, const Bytes& tag) {
     return folder + kPrefix + tag + ".saved";
+}
+
+Bytes Journal::hostPath(const Bytes& folder, const Bytes& tag) {
+    return folder + kPrefix + tag + ".host";
 }
 
 void Journal::start(const Bytes& programFolder, const Bytes& participant, const MemoLines& record,
@@ -139,6 +178,9 @@ void Journal::flush() {
         else
             fs.remove(name);
     }
+    // Written before the first line, so that no other computer ever sees a journal of this one
+    // without it.
+    if (!hostWritten_) hostWritten_ = writeHost(folder_, tag_, computer_);
     // Goes on exactly where the last write stopped, so that a line cut short by a full disk is
     // finished before the next one and no two lines ever run together.
     while (!pending_.empty()) {
@@ -213,12 +255,19 @@ void Journal::discard(const Bytes& savedRecord) {
     trialsPending_.clear();
     trialsWritten_ = 0;
     nameWritten_ = false;
+    hostWritten_ = false;
     dirty_ = false;
     syncWanted_ = false;
 }
 
 Journal::Recovery Journal::recover(const Bytes& programFolder,
                                    const std::function<std::int32_t(std::int32_t)>& draw) {
+    return recover(programFolder, draw, Scope{});
+}
+
+Journal::Recovery Journal::recover(const Bytes& programFolder,
+                                   const std::function<std::int32_t(std::int32_t)>& draw,
+                                   const Scope& scope) {
     FileSystem& fs = fileSystem();
     Recovery out;
     recordfile::removeLeftovers(programFolder);
@@ -234,6 +283,19 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
             if (fs.exists(savedPath(folder, tag))) {
                 removeSession(folder, tag);
                 continue;
+            }
+            // Another computer's: its program may run there still.
+            Bytes host;
+            if (!scope.everyComputer && !scope.computer.empty() &&
+                fs.read(hostPath(folder, tag), host, MemoLines::kMaxReadLength) ==
+                    FileSystem::ReadResult::Ok) {
+                const Bytes computer = host.substr(0, host.find_first_of("\r\n"));
+                if (!computer.empty() && !sameComputer(computer, scope.computer)) {
+                    const auto changed = fs.modifiedSeconds(journal);
+                    if (changed && scope.nowSeconds - *changed > kLongestSessionSeconds)
+                        out.elsewhere.push_back({computer, journal});
+                    continue;
+                }
             }
             // Held by a running program (or by another start recovering it): not ours.
             auto held = fs.takeHeld(journal);

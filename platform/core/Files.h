@@ -89,6 +89,8 @@ public:
     // The names of the entries of a folder (no "." or "..").
     [[nodiscard]] virtual std::vector<Bytes> list(const Bytes& folder) = 0;
     [[nodiscard]] virtual bool exists(const Bytes& path) = 0;
+    // When the file last changed, in seconds since 1970 (UTC); nullopt when it cannot be told.
+    [[nodiscard]] virtual std::optional<std::int64_t> modifiedSeconds(const Bytes& path) = 0;
     virtual void remove(const Bytes& path) = 0;
     [[nodiscard]] virtual bool isDirectory(const Bytes& path) = 0;
 };
@@ -126,6 +128,7 @@ public:
     std::unique_ptr<HeldFile> takeHeld(const Bytes& path) override;
     std::vector<Bytes> list(const Bytes& folder) override;
     bool exists(const Bytes& path) override;
+    std::optional<std::int64_t> modifiedSeconds(const Bytes& path) override;
     void remove(const Bytes& path) override;
     bool isDirectory(const Bytes& path) override;
 };

@@ -131,6 +131,12 @@ bool NativeFileSystem::exists(const Bytes& path) {
     return std::filesystem::exists(toNative(path), ec);
 }
 
+std::optional<std::int64_t> NativeFileSystem::modifiedSeconds(const Bytes& path) {
+    struct stat st {};
+    if (::stat(toNative(path).c_str(), &st) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(st.st_mtime);
+}
+
 bool NativeFileSystem::isDirectory(const Bytes& path) {
     std::error_code ec;
     return std::filesystem::is_directory(toNative(path), ec);

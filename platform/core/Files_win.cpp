@@ -151,6 +151,18 @@ bool NativeFileSystem::exists(const Bytes& path) {
     return GetFileAttributesW(systemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::optional<std::int64_t> NativeFileSystem::modifiedSeconds(const Bytes& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(systemPath(path).c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    // Hundreds of nanoseconds since 1601.
+    const auto ticks = static_cast<std::int64_t>(
+        static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 |
+        data.ftLastWriteTime.dwLowDateTime);
+    constexpr std::int64_t k1601To1970 = 11644473600;
+    return ticks / 10000000 - k1601To1970;
+}
+
 bool NativeFileSystem::isDirectory(const Bytes& path) {
     const DWORD attributes = GetFileAttributesW(systemPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);

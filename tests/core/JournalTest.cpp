@@ -1,6 +1,7 @@
 // The journal keeps a session's record on disk while it runs, and the next start saves it.
 #include "session/Journal.h"
 #include "platform/core/FilesNative.h"
+#include "platform/core/Machine.h"
 #include "session/RecordFile.h"
 #include "support/FailingDisk.h"
 #include "support/Fakes.h"
@@ -9,6 +10,7 @@
 #include "support/Session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -316,6 +318,121 @@ TEST(Journal, AJournalThatStaysAfterItsSaveIsNeverSavedAgain) {
     }
 }
 
+// The UTC date and time of a count of seconds since 1970.
+DateTime utcDate(std::int64_t seconds) {
+    const std::int64_t days = seconds / 86400 + 719468;
+    const std::int64_t era = days / 146097;
+    const std::int64_t dayOfEra = days - era * 146097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t mp = (5 * dayOfYear + 2) / 153;
+    DateTime t;
+    t.day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = static_cast<int>(yearOfEra + era * 400 + (t.month <= 2 ? 1 : 0));
+    const std::int64_t inDay = seconds % 86400;
+    t.hour = static_cast<int>(inDay / 3600);
+    t.minute = static_cast<int>(inDay / 60 % 60);
+    t.second = static_cast<int>(inDay % 60);
+    return t;
+}
+
+// A journal names its computer and system. A start recovers only its own computer's journals: one
+// of another computer is left alone (its program may run there still, and a share need not pass
+// its lock on), and named once unchanged for longer than any session lasts; --recuperar saves it
+// here. An earlier version's journal, which names no computer, counts as this computer's.
+TEST(Journal, ASessionOfAnotherComputerIsLeftToIt) {
+    constexpr std::int64_t kDay = Journal::kLongestSessionSeconds;
+    const struct {
+        const char* what;
+        const char* host; // nullptr: no host file
+        std::int64_t age;
+        bool everyComputer;
+        bool saved, named;
+    } cases[] = {
+        {"this computer's", "LAB-02\r\nLinux\r\n", 60, false, true, false},
+        {"this computer's, named by the other system", "lab-02\r\nWindows\r\n", 60, false, true,
+         false},
+        {"an earlier version's", nullptr, 60, false, true, false},
+        {"another computer's, running", "LAB-07\r\nWindows\r\n", 60, false, false, false},
+        {"another computer's, a day old", "LAB-07\r\nWindows\r\n", kDay - 60, false, false, false},
+        {"another computer's, left behind", "LAB-07\r\nWindows\r\n", kDay + 60, false, false, true},
+        {"another computer's, --recuperar", "LAB-07\r\nLinux\r\n", 60, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.mkdir("registro");
+        dir.write(pathIn({"registro", ".orvalen-t1.journal"}), "Orvalen 1.0\r\nA\r\n");
+        dir.write(pathIn({"registro", ".orvalen-t1.name"}), "Bia");
+        if (c.host) dir.write(pathIn({"registro", ".orvalen-t1.host"}), c.host);
+        // The clock now is the journal's last change and its age.
+        const auto changed =
+            fileSystem().modifiedSeconds(dir.file({"registro", ".orvalen-t1.journal"}));
+        ASSERT_TRUE(changed);
+        const std::int64_t now = *changed + c.age;
+        const auto recovery = Journal::recover(dir.folder(), [](std::int32_t) { return 5; },
+                                               {"LAB-02", c.everyComputer, now});
+        EXPECT_FALSE(recovery.failure);
+        EXPECT_EQ(recovery.saved.size(), c.saved ? 1u : 0u);
+        EXPECT_EQ(journalFiles(dir.path() / "registro").empty(), c.saved);
+        ASSERT_EQ(recovery.elsewhere.size(), c.named ? 1u : 0u);
+        if (c.named) {
+            EXPECT_EQ(recovery.elsewhere[0].computer, "LAB-07");
+            EXPECT_EQ(recovery.elsewhere[0].journal, dir.file({"registro", ".orvalen-t1.journal"}));
+        }
+    }
+}
+
+// The journal names the computer it runs on and the system, and the box of a start elsewhere says
+// whose the session is and how to recover it.
+TEST(Journal, NamesItsComputerAndAStartElsewhereSaysWhose) {
+    auto s = std::make_unique<Session>();
+    toFirstBlock(*s);
+    const Bytes journal = journalOf(*s);
+    const Bytes host = journal.substr(0, journal.size() - Bytes(".journal").size()) + ".host";
+    EXPECT_EQ(readWholeFile(host), "LAB-02\r\n" + systemName() + "\r\n");
+    s->form.reset(); // killed
+    // A start on another computer, in Brasília's local time, 23 hours after the journal's last
+    // change and then 25 hours after it.
+    const auto changed = fileSystem().modifiedSeconds(journal);
+    ASSERT_TRUE(changed);
+    constexpr std::int64_t kHour = 60 * 60;
+    const auto startElsewhere = [&](FakeServices& fakes, std::int64_t hours) {
+        fakes.clock.utcOffset = -180;
+        fakes.clock.t = utcDate(*changed + hours * kHour - 3 * kHour);
+        TForm1::Services other = fakes.services(s->dir.folder());
+        other.computerName = "LAB-07";
+        TForm1 elsewhere(other);
+        static_cast<void>(elsewhere.dispatch([&] { elsewhere.FormCreate(); }));
+    };
+    FakeServices early;
+    startElsewhere(early, 23);
+    EXPECT_TRUE(early.dialogs.infos.empty());
+    EXPECT_TRUE(early.dialogs.errors.empty());
+    FakeServices fakes;
+    startElsewhere(fakes, 25);
+    ASSERT_EQ(fakes.dialogs.infos.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.infos[0],
+              W("Uma sessão de outro computador (LAB-02) está guardada sem ter sido salva:\n") +
+                  pathText(journal) +
+                  W("\nPara salvá-la, abra o programa naquele computador, ou abra-o aqui com "
+                    "orvalen --recuperar se aquele computador não a salvará mais."));
+    EXPECT_TRUE(s->savedRecords().empty());
+    EXPECT_TRUE(fileSystem().exists(journal));
+    // Asked to, it saves it here.
+    FakeServices asked;
+    TForm1::Services every = asked.services(s->dir.folder());
+    every.computerName = "LAB-07";
+    every.recoverEveryComputer = true;
+    TForm1 recovering(every);
+    static_cast<void>(recovering.dispatch([&] { recovering.FormCreate(); }));
+    EXPECT_EQ(asked.dialogs.infos.size(), 1u);
+    EXPECT_EQ(s->savedRecords().size(), 1u);
+    EXPECT_FALSE(fileSystem().exists(journal));
+}
+
 // Removes a folder and all it holds through the program's own file layer, which takes paths of
 // any length.
 void removeTree(const Bytes& folder) {
@@ -432,7 +549,8 @@ TEST(Journal, LinesReachTheJournalWholeOnAFailingDisk) {
         s.run(&TForm1::Button17Click);
         EXPECT_EQ(readWholeFile(journalOf(s)), s.form->regmemo->Lines.text());
         const auto files = journalFiles(s.dir.path() / "registro");
-        EXPECT_EQ(files.size(), 3u); // the journal, its name and its trial lines
+        // The journal, its name, its computer and its trial lines.
+        EXPECT_EQ(files.size(), 4u);
     }
 }
 
