@@ -64,8 +64,8 @@ int main(int argc, char* argv[]) {
     if (!study.ownFolder)
         std::fprintf(stderr, "Orvalen: pasta do estudo %s\n",
                      qPrintable(QDir::toNativeSeparators(study.path)));
-    orv::TForm1 form(
-        {clock, random, sound, dialogs, orv::folderPath(study.path), orv::computerName()});
+    orv::TForm1 form({clock, random, sound, dialogs, orv::folderPath(study.path),
+                      orv::computerName(), line.recoverEveryComputer});
 
     orv::Form1Window window(form);
     QObject::connect(&window, &orv::Form1Window::finished, &app, &QCoreApplication::quit,

@@ -100,7 +100,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
     Bytes folder = study.path;
     if (!folder.ends_with('\\') && !folder.ends_with('/')) folder += nativeSeparator();
-    TForm1 form({clock, random, sound, dialogs, folder, computerName()});
+    TForm1 form({clock, random, sound, dialogs, folder, computerName(), line.recoverEveryComputer});
 
     WinForm1Window window(form, std::make_unique<WinTicks>(), readLocaleFormat);
     dialogs.setOwner(window.hwnd());

@@ -64,6 +64,7 @@ void TForm1::Button14Click() {
         duratimer.setEnabled(false);
         appendRatingBlock(false);
         // From here on the record is worth keeping: it also goes to the journal as it grows.
+        journal().setComputer(services_.computerName);
         journal().start(pastaprog, partnome->Caption, regmemo->Lines, trials_->takeJournalLines());
         startBlock(phase::Humanismo);
         confirmpanel->setVisible(false);

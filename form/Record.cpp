@@ -140,7 +140,7 @@ void TForm1::saveRecord() {
         return;
     }
     // Record and table are safe under their own names: the journal has done its work.
-    journal().discard();
+    journal().discard(saved.record);
 }
 
 } // namespace orv

@@ -30,6 +30,19 @@ PictureArea shownByAll(std::initializer_list<const TControl*> images) {
     return area;
 }
 
+// Seconds since 1970 (UTC) of a local date and time that is offset minutes ahead of UTC.
+std::int64_t utcSeconds(const DateTime& t, int offsetMinutes) {
+    // Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
+    const std::int64_t y = t.year - (t.month <= 2 ? 1 : 0);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yearOfEra = y - era * 400;
+    const std::int64_t dayOfYear = (153 * (t.month + (t.month > 2 ? -3 : 9)) + 2) / 5 + t.day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const std::int64_t days = era * 146097 + dayOfEra - 719468;
+    const std::int64_t minutes = std::int64_t{t.hour} * 60 + t.minute - offsetMinutes;
+    return days * 86400 + minutes * 60 + t.second;
+}
+
 } // namespace
 
 void TForm1::FormCreate() {
@@ -45,11 +58,20 @@ void TForm1::FormCreate() {
     // Sessions that a crash, a kill or a shutdown cut short are saved before anything else. A
     // failure is told once but does not stop the start: the journal stays for the next try.
     static_cast<void>(dispatch([this] {
+        const Journal::Scope scope{
+            services_.computerName, services_.recoverEveryComputer,
+            utcSeconds(services_.clock.now(), services_.clock.utcOffsetMinutes())};
         const Journal::Recovery recovery = Journal::recover(
-            pastaprog, [this](std::int32_t bound) { return services_.random.next(bound); });
+            pastaprog, [this](std::int32_t bound) { return services_.random.next(bound); }, scope);
         for (const Bytes& recovered : recovery.saved)
             services_.dialogs.showInfo(W("Uma sessão interrompida foi recuperada e salva em:\n") +
                                        pathText(recovered));
+        for (const Journal::Recovery::Elsewhere& other : recovery.elsewhere)
+            services_.dialogs.showInfo(
+                W("Uma sessão de outro computador (") + pathText(other.computer) +
+                W(") está guardada sem ter sido salva:\n") + pathText(other.journal) +
+                W("\nPara salvá-la, abra o programa naquele computador, ou abra-o aqui com "
+                  "orvalen --recuperar se aquele computador não a salvará mais."));
         for (const Bytes& table : recovery.tables)
             services_.dialogs.showInfo(
                 W("A tabela de itens de uma sessão foi salva ao lado do seu registro:\n") +

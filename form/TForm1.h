@@ -35,6 +35,8 @@ public:
         // The computer's name (UTF-8), written into the trial table: a lab's computers may save
         // into one shared folder.
         std::string computerName{};
+        // Sessions other computers left behind are recovered too (--recuperar).
+        bool recoverEveryComputer = false;
     };
 
     explicit TForm1(Services services);

@@ -15,6 +15,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.action = CommandLine::Action::Help;
             return line;
         }
+        if (arg == "--recuperar") {
+            line.recoverEveryComputer = true;
+            continue;
+        }
         if (arg == folderOption || arg.starts_with(folderOption + "=")) {
             std::string value;
             if (arg == folderOption) {
@@ -38,11 +42,12 @@ Bytes versionText(const std::string& version) {
 }
 
 Bytes helpText() {
-    return W("Uso: orvalen [--pasta PASTA]\n"
+    return W("Uso: orvalen [--pasta PASTA] [--recuperar]\n"
              "Aplica uma sessão do experimento em tela cheia e grava o registro em "
              "PASTA/registro/.\n"
              "\n"
              "  --pasta PASTA  pasta do estudo: materiais e registros (criada se não existir)\n"
+             "  --recuperar    salva também as sessões interrompidas de outros computadores\n"
              "  --version      mostra a versão e sai\n"
              "  --help         mostra esta ajuda e sai\n"
              "\n"

@@ -13,8 +13,9 @@ namespace orv {
 struct CommandLine {
     enum class Action { Run, Version, Help, Error };
     Action action = Action::Run;
-    NativePath folder; // --pasta, empty when not given
-    Bytes error;       // for Action::Error
+    NativePath folder;                 // --pasta, empty when not given
+    bool recoverEveryComputer = false; // --recuperar
+    Bytes error;                       // for Action::Error
 };
 
 // arguments: the program's name, then what it was given, each in the platform's form of a path.

@@ -3,8 +3,11 @@
 #include "platform/core/Controls.h"
 #include "platform/core/Error.h"
 #include "platform/core/Files.h"
+#include "platform/core/Machine.h"
 #include "session/RecordFile.h"
 #include "session/TrialLog.h"
+
+#include <algorithm>
 
 namespace orv {
 
@@ -43,6 +46,60 @@ bool tableMissing(const Bytes& path, const TrialTable& table) {
     return true;
 }
 
+// Computer names as systems give them: Windows in capitals, Linux as set, often in small letters
+// (one computer that starts either system is one computer).
+bool sameComputer(const Bytes& a, const Bytes& b) {
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
+           });
+}
+
+// Writes the computer and the system beside a journal, whole, as its lines are written (a disk
+// may take a write in parts); false, and nothing left, when the disk does not take it all.
+bool writeHost(const Bytes& folder, const Bytes& tag, const Bytes& computer) {
+    FileSystem& fs = fileSystem();
+    const Bytes path = Journal::hostPath(folder, tag);
+    const Bytes text = computer + "\r\n" + systemName() + "\r\n";
+    fs.remove(path); // one a kill left half written
+    FileSystem::Result result = FileSystem::Result::CannotCreate;
+    auto file = fs.createHeld(path, result);
+    if (!file) return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const std::size_t n = file->writeAt(done, std::string_view(text).substr(done));
+        if (n == 0) break;
+        done += n;
+    }
+    file.reset();
+    if (done == text.size()) return true;
+    fs.remove(path);
+    return false;
+}
+
+// Marks a session's journal as done, on the disk: the record it gave (empty: none). A journal
+// so marked is never saved again, even when it stays because another program holds it open or
+// its removal failed. Without the mark (a disk that takes nothing) a journal that stays gives one
+// more record, never a lost one.
+void markDone(const Bytes& folder, const Bytes& tag, const Bytes& record) {
+    static_cast<void>(fileSystem().write(Journal::savedPath(folder, tag), record, false, true));
+}
+
+// Removes a session's journal files; the mark goes last, once the journal is gone, and stays
+// with one that stays, for a later start to remove.
+void removeSession(const Bytes& folder, const Bytes& tag) {
+    FileSystem& fs = fileSystem();
+    const Bytes mark = Journal::savedPath(folder, tag);
+    const Bytes journal = Journal::journalPath(folder, tag);
+    fs.remove(Journal::trialsPath(folder, tag));
+    fs.remove(journal);
+    if (fs.exists(journal)) return;
+    fs.remove(Journal::namePath(folder, tag));
+    fs.remove(Journal::savingPath(folder, tag));
+    fs.remove(Journal::hostPath(folder, tag));
+    fs.remove(mark);
+}
+
 } // namespace
 
 Journal::Journal() = default;
@@ -62,6 +119,14 @@ Bytes Journal::savingPath(const Bytes& folder, const Bytes& tag) {
 
 Bytes Journal::trialsPath(const Bytes& folder, const Bytes& tag) {
     return folder + kPrefix + tag + ".trials";
+}
+
+Bytes Journal::savedPath(const Bytes& folder, const Bytes& tag) {
+    return folder + kPrefix + tag + ".saved";
+}
+
+Bytes Journal::hostPath(const Bytes& folder, const Bytes& tag) {
+    return folder + kPrefix + tag + ".host";
 }
 
 void Journal::start(const Bytes& programFolder, const Bytes& participant, const MemoLines& record,
@@ -113,6 +178,9 @@ void Journal::flush() {
         else
             fs.remove(name);
     }
+    // Written before the first line, so that no other computer ever sees a journal of this one
+    // without it.
+    if (!hostWritten_) hostWritten_ = writeHost(folder_, tag_, computer_);
     // Goes on exactly where the last write stopped, so that a line cut short by a full disk is
     // finished before the next one and no two lines ever run together.
     while (!pending_.empty()) {
@@ -170,15 +238,14 @@ void Journal::noteSaving(const Bytes& recordPath) {
     static_cast<void>(fs.write(note, recordPath, true, false));
 }
 
-void Journal::discard() {
+void Journal::discard(const Bytes& savedRecord) {
     if (file_) {
-        FileSystem& fs = fileSystem();
+        // Let go first, so that nothing of this program keeps the files from going; the mark
+        // keeps a start that takes the journal meanwhile from saving it again.
+        markDone(folder_, tag_, savedRecord);
         trialFile_.reset();
-        fs.remove(trialsPath(folder_, tag_));
-        fs.remove(path_);
-        fs.remove(namePath(folder_, tag_));
-        fs.remove(savingPath(folder_, tag_));
         file_.reset();
+        removeSession(folder_, tag_);
     }
     started_ = false;
     path_.clear();
@@ -188,12 +255,19 @@ void Journal::discard() {
     trialsPending_.clear();
     trialsWritten_ = 0;
     nameWritten_ = false;
+    hostWritten_ = false;
     dirty_ = false;
     syncWanted_ = false;
 }
 
 Journal::Recovery Journal::recover(const Bytes& programFolder,
                                    const std::function<std::int32_t(std::int32_t)>& draw) {
+    return recover(programFolder, draw, Scope{});
+}
+
+Journal::Recovery Journal::recover(const Bytes& programFolder,
+                                   const std::function<std::int32_t(std::int32_t)>& draw,
+                                   const Scope& scope) {
     FileSystem& fs = fileSystem();
     Recovery out;
     recordfile::removeLeftovers(programFolder);
@@ -205,14 +279,32 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
             const Bytes tag =
                 entry.substr(kPrefix.size(), entry.size() - kPrefix.size() - kSuffix.size());
             const Bytes journal = journalPath(folder, tag);
+            // Saved already (the journal stayed after its save): only removed.
+            if (fs.exists(savedPath(folder, tag))) {
+                removeSession(folder, tag);
+                continue;
+            }
+            // Another computer's: its program may run there still.
+            Bytes host;
+            if (!scope.everyComputer && !scope.computer.empty() &&
+                fs.read(hostPath(folder, tag), host, MemoLines::kMaxReadLength) ==
+                    FileSystem::ReadResult::Ok) {
+                const Bytes computer = host.substr(0, host.find_first_of("\r\n"));
+                if (!computer.empty() && !sameComputer(computer, scope.computer)) {
+                    const auto changed = fs.modifiedSeconds(journal);
+                    if (changed && scope.nowSeconds - *changed > kLongestSessionSeconds)
+                        out.elsewhere.push_back({computer, journal});
+                    continue;
+                }
+            }
             // Held by a running program (or by another start recovering it): not ours.
-            const auto held = fs.takeHeld(journal);
+            auto held = fs.takeHeld(journal);
             if (!held) continue;
-            auto forget = [&] {
-                fs.remove(trialsPath(folder, tag));
-                fs.remove(journal);
-                fs.remove(namePath(folder, tag));
-                fs.remove(savingPath(folder, tag));
+            // Done with: marked with the record it gave (empty: none), let go, removed.
+            auto forget = [&](const Bytes& record) {
+                markDone(folder, tag, record);
+                held.reset();
+                removeSession(folder, tag);
             };
             // Larger than any record this program writes: told, and left where it is.
             const auto size = held->size();
@@ -230,7 +322,7 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
             const auto lastEnd = text.rfind('\n');
             text.resize(lastEnd == Bytes::npos ? 0 : lastEnd + 1);
             if (text.empty()) {
-                forget();
+                forget(Bytes());
                 continue;
             }
             constexpr auto kOk = FileSystem::ReadResult::Ok;
@@ -255,7 +347,7 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
                             continue;
                         }
                     }
-                    forget();
+                    forget(claimed);
                     continue;
                 }
                 // Written in place and cut short: that half record gives way to the whole one.
@@ -266,6 +358,7 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
             if (fs.read(namePath(folder, tag), participant, MemoLines::kMaxReadLength) != kOk)
                 participant = participantFromHeader("\r\n" + text);
             const Bytes note = savingPath(folder, tag);
+            Bytes record;
             try {
                 const recordfile::Saved saved = recordfile::save(
                     programFolder, participant, text, draw,
@@ -276,6 +369,7 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
                     },
                     table ? &*table : nullptr);
                 out.saved.push_back(saved.record);
+                record = saved.record;
                 // The record is saved; the journal stays for its table, which the next start
                 // writes beside it.
                 if (saved.tableFailure) {
@@ -286,7 +380,7 @@ Journal::Recovery Journal::recover(const Bytes& programFolder,
                 if (!out.failure) out.failure = e.message();
                 continue;
             }
-            forget();
+            forget(record);
         }
     }
     return out;

@@ -15,10 +15,43 @@ namespace {
 constexpr std::size_t kMaxFileNameBytes = 255;
 constexpr std::size_t kSuffixReserve = 20 + 4; // the number and ".txt"
 
-// Separators of either system are replaced everywhere, so that a record's name is the same on
-// both; the characters only one system refuses are replaced there.
+// What either system refuses in a file name is replaced on both, so that a record's name is the
+// same on both and a study folder made on one can be copied to the other (an exFAT stick, a
+// share): separators, control characters and Windows' <>:"|?*.
 bool replaced(unsigned char c) {
-    return c < 0x20 || c == 0x7F || c == '/' || c == '\\' || !fileNameCanHold(c);
+    if (c < 0x20 || c == 0x7F) return true;
+    switch (c) {
+    case '/':
+    case '\\':
+    case '<':
+    case '>':
+    case ':':
+    case '"':
+    case '|':
+    case '?':
+    case '*':
+        return true;
+    default:
+        return false;
+    }
+}
+
+Bytes upperAscii(std::string_view text) {
+    Bytes out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// The names Windows takes for a device whatever extension follows and in any case: a file of
+// such a name cannot be made, and opening one may hang. COM and LPT count the superscript digits
+// of Windows-1252 too.
+bool deviceName(std::string_view stem) {
+    const Bytes upper = upperAscii(stem);
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+    if (upper.size() != 4 || (!upper.starts_with("COM") && !upper.starts_with("LPT"))) return false;
+    const auto digit = static_cast<unsigned char>(upper[3]);
+    return (digit >= '1' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
 }
 
 // The numbers of the records of a name among a folder's entries, with those already known. With
@@ -121,6 +154,18 @@ Bytes safeName(const Bytes& participant) {
         out += replaced(c) || (out.empty() && c == '.') ? '_' : static_cast<char>(c);
         bytes += width;
     }
+    // Windows drops dots and blanks at the end of a name's parts.
+    for (auto at = out.size(); at > 0 && (out[at - 1] == '.' || out[at - 1] == ' '); --at)
+        out[at - 1] = '_';
+    // A device name before the first dot (blanks at its end do not count); without a dot, the
+    // number follows the name, and makes one of "COM" and "LPT".
+    const auto dot = out.find('.');
+    if (dot == Bytes::npos) {
+        if (upperAscii(out) == "COM" || upperAscii(out) == "LPT") out += '_';
+        return out;
+    }
+    const auto stemEnd = out.find_last_not_of(' ', dot == 0 ? 0 : dot - 1) + 1;
+    if (deviceName(std::string_view(out).substr(0, stemEnd))) out.insert(stemEnd, "_");
     return out;
 }
 

@@ -18,9 +18,11 @@ namespace recordfile {
 // The records folder of a program folder: registro/ inside it, in the platform's form.
 Bytes folderOf(const Bytes& programFolder);
 
-// The participant's name as a file name inside the records folder: path separators, control
-// characters, what the platform's file names cannot hold and a leading "." become "_", and the
-// name is cut so that name, number and ".txt" fit a file name.
+// The participant's name as a file name inside the records folder, the same on every system:
+// path separators, control characters, <>:"|?*, a leading "." and dots and blanks at the end
+// become "_"; a name that Windows would take for a device (CON, PRN, AUX, NUL, COM1 to COM9,
+// LPT1 to LPT9, before any extension, in any case; "COM" and "LPT", which the number would make
+// one) gets "_" after it; and the name is cut so that name, number and ".txt" fit a file name.
 Bytes safeName(const Bytes& participant);
 
 // Whether records can be saved now: the records folder is there and a file can be made in it.

@@ -81,26 +81,6 @@ FileSystem::ReadResult readOpenFile(std::uint64_t size, std::uint64_t limit, Byt
     return FileSystem::ReadResult::Ok;
 }
 
-bool NativeFileSystem::exists(const Bytes& path) {
-    std::error_code ec;
-    return std::filesystem::exists(toNative(path), ec);
-}
-
-bool NativeFileSystem::isDirectory(const Bytes& path) {
-    std::error_code ec;
-    return std::filesystem::is_directory(toNative(path), ec);
-}
-
-std::vector<Bytes> NativeFileSystem::list(const Bytes& folder) {
-    std::vector<Bytes> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(toNative(folder), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        names.push_back(fromNative(it->path().filename()));
-    }
-    return names;
-}
-
 bool canCreateFileIn(const NativePath& folder) {
     FileSystem& fs = fileSystem();
     const Bytes probe = folder + ".orvalen-probe-" + uniqueTag();

@@ -28,9 +28,6 @@ inline NativePath pathFromText(const Bytes& text) {
 }
 
 Bytes nativeSeparator();
-// Whether a file name on this platform can hold the character, a byte of Windows-1252 text: a
-// path separator or NUL never; on Windows neither a control character nor one of <>:"|?*.
-bool fileNameCanHold(unsigned char c);
 
 // Reads a regular file whole, or raises "Cannot open file %s" with the path.
 [[nodiscard]] Bytes readWholeFile(const Bytes& path);
@@ -95,6 +92,8 @@ public:
     // The names of the entries of a folder (no "." or "..").
     [[nodiscard]] virtual std::vector<Bytes> list(const Bytes& folder) = 0;
     [[nodiscard]] virtual bool exists(const Bytes& path) = 0;
+    // When the file last changed, in seconds since 1970 (UTC); nullopt when it cannot be told.
+    [[nodiscard]] virtual std::optional<std::int64_t> modifiedSeconds(const Bytes& path) = 0;
     virtual void remove(const Bytes& path) = 0;
     [[nodiscard]] virtual bool isDirectory(const Bytes& path) = 0;
 };
@@ -133,6 +132,7 @@ public:
     std::unique_ptr<HeldFile> takeHeld(const Bytes& path) override;
     std::vector<Bytes> list(const Bytes& folder) override;
     bool exists(const Bytes& path) override;
+    std::optional<std::int64_t> modifiedSeconds(const Bytes& path) override;
     void remove(const Bytes& path) override;
     bool isDirectory(const Bytes& path) override;
 };

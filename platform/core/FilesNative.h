@@ -13,6 +13,10 @@ namespace orv {
 // A path as the platform names it, and back.
 std::filesystem::path toNative(const NativePath& path);
 NativePath fromNative(const std::filesystem::path& path);
+// The path as this system's file calls take it: on Windows a path too long for the old limit of
+// 260 characters in the form "\\?\C:\..." (or "\\?\UNC\server\share\..."), which has none;
+// elsewhere, and for a shorter path, as toNative gives it.
+std::filesystem::path systemPath(const NativePath& path);
 // This program's process number.
 unsigned long processId();
 

@@ -54,6 +54,26 @@ bool stillNamed(int fd, const std::filesystem::path& path) {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+// The hold other running programs see: flock, which every earlier version of this program takes,
+// and a lock on one byte far beyond any data, byte 2^62, the byte the Windows layer locks. That
+// lock belongs to the open file (an open-file-description lock, not one of the process, which
+// any close of the file in the process would drop) and is the kind Wine gives a Windows
+// program's lock on a Linux disk, so a Linux program and a Windows one on one folder see each
+// other's hold. A file open only to be read gets a read lock, which still keeps a Windows program
+// from its exclusive one. Fails at once when another program holds it; with strict, also when
+// flock fails otherwise.
+bool lockNow(int fd, bool writable, bool strict) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && (strict || errno == EWOULDBLOCK)) return false;
+    struct flock byte {};
+    byte.l_type = writable ? F_WRLCK : F_RDLCK;
+    byte.l_whence = SEEK_SET;
+    byte.l_start = static_cast<off_t>(1) << 62;
+    byte.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &byte) == 0) return true;
+    // A file system without such locks (some FUSE ones) has only flock.
+    return errno != EAGAIN && errno != EACCES;
+}
+
 class PosixHeldFile : public HeldFile {
 public:
     explicit PosixHeldFile(int fd) : fd_(fd) {}
@@ -102,16 +122,42 @@ private:
 
 } // namespace
 
+std::filesystem::path systemPath(const NativePath& path) {
+    return toNative(path);
+}
+
+bool NativeFileSystem::exists(const Bytes& path) {
+    std::error_code ec;
+    return std::filesystem::exists(toNative(path), ec);
+}
+
+std::optional<std::int64_t> NativeFileSystem::modifiedSeconds(const Bytes& path) {
+    struct stat st {};
+    if (::stat(toNative(path).c_str(), &st) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(st.st_mtime);
+}
+
+bool NativeFileSystem::isDirectory(const Bytes& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(toNative(path), ec);
+}
+
+std::vector<Bytes> NativeFileSystem::list(const Bytes& folder) {
+    std::vector<Bytes> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(toNative(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        names.push_back(fromNative(it->path().filename()));
+    }
+    return names;
+}
+
 unsigned long processId() {
     return static_cast<unsigned long>(::getpid());
 }
 
 Bytes nativeSeparator() {
     return "/";
-}
-
-bool fileNameCanHold(unsigned char c) {
-    return c != '/' && c != 0;
 }
 
 FileSystem::ReadResult NativeFileSystem::read(const Bytes& path, Bytes& out, std::uint64_t limit) {
@@ -209,7 +255,7 @@ std::unique_ptr<HeldFile> NativeFileSystem::createHeld(const Bytes& path, Result
     }
     // Between the create and the lock another program may have taken the new file for a
     // journal left behind: then this name is given up.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    if (!lockNow(fd, true, false)) {
         ::close(fd);
         result = Result::Exists;
         return nullptr;
@@ -225,13 +271,16 @@ std::unique_ptr<HeldFile> NativeFileSystem::createHeld(const Bytes& path, Result
 
 std::unique_ptr<HeldFile> NativeFileSystem::takeHeld(const Bytes& path) {
     const auto native = toNative(path);
+    bool writable = true;
     int fd = ::open(native.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        writable = false;
         fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    }
     if (fd < 0) return nullptr;
     struct stat st {};
     // A file whose lock cannot be taken is left alone: it may belong to a running program.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !lockNow(fd, writable, true) ||
         !stillNamed(fd, native)) {
         ::close(fd);
         return nullptr;

@@ -124,6 +124,68 @@ bool stillNamed(HANDLE h, const std::filesystem::path& path) {
 
 } // namespace
 
+std::filesystem::path systemPath(const NativePath& path) {
+    const std::wstring given = toNative(path).wstring();
+    // Below the limit of a folder's path (260 less room for a file name of 8.3) as it was given,
+    // so that short paths reach the system exactly as before.
+    constexpr std::size_t kShort = 248;
+    if (given.size() < kShort || given.starts_with(L"\\\\?\\") || given.starts_with(L"\\\\.\\"))
+        return given;
+    // The long form takes no "." or "..", no "/" and no relative path: the system's own full
+    // path has none.
+    std::wstring full(given.size() + MAX_PATH, L'\0');
+    DWORD n =
+        GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+        full.resize(n);
+        n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (n == 0 || n >= full.size()) return given;
+    full.resize(n);
+    if (full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\")) return full;
+    if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+bool NativeFileSystem::exists(const Bytes& path) {
+    return GetFileAttributesW(systemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::optional<std::int64_t> NativeFileSystem::modifiedSeconds(const Bytes& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(systemPath(path).c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    // Hundreds of nanoseconds since 1601.
+    const auto ticks = static_cast<std::int64_t>(
+        static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 |
+        data.ftLastWriteTime.dwLowDateTime);
+    constexpr std::int64_t k1601To1970 = 11644473600;
+    return ticks / 10000000 - k1601To1970;
+}
+
+bool NativeFileSystem::isDirectory(const Bytes& path) {
+    const DWORD attributes = GetFileAttributesW(systemPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The system's own listing: the C runtime's, under std::filesystem, has a fixed buffer of 260
+// characters and lists another folder for a longer path.
+std::vector<Bytes> NativeFileSystem::list(const Bytes& folder) {
+    std::vector<Bytes> names;
+    if (folder.empty()) return names;
+    const Bytes pattern = folder + (folder.ends_with("\\") || folder.ends_with("/") ? "*" : "\\*");
+    WIN32_FIND_DATAW found{};
+    const HANDLE h = FindFirstFileExW(systemPath(pattern).c_str(), FindExInfoBasic, &found,
+                                      FindExSearchNameMatch, nullptr, 0);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(fromNative(std::filesystem::path(name)));
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return names;
+}
+
 unsigned long processId() {
     return static_cast<unsigned long>(GetCurrentProcessId());
 }
@@ -132,30 +194,12 @@ Bytes nativeSeparator() {
     return "\\";
 }
 
-bool fileNameCanHold(unsigned char c) {
-    if (c < 0x20) return false;
-    switch (c) {
-    case '<':
-    case '>':
-    case ':':
-    case '"':
-    case '/':
-    case '\\':
-    case '|':
-    case '?':
-    case '*':
-        return false;
-    default:
-        return true;
-    }
-}
-
 FileSystem::ReadResult NativeFileSystem::read(const Bytes& path, Bytes& out, std::uint64_t limit) {
     if (path.empty()) return ReadResult::CannotOpen;
     // What is checked is what is read: the file of this handle, a file on a disk (not a device,
     // such as CON or COM1, nor a pipe, which could hang the program). Others may go on writing,
     // renaming or removing it meanwhile.
-    const HANDLE h = CreateFileW(toNative(path).c_str(), GENERIC_READ,
+    const HANDLE h = CreateFileW(systemPath(path).c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return ReadResult::CannotOpen;
@@ -211,7 +255,7 @@ FileSystem::Result NativeFileSystem::write(const Bytes& path, std::string_view d
     if (path.empty()) return Result::CannotCreate;
     // CREATE_NEW fails when the name is taken, by a link or reparse point too, which it never
     // follows. (The C runtime's "x" mode would do no such thing: MinGW's runtime ignores it.)
-    const auto native = toNative(path);
+    const auto native = systemPath(path);
     const HANDLE h = CreateFileW(
         native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
         exclusive ? CREATE_NEW : CREATE_ALWAYS,
@@ -223,7 +267,7 @@ FileSystem::Result NativeFileSystem::write(const Bytes& path, std::string_view d
 FileSystem::Result NativeFileSystem::append(const Bytes& path, std::string_view data,
                                             bool durable) {
     const HANDLE h =
-        CreateFileW(toNative(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return Result::CannotCreate;
     return writeHandle(h, data, true, durable);
@@ -231,7 +275,7 @@ FileSystem::Result NativeFileSystem::append(const Bytes& path, std::string_view 
 
 FileSystem::Result NativeFileSystem::renameNew(const Bytes& from, const Bytes& to) {
     // Without the replace flag the move fails when the target exists.
-    if (MoveFileExW(toNative(from).c_str(), toNative(to).c_str(), MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(), MOVEFILE_WRITE_THROUGH))
         return Result::Ok;
     switch (GetLastError()) {
     case ERROR_ALREADY_EXISTS:
@@ -245,23 +289,55 @@ FileSystem::Result NativeFileSystem::renameNew(const Bytes& from, const Bytes& t
     }
 }
 
+namespace {
+
+// The removal the system offers: POSIX-style where it has it (the name goes at once, even while
+// other programs keep the file open, and a read-only file goes too), else the file goes once the
+// last program that has it open lets it go.
+bool removeByHandle(const std::filesystem::path& path) {
+    const HANDLE h =
+        CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    // The class and the flags of the disposition, named here since the headers give them only
+    // to programs that require Windows 10.
+    constexpr auto kDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+    constexpr DWORD kDelete = 0x1, kPosixSemantics = 0x2, kIgnoreReadOnly = 0x10;
+    struct {
+        DWORD flags;
+    } posix{kDelete | kPosixSemantics | kIgnoreReadOnly};
+    bool done = SetFileInformationByHandle(h, kDispositionInfoEx, &posix, sizeof posix) != 0;
+    if (!done) {
+        FILE_DISPOSITION_INFO plain{TRUE};
+        done = SetFileInformationByHandle(h, FileDispositionInfo, &plain, sizeof plain) != 0;
+    }
+    CloseHandle(h);
+    return done;
+}
+
+} // namespace
+
 // A file that cannot be written is removed all the same, as on POSIX: Windows refuses to remove
 // a read-only one, which would leave a journal to be recovered again at every start.
 void NativeFileSystem::remove(const Bytes& path) {
-    const auto native = toNative(path);
-    std::error_code ec;
-    if (std::filesystem::remove(native, ec) || !ec) return;
+    const auto native = systemPath(path);
+    if (removeByHandle(native)) return;
     const DWORD attributes = GetFileAttributesW(native.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY) ||
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveDirectoryW(native.c_str());
+        return;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_READONLY) ||
         !SetFileAttributesW(native.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
         return;
-    if (!DeleteFileW(native.c_str())) SetFileAttributesW(native.c_str(), attributes);
+    if (!removeByHandle(native)) SetFileAttributesW(native.c_str(), attributes);
 }
 
 std::unique_ptr<HeldFile> NativeFileSystem::createHeld(const Bytes& path, Result& result) {
     // CREATE_NEW never opens an existing name, a link included. Others may read and, once this
     // program has ended, remove it.
-    const auto native = toNative(path);
+    const auto native = systemPath(path);
     const HANDLE h =
         CreateFileW(native.c_str(), GENERIC_READ | GENERIC_WRITE,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
@@ -282,7 +358,7 @@ std::unique_ptr<HeldFile> NativeFileSystem::createHeld(const Bytes& path, Result
 }
 
 std::unique_ptr<HeldFile> NativeFileSystem::takeHeld(const Bytes& path) {
-    const auto native = toNative(path);
+    const auto native = systemPath(path);
     const auto open = [&](DWORD access) {
         return CreateFileW(
             native.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

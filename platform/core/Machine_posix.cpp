@@ -10,4 +10,8 @@ std::string computerName() {
     return name;
 }
 
+std::string systemName() {
+    return "Linux";
+}
+
 } // namespace orv

@@ -30,4 +30,8 @@ std::string computerName() {
     return {};
 }
 
+std::string systemName() {
+    return "Windows";
+}
+
 } // namespace orv

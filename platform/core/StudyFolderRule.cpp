@@ -1,6 +1,7 @@
 #include "StudyFolderRule.h"
 
 #include "FilesNative.h"
+#include "LineList.h"
 
 #include <filesystem>
 
@@ -29,6 +30,24 @@ Bytes cannotUse(const fs::path& folder, const char* what) {
     return "A pasta do estudo " + pathText(fromNative(folder.lexically_normal().make_preferred())) +
            " n\xE3o pode ser " + what + ". Escolha outra com --pasta.";
 }
+
+// A name of a file in the folder itself, as a configuration gives its item files and
+// instructions: nothing that leads elsewhere.
+bool bareName(const Bytes& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\:") == Bytes::npos;
+}
+
+// Copies a file of the samples folder that the new folder lacks; a file already there is never
+// replaced, and one that cannot be copied (a full disk) shows as a missing file at start-up.
+void copyNew(const fs::path& from, const fs::path& to, const NativePath& name) {
+    Bytes content;
+    if (fileSystem().read(fromNative(from / toNative(name)), content))
+        (void)fileSystem().write(fromNative(to / toNative(name)), content, true, false);
+}
+
+// The lines of a configuration that name files: the three item files and the instructions.
+constexpr int kNamedFiles[] = {0, 2, 4, 6};
 
 } // namespace
 
@@ -64,12 +83,17 @@ std::optional<Bytes> prepareStudyFolder(const StudyFolderChoice& folder, const N
     const fs::path from = toNative(samples);
     const bool hasStudy = fileSystem().exists(fromNative(dir / "configpadrao.txt"));
     if (!hasStudy && !fs::equivalent(from, dir, ec)) {
-        for (const Bytes& name : sampleFiles) {
-            Bytes content;
-            // A sample that cannot be copied (a full disk) shows as a missing file at start-up;
-            // a file already there is never replaced.
-            if (fileSystem().read(fromNative(from / toNative(name)), content))
-                (void)fileSystem().write(fromNative(dir / toNative(name)), content, true, false);
+        for (const Bytes& name : sampleFiles)
+            copyNew(from, dir, name);
+        // The files its configuration names, which a lab's own configuration may call otherwise
+        // than the samples are called: without them the first session could not run.
+        Bytes configuration;
+        if (fileSystem().read(fromNative(dir / "configpadrao.txt"), configuration)) {
+            const MemoLines lines(configuration);
+            for (const int line : kNamedFiles) {
+                const Bytes name = lines.get(line);
+                if (bareName(name)) copyNew(from, dir, pathFromText(name));
+            }
         }
     }
     const fs::path records = toNative(recordsFolderOf(folder.path));

@@ -22,6 +22,7 @@ TEST(CommandLine, ReadsTheFolderAndTheOneShotActions) {
         std::vector<std::string> args;
         A action;
         const char* folder;
+        bool everyComputer = false;
     };
     const Case cases[] = {
         {{"orvalen"}, A::Run, ""},
@@ -33,6 +34,8 @@ TEST(CommandLine, ReadsTheFolderAndTheOneShotActions) {
         {{"orvalen", "--pasta", "a", "--version"}, A::Version, "a"},
         {{"orvalen", "--help", "--pasta"}, A::Help, ""},
         {{"orvalen", "-h"}, A::Help, ""},
+        {{"orvalen", "--recuperar"}, A::Run, "", true},
+        {{"orvalen", "--pasta", "a", "--recuperar"}, A::Run, "a", true},
         // A folder's name is a path as the system gives it, whatever it holds.
         {{"orvalen", "--pasta=/srv/Psicologia/São Paulo ✓"}, A::Run, "/srv/Psicologia/São Paulo ✓"},
     };
@@ -40,6 +43,7 @@ TEST(CommandLine, ReadsTheFolderAndTheOneShotActions) {
         const CommandLine line = parseCommandLine(c.args);
         EXPECT_EQ(line.action, c.action) << joined(c.args);
         EXPECT_EQ(line.folder, c.folder) << joined(c.args);
+        EXPECT_EQ(line.recoverEveryComputer, c.everyComputer) << joined(c.args);
         EXPECT_EQ(line.error.empty(), c.action != A::Error);
     }
 }
@@ -49,11 +53,12 @@ TEST(CommandLine, PrintsItsTextsInPortuguese) {
     EXPECT_EQ(parseCommandLine({"orvalen", "--pasta"}).error,
               "--pasta precisa do nome de uma pasta.");
     EXPECT_EQ(cp1252ToUtf8(helpText()),
-              "Uso: orvalen [--pasta PASTA]\n"
+              "Uso: orvalen [--pasta PASTA] [--recuperar]\n"
               "Aplica uma sessão do experimento em tela cheia e grava o registro em "
               "PASTA/registro/.\n"
               "\n"
               "  --pasta PASTA  pasta do estudo: materiais e registros (criada se não existir)\n"
+              "  --recuperar    salva também as sessões interrompidas de outros computadores\n"
               "  --version      mostra a versão e sai\n"
               "  --help         mostra esta ajuda e sai\n"
               "\n"

@@ -1,11 +1,19 @@
 // The journal keeps a session's record on disk while it runs, and the next start saves it.
 #include "session/Journal.h"
 #include "platform/core/FilesNative.h"
+#include "platform/core/Machine.h"
+#include "session/RecordFile.h"
 #include "support/FailingDisk.h"
+#include "support/Fakes.h"
 #include "support/FileKinds.h"
+#include "support/OpenElsewhere.h"
 #include "support/Session.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -252,6 +260,226 @@ TEST(Journal, ASessionAlreadySavedIsNotRecoveredAgain) {
     EXPECT_TRUE(journalFiles(s.dir.path() / "registro").empty());
 }
 
+// A journal that stays after its session was saved, because another program keeps it open (a
+// virus scanner, a backup, a sync client) or its removal failed, is removed by a later start and
+// never saved again: the session has exactly one record, whether it stayed at the program's own
+// save or at the recovery of a killed session.
+TEST(Journal, AJournalThatStaysAfterItsSaveIsNeverSavedAgain) {
+    using Hold = std::function<std::shared_ptr<void>(const Bytes& journal)>;
+    struct LostRemoval {
+        explicit LostRemoval(const Bytes& journal) {
+            disk.removalLost = [journal](const Bytes& path) { return path == journal; };
+        }
+        FailingDisk disk;
+        ScopedFileSystem use{disk};
+    };
+    const struct {
+        const char* how;
+        Hold hold;
+    } ways[] = {
+        {"kept open by another program",
+         [](const Bytes& journal) { return std::make_shared<OpenElsewhere>(toNative(journal)); }},
+        {"its removal fails",
+         [](const Bytes& journal) { return std::make_shared<LostRemoval>(journal); }},
+    };
+    for (const auto& way : ways) {
+        for (const bool atRecovery : {false, true}) {
+            SCOPED_TRACE(std::string(way.how) +
+                         (atRecovery ? ", at the recovery" : ", at the save"));
+            Session s;
+            toFirstBlock(s);
+            s.run(&TForm1::Button17Click);
+            const Bytes journal = journalOf(s);
+            {
+                const auto held = way.hold(journal);
+                if (atRecovery) {
+                    s.form.reset(); // killed
+                    NextStart recovering(s.dir);
+                    EXPECT_EQ(recovering.fakes.dialogs.infos.size(), 1u);
+                } else {
+                    ASSERT_TRUE(s.form->closeRequest());
+                    s.form.reset();
+                }
+                EXPECT_EQ(s.savedRecords().size(), 1u);
+                // Starts while it stays save nothing and say nothing.
+                for (int start = 0; start < 2; ++start) {
+                    NextStart next(s.dir);
+                    EXPECT_TRUE(next.fakes.dialogs.infos.empty());
+                    EXPECT_TRUE(next.fakes.dialogs.errors.empty());
+                }
+                EXPECT_EQ(s.savedRecords().size(), 1u);
+            }
+            // Let go: the next start removes what is left.
+            NextStart after(s.dir);
+            EXPECT_TRUE(after.fakes.dialogs.infos.empty());
+            EXPECT_EQ(s.savedRecords().size(), 1u);
+            EXPECT_TRUE(journalFiles(s.dir.path() / "registro").empty());
+        }
+    }
+}
+
+// The UTC date and time of a count of seconds since 1970.
+DateTime utcDate(std::int64_t seconds) {
+    const std::int64_t days = seconds / 86400 + 719468;
+    const std::int64_t era = days / 146097;
+    const std::int64_t dayOfEra = days - era * 146097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t mp = (5 * dayOfYear + 2) / 153;
+    DateTime t;
+    t.day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = static_cast<int>(yearOfEra + era * 400 + (t.month <= 2 ? 1 : 0));
+    const std::int64_t inDay = seconds % 86400;
+    t.hour = static_cast<int>(inDay / 3600);
+    t.minute = static_cast<int>(inDay / 60 % 60);
+    t.second = static_cast<int>(inDay % 60);
+    return t;
+}
+
+// A journal names its computer and system. A start recovers only its own computer's journals: one
+// of another computer is left alone (its program may run there still, and a share need not pass
+// its lock on), and named once unchanged for longer than any session lasts; --recuperar saves it
+// here. An earlier version's journal, which names no computer, counts as this computer's.
+TEST(Journal, ASessionOfAnotherComputerIsLeftToIt) {
+    constexpr std::int64_t kDay = Journal::kLongestSessionSeconds;
+    const struct {
+        const char* what;
+        const char* host; // nullptr: no host file
+        std::int64_t age;
+        bool everyComputer;
+        bool saved, named;
+    } cases[] = {
+        {"this computer's", "LAB-02\r\nLinux\r\n", 60, false, true, false},
+        {"this computer's, named by the other system", "lab-02\r\nWindows\r\n", 60, false, true,
+         false},
+        {"an earlier version's", nullptr, 60, false, true, false},
+        {"another computer's, running", "LAB-07\r\nWindows\r\n", 60, false, false, false},
+        {"another computer's, a day old", "LAB-07\r\nWindows\r\n", kDay - 60, false, false, false},
+        {"another computer's, left behind", "LAB-07\r\nWindows\r\n", kDay + 60, false, false, true},
+        {"another computer's, --recuperar", "LAB-07\r\nLinux\r\n", 60, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.mkdir("registro");
+        dir.write(pathIn({"registro", ".orvalen-t1.journal"}), "Orvalen 1.0\r\nA\r\n");
+        dir.write(pathIn({"registro", ".orvalen-t1.name"}), "Bia");
+        if (c.host) dir.write(pathIn({"registro", ".orvalen-t1.host"}), c.host);
+        // The clock now is the journal's last change and its age.
+        const auto changed =
+            fileSystem().modifiedSeconds(dir.file({"registro", ".orvalen-t1.journal"}));
+        ASSERT_TRUE(changed);
+        const std::int64_t now = *changed + c.age;
+        const auto recovery = Journal::recover(dir.folder(), [](std::int32_t) { return 5; },
+                                               {"LAB-02", c.everyComputer, now});
+        EXPECT_FALSE(recovery.failure);
+        EXPECT_EQ(recovery.saved.size(), c.saved ? 1u : 0u);
+        EXPECT_EQ(journalFiles(dir.path() / "registro").empty(), c.saved);
+        ASSERT_EQ(recovery.elsewhere.size(), c.named ? 1u : 0u);
+        if (c.named) {
+            EXPECT_EQ(recovery.elsewhere[0].computer, "LAB-07");
+            EXPECT_EQ(recovery.elsewhere[0].journal, dir.file({"registro", ".orvalen-t1.journal"}));
+        }
+    }
+}
+
+// The journal names the computer it runs on and the system, and the box of a start elsewhere says
+// whose the session is and how to recover it.
+TEST(Journal, NamesItsComputerAndAStartElsewhereSaysWhose) {
+    auto s = std::make_unique<Session>();
+    toFirstBlock(*s);
+    const Bytes journal = journalOf(*s);
+    const Bytes host = journal.substr(0, journal.size() - Bytes(".journal").size()) + ".host";
+    EXPECT_EQ(readWholeFile(host), "LAB-02\r\n" + systemName() + "\r\n");
+    s->form.reset(); // killed
+    // A start on another computer, in Brasília's local time, 23 hours after the journal's last
+    // change and then 25 hours after it.
+    const auto changed = fileSystem().modifiedSeconds(journal);
+    ASSERT_TRUE(changed);
+    constexpr std::int64_t kHour = 60 * 60;
+    const auto startElsewhere = [&](FakeServices& fakes, std::int64_t hours) {
+        fakes.clock.utcOffset = -180;
+        fakes.clock.t = utcDate(*changed + hours * kHour - 3 * kHour);
+        TForm1::Services other = fakes.services(s->dir.folder());
+        other.computerName = "LAB-07";
+        TForm1 elsewhere(other);
+        static_cast<void>(elsewhere.dispatch([&] { elsewhere.FormCreate(); }));
+    };
+    FakeServices early;
+    startElsewhere(early, 23);
+    EXPECT_TRUE(early.dialogs.infos.empty());
+    EXPECT_TRUE(early.dialogs.errors.empty());
+    FakeServices fakes;
+    startElsewhere(fakes, 25);
+    ASSERT_EQ(fakes.dialogs.infos.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.infos[0],
+              W("Uma sessão de outro computador (LAB-02) está guardada sem ter sido salva:\n") +
+                  pathText(journal) +
+                  W("\nPara salvá-la, abra o programa naquele computador, ou abra-o aqui com "
+                    "orvalen --recuperar se aquele computador não a salvará mais."));
+    EXPECT_TRUE(s->savedRecords().empty());
+    EXPECT_TRUE(fileSystem().exists(journal));
+    // Asked to, it saves it here.
+    FakeServices asked;
+    TForm1::Services every = asked.services(s->dir.folder());
+    every.computerName = "LAB-07";
+    every.recoverEveryComputer = true;
+    TForm1 recovering(every);
+    static_cast<void>(recovering.dispatch([&] { recovering.FormCreate(); }));
+    EXPECT_EQ(asked.dialogs.infos.size(), 1u);
+    EXPECT_EQ(s->savedRecords().size(), 1u);
+    EXPECT_FALSE(fileSystem().exists(journal));
+}
+
+// Removes a folder and all it holds through the program's own file layer, which takes paths of
+// any length.
+void removeTree(const Bytes& folder) {
+    FileSystem& fs = fileSystem();
+    for (const Bytes& name : fs.list(folder)) {
+        const Bytes path = folder + name;
+        if (fs.isDirectory(path))
+            removeTree(path + nativeSeparator());
+        else
+            fs.remove(path);
+    }
+    fs.remove(folder);
+}
+
+// A study folder deeper than the 260 characters older Windows calls take: a session killed there
+// is recovered by the next start, and a record is saved there.
+TEST(Journal, AFolderOfAnyDepthSavesAndRecovers) {
+    TempDir root;
+    Bytes folder = root.folder();
+    while (folder.size() < 300) {
+        folder += std::string(40, 'p') + nativeSeparator();
+        ASSERT_TRUE(std::filesystem::create_directory(systemPath(folder)));
+    }
+    ASSERT_TRUE(std::filesystem::create_directory(systemPath(folder + "registro")));
+    const Bytes records = recordfile::folderOf(folder);
+    ASSERT_GE(records.size(), 300u);
+    const Bytes lines = "Orvalen 1.0\r\nParticipante: Ana, 20 anos, X\r\n";
+    {
+        Journal journal;
+        journal.start(folder, "Ana", MemoLines(lines));
+        journal.append("10:00:01 12 ds SIM");
+        ASSERT_TRUE(journal.path().starts_with(records));
+    } // killed: the journal stays
+    const auto recovery = Journal::recover(folder, [](std::int32_t) { return 7; });
+    EXPECT_FALSE(recovery.failure);
+    EXPECT_EQ(recovery.saved, std::vector<Bytes>{records + "Ana7.txt"});
+    Bytes text;
+    EXPECT_TRUE(fileSystem().read(records + "Ana7.txt", text));
+    EXPECT_EQ(text, lines + "10:00:01 12 ds SIM\r\n");
+    Draws d{{3}};
+    EXPECT_EQ(recordfile::save(folder, "Bia", "x\r\n", std::ref(d)), records + "Bia3.txt");
+    auto listed = fileSystem().list(records);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<Bytes>{"Ana7.txt", "Bia3.txt"}));
+    removeTree(root.folder());
+}
+
 // What the start finds where the record was claimed decides whether it is saved again.
 TEST(Journal, RecoveryTellsItsRecordFromAHalfOneAndFromAnother) {
     const Bytes lines = "Orvalen 1.0\r\nParticipante: Bia, 20 anos, X\r\n";
@@ -321,7 +549,8 @@ TEST(Journal, LinesReachTheJournalWholeOnAFailingDisk) {
         s.run(&TForm1::Button17Click);
         EXPECT_EQ(readWholeFile(journalOf(s)), s.form->regmemo->Lines.text());
         const auto files = journalFiles(s.dir.path() / "registro");
-        EXPECT_EQ(files.size(), 3u); // the journal, its name and its trial lines
+        // The journal, its name, its computer and its trial lines.
+        EXPECT_EQ(files.size(), 4u);
     }
 }
 

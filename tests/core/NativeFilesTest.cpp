@@ -4,6 +4,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/FilesNative.h"
 #include "support/FileKinds.h"
+#include "support/OpenElsewhere.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,20 @@ TEST(NativeFiles, AHeldFileIsSeenHeldUntilItIsLetGo) {
     EXPECT_EQ(disk.takeHeld(path), nullptr);
     ASSERT_TRUE(taken->readAll(text));
     EXPECT_EQ(text, "line 1\r\nLINE 2");
+}
+
+// A file held by a program of the other system on one folder (a Windows program under Wine on a
+// Linux disk, a Linux program beside a Windows one) is seen held too: its journal is not taken.
+TEST(NativeFiles, AFileTheOtherSystemsProgramHoldsIsSeenHeld) {
+    TempDir dir;
+    NativeFileSystem disk;
+    const Bytes path = dir.file({".orvalen-t1.journal"});
+    writeWholeFile(path, "line 1\r\n");
+    {
+        const LockedElsewhere other(toNative(path));
+        EXPECT_EQ(disk.takeHeld(path), nullptr);
+    }
+    EXPECT_NE(disk.takeHeld(path), nullptr);
 }
 
 // A journal left behind as a file that cannot be written is still taken, to be read, and removed

@@ -30,8 +30,55 @@ TEST(RecordFile, NameIsTheParticipantFollowedByTheNumber) {
                           {"", 5, "5.txt"},
                           {"Jo\xE3o", 3, "João3.txt"},
                           {".Ana", 343, "_Ana343.txt"},
-                          {"..", 245, "_.245.txt"}};
+                          {"..", 245, "__245.txt"}};
     for (const auto& c : cases) {
+        TempDir dir;
+        dir.mkdir("registro");
+        Draws d{{c.n}};
+        const Bytes path = recordfile::save(dir.folder(), c.participant, "x\r\n", std::ref(d));
+        EXPECT_EQ(path, dir.file({"registro", c.file}));
+        EXPECT_EQ(names(dir.path() / "registro"), std::set<std::string>{c.file});
+        EXPECT_EQ(dir.read(pathIn({"registro", c.file})), "x\r\n");
+    }
+}
+
+// A name gives a file that Windows makes, whichever system saves it, since a study folder may be
+// copied from one to the other: no device name, none of the characters Windows refuses, no dot
+// or blank at the end. Each is a real save, on this system's disk.
+TEST(RecordFile, EveryNameGivesAFileWindowsMakes) {
+    const struct {
+        const char* participant; // Windows-1252
+        std::int32_t n;
+        const char* file; // UTF-8
+    } cases[] = {
+        {"AUX.txt", 928, "AUX_.txt928.txt"},
+        {"NUL.x", 913, "NUL_.x913.txt"},
+        {"CON .a", 5, "CON_ .a5.txt"},
+        {"PRN.doc", 1, "PRN_.doc1.txt"},
+        {"prn.tar.gz", 2, "prn_.tar.gz2.txt"},
+        {"COM1.a", 7, "COM1_.a7.txt"},
+        {"lpt9.x", 8, "lpt9_.x8.txt"},
+        {"LPT9.", 913, "LPT9_913.txt"},
+        {"Com\xB9.b", 3, "Com¹_.b3.txt"},
+        {"LPT\xB3.b", 4, "LPT³_.b4.txt"},
+        {"LPT", 1, "LPT_1.txt"},
+        {"com", 9, "com_9.txt"},
+        {"COM", 10, "COM_10.txt"}, // whatever number is drawn
+        // Not device names: kept as they are.
+        {"nul", 3, "nul3.txt"},
+        {"COM10.a", 4, "COM10.a4.txt"},
+        {"COM0.a", 4, "COM0.a4.txt"},
+        {"CONSOLE.x", 6, "CONSOLE.x6.txt"},
+        {"Aux Silva", 2, "Aux Silva2.txt"},
+        {"LPT 1", 2, "LPT 12.txt"},
+        // The characters Windows refuses, and dots and blanks at the end.
+        {"a<b>c:d\"e|f?g*h", 2, "a_b_c_d_e_f_g_h2.txt"},
+        {"Ana.", 6, "Ana_6.txt"},
+        {"Ana  ", 6, "Ana__6.txt"},
+        {"Ana . ", 6, "Ana___6.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.participant);
         TempDir dir;
         dir.mkdir("registro");
         Draws d{{c.n}};

@@ -118,6 +118,45 @@ TEST(StudyFolderRule, AFolderIsMadeReadyWithoutReplacingAnything) {
     EXPECT_EQ(listing(samples), "configpadrao.txt correto.txt orvalen.exe");
 }
 
+// A program folder the user cannot write (a zip unpacked under Program Files) whose configuration
+// names item files and instructions of its own: the new study folder gets them too, so that its
+// first session runs, and nothing from outside the program folder.
+TEST(StudyFolderRule, ANewFolderGetsEveryFileItsConfigurationNames) {
+    TempDir dir;
+    ASSERT_TRUE(std::filesystem::create_directory(dir.at({"programa"})));
+    const NativePath program = dir.file({"programa"});
+    writeWholeFile(dir.file({"fora.txt"}), "de fora");
+    const struct {
+        const char* name;
+        const char* content;
+    } files[] = {
+        {"configpadrao.txt", "itens-h.txt\r\n50\r\nitens-p.txt\r\n50\r\n..\\fora.txt\r\n50\r\n"
+                             "instr \xE1.txt\r\n10\r\n30\r\n10\r\n"},
+        {"correto.txt", "Muito bem!"},
+        {"itens-h.txt", "Humanismo"},
+        {"itens-p.txt", "Psican\xE1lise"},
+        {"instr \xE1.txt", "Leia com aten\xE7\xE3o"},
+        {"outro.txt", "n\xE3o nomeado"},
+    };
+    for (const auto& f : files)
+        writeWholeFile(program + nativeSeparator() + pathFromText(f.name), f.content);
+    std::filesystem::permissions(dir.at({"programa"}), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    const StudyFolderChoice study = chooseStudyFolder(program, "", "", dir.file({"casa"}),
+                                                      [](const NativePath&) { return false; });
+    EXPECT_EQ(prepareStudyFolder(study, program, {"configpadrao.txt", "correto.txt", "errado.txt"},
+                                 studyFolderCanBeWritten),
+              std::nullopt);
+    std::filesystem::permissions(dir.at({"programa"}), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(listing(study.path), pathFromText("configpadrao.txt correto.txt instr \xE1.txt "
+                                                "itens-h.txt itens-p.txt registro"));
+    for (const auto& f : files) {
+        if (Bytes(f.name) == "outro.txt") continue;
+        EXPECT_EQ(contentOf(study.path + nativeSeparator() + pathFromText(f.name)), f.content);
+    }
+}
+
 TEST(StudyFolderRule, AFolderThatCannotBeMadeOrWrittenIsRefusedInPortuguese) {
     TempDir dir;
     writeWholeFile(dir.file({"arquivo"}), "x");
