@@ -165,7 +165,8 @@ Bytes safeName(const Bytes& participant) {
         return out;
     }
     const auto stemEnd = out.find_last_not_of(' ', dot == 0 ? 0 : dot - 1) + 1;
-    if (deviceName(std::string_view(out).substr(0, stemEnd))) out.insert(stemEnd, "_");
+    if (deviceName(std::string_view(out).substr(0, stemEnd)))
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(stemEnd), '_');
     return out;
 }
 
