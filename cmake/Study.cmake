@@ -8,6 +8,9 @@ orvalen_layer(orvalen_study study)
 find_package(Threads REQUIRED)
 target_link_libraries(orvalen_study PUBLIC orvalen_session Qt6::Gui PkgConfig::XLSXWRITER
     Threads::Threads)
+# The records' content hash: nettle here, the system's BCrypt on Windows.
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
+target_link_libraries(orvalen_study PRIVATE PkgConfig::NETTLE)
 orvalen_layer_alone(orvalen_study)
 
 add_executable(orvalen-dados app/dados.cpp)

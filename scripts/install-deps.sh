@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libxcb1-dev qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins
     qt6-translations-l10n
     libjpeg62-turbo-dev
-    libxlsxwriter-dev
+    libxlsxwriter-dev nettle-dev
     libgtest-dev libbenchmark-dev poppler-utils
     fonts-dejavu-core
     xvfb xauth

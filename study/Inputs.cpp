@@ -1,11 +1,9 @@
 // Finding a study's files, reading each, pairing tables with their records and keeping every
 // session once.
+#include "ContentHash.h"
 #include "Study.h"
 
 #include "platform/core/Text.h"
-
-#include <QByteArray>
-#include <QCryptographicHash>
 
 #include <algorithm>
 #include <array>
@@ -49,13 +47,6 @@ bool isOutputFolder(const fs::path& dir) {
     std::error_code ec;
     return fs::exists(dir / "dicionario.txt", ec) && fs::exists(dir / "itens.csv", ec) &&
            fs::exists(dir / "sessoes.csv", ec);
-}
-
-std::string hashHex(std::string_view bytes) {
-    const QByteArray h =
-        QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                                 QCryptographicHash::Sha256);
-    return h.toHex().toStdString();
 }
 
 std::string itemsText(std::size_t n) {
@@ -622,7 +613,7 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
         for (const std::string& n : r.notes)
             log.warning(path, n);
         Session s;
-        s.recordHash = hashHex(*bytes);
+        s.recordHash = sha256Hex(*bytes);
         s.table = std::move(r.table);
         s.table.session.sessionId = "r" + s.recordHash.substr(0, 16);
         s.configFile = std::move(r.configFile);
