@@ -6,10 +6,7 @@
 #include "Study.h"
 
 #include "platform/core/Files.h"
-
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QStringList>
+#include "session/CommandLine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,90 +19,66 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each argument byte for byte: Latin-1 gives every byte a character of its own and takes it back,
-// so a path that is no UTF-8 (a folder named on a Windows-1252 disk) is given on unchanged.
-QString fromBytes(const std::string& bytes) {
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string toBytes(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
-// The arguments read with Qt's parser: "--name", "--name value" and "--name=value"; a letter after
-// one dash, its value in the next argument or right after it ("-oSAIDA"); "--" ends the options.
-// parseArguments() reads the fewest first arguments that decide (help, version, a wrong option or
-// value), so the last of them is the one that decided. `whole`: these are all the arguments;
-// otherwise an option that lacks its value waits for the next one.
-Arguments readArguments(const std::vector<std::string>& args, bool whole) {
-    QCommandLineParser parser;
-    const QCommandLineOption help(QStringList{"h", "help", "ajuda"}), version("version"),
-        pseudonyms("pseudonimos"), output(QStringList{"o", "saida"}, {}, "SAIDA"),
-        order("ordem-data", {}, "ORDEM");
-    parser.addOptions({help, version, pseudonyms, output, order});
-    QStringList list{QStringLiteral("orvalen-dados")};
-    for (const std::string& arg : args)
-        list.push_back(fromBytes(arg));
-    const bool parsed = parser.parse(list);
-
-    Arguments a;
-    auto fail = [&](const std::string& why) {
-        a.action = Arguments::Action::Error;
-        a.error = why;
-        return a;
+// The command's options, in the order of their place in the table.
+enum Option : std::size_t { kHelp, kVersion, kPseudonyms, kOutput, kOrder };
+const std::vector<OptionSpec>& options() {
+    static const std::vector<OptionSpec> table{
+        {{"h", "help", "ajuda"}, false}, {{"version"}, false},   {{"pseudonimos"}, false},
+        {{"o", "saida"}, true},          {{"ordem-data"}, true},
     };
-    const QStringList names = parser.optionNames();
-    const QStringList outputs = parser.values(output), orders = parser.values(order);
-    const auto valueOptions = std::count_if(names.begin(), names.end(), [&](const QString& n) {
-        return output.names().contains(n) || order.names().contains(n);
-    });
-    const bool lacksValue = valueOptions > outputs.size() + orders.size();
-    // A name the command does not know, or a value given to an option that takes none.
-    if (!parser.unknownOptionNames().isEmpty() || (!parsed && !lacksValue))
-        return fail("opção desconhecida: " + args.back());
-
-    for (const QString& arg : parser.positionalArguments())
-        a.inputs.push_back(toBytes(arg));
-    qsizetype outputAt = 0, orderAt = 0;
-    for (const QString& name : names) {
-        if (help.names().contains(name)) {
-            a.action = Arguments::Action::Help;
-            return a;
-        }
-        if (version.names().contains(name)) {
-            a.action = Arguments::Action::Version;
-            return a;
-        }
-        if (pseudonyms.names().contains(name)) {
-            a.pseudonyms = true;
-        } else if (output.names().contains(name) && outputAt < outputs.size()) {
-            const std::string value = toBytes(outputs[outputAt++]);
-            if (!a.output.empty()) return fail("-o dado duas vezes");
-            if (value.empty()) return fail("-o precisa do nome de uma pasta");
-            a.output = value;
-        } else if (order.names().contains(name) && orderAt < orders.size()) {
-            const std::string value = toBytes(orders[orderAt++]);
-            a.dateOrder = dateOrderFromText(value);
-            if (!a.dateOrder)
-                return fail("--ordem-data aceita dmy, mdy ou ymd, não \"" + value + "\"");
-        }
-    }
-    if (lacksValue && whole) return fail(args.back() + " precisa de um valor");
-    return a;
+    return table;
 }
 
 } // namespace
 
+// The arguments in order: the first that decides (help, version, a wrong option or value) does so
+// whatever follows, and a refusal quotes it as typed. Paths keep their bytes, UTF-8 or not.
 Arguments parseArguments(const std::vector<std::string>& args) {
-    Arguments all = readArguments(args, true);
-    if (all.action == Arguments::Action::Run) return all;
-    // The first argument that decides does so alone, as when the arguments are taken one by one.
-    for (std::size_t n = 1; n < args.size(); ++n) {
-        Arguments first = readArguments({args.begin(), args.begin() + static_cast<long>(n)}, false);
-        if (first.action != Arguments::Action::Run) return first;
+    using Kind = ArgumentRead::Kind;
+    Arguments a;
+    auto fail = [&](const std::string& why) {
+        Arguments failed;
+        failed.action = Arguments::Action::Error;
+        failed.error = why;
+        return failed;
+    };
+    for (const ArgumentRead& read : readArguments(args, options())) {
+        switch (read.kind) {
+        case Kind::Operand:
+            a.inputs.push_back(read.value);
+            continue;
+        case Kind::Unknown:
+            return fail("opção desconhecida: " + read.typed);
+        case Kind::LacksValue:
+            return fail(read.typed + " precisa de um valor");
+        case Kind::Option:
+            break;
+        }
+        switch (read.option) {
+        case kHelp:
+            a.action = Arguments::Action::Help;
+            return a;
+        case kVersion:
+            a.action = Arguments::Action::Version;
+            return a;
+        case kPseudonyms:
+            a.pseudonyms = true;
+            break;
+        case kOutput:
+            if (!a.output.empty()) return fail("-o dado duas vezes");
+            if (read.value.empty()) return fail("-o precisa do nome de uma pasta");
+            a.output = read.value;
+            break;
+        case kOrder:
+            a.dateOrder = dateOrderFromText(read.value);
+            if (!a.dateOrder)
+                return fail("--ordem-data aceita dmy, mdy ou ymd, não \"" + read.value + "\"");
+            break;
+        default:
+            break;
+        }
     }
-    return all;
+    return a;
 }
 
 std::string helpText() {

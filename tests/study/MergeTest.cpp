@@ -767,6 +767,48 @@ TEST(Merge, TheFirstArgumentThatDecidesIsTheOneTold) {
     }
 }
 
+// What --help and --version print, byte for byte, from the command as installed.
+TEST(Merge, PrintsItsHelpAndVersionInPortuguese) {
+    const CommandRun help = runCommand(std::string(ORVALEN_DADOS) + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output,
+              "Uso: orvalen-dados [PASTA ou ARQUIVOS...] [-o SAÍDA] [--ordem-data dmy|mdy|ymd]\n"
+              "                     [--pseudonimos]\n"
+              "\n"
+              "Lê os registros de sessão (.txt) e as tabelas de itens (.csv) das pastas (com as\n"
+              "subpastas) e dos arquivos dados, e grava numa pasta nova:\n"
+              "  itens.csv       um item por linha, de todas as sessões\n"
+              "  sessoes.csv     uma sessão por linha\n"
+              "  avaliacoes.csv  as avaliações em formato longo\n"
+              "  dados.xlsx      as três tabelas, uma por planilha\n"
+              "  dicionario.txt  o que cada coluna quer dizer\n"
+              "  relatorio.pdf   o estudo em gráficos\n"
+              "  log.txt         cada arquivo lido, ignorado ou mesclado, e por quê\n"
+              "\n"
+              "Sem PASTA, lê a pasta registro/ do estudo. Uma sessão encontrada duas vezes entra\n"
+              "uma vez só. Nenhuma pasta existente é substituída.\n"
+              "\n"
+              "  -o SAÍDA              a pasta a criar (não pode existir); sem -o, "
+              "dados-<data>-<hora>\n"
+              "                        na pasta atual\n"
+              "  --ordem-data ORDEM    a ordem de dia (d), mês (m) e ano (y) das datas de início\n"
+              "                        ambíguas (04/01/2027), que nada mais decide: dmy, mdy ou\n"
+              "                        ymd; sem ela, essas são lidas na ordem mais provável e\n"
+              "                        apontadas no log; nunca muda uma data que o registro, a\n"
+              "                        sua tabela ou os registros da mesma pasta decidem\n"
+              "  --pseudonimos         um código (P001 ...) no lugar de cada nome de participante\n"
+              "                        em todos os arquivos da saída; a chave (código, nome,\n"
+              "                        arquivos) vai para SAÍDA-chave.csv, ao lado: guarde-a à\n"
+              "                        parte e não a compartilhe\n"
+              "  --help                esta ajuda\n"
+              "  --version             a versão\n");
+    const CommandRun version = runCommand(std::string(ORVALEN_DADOS) + " -hx --version");
+    EXPECT_EQ(version.status, 2);
+    const CommandRun shown = runCommand(std::string(ORVALEN_DADOS) + " --version --help");
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.output, "orvalen-dados 1.0\n");
+}
+
 // The outputs as a researcher's tools see them: Python's csv module reads the three tables, and
 // the workbook is a zip with the three sheets.
 TEST(Merge, PythonReadsTheTablesAndTheWorkbook) {
