@@ -13,8 +13,10 @@ pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 target_link_libraries(orvalen_study PRIVATE PkgConfig::NETTLE)
 orvalen_layer_alone(orvalen_study)
 
-add_executable(orvalen-dados app/dados.cpp)
-target_link_libraries(orvalen-dados PRIVATE orvalen_study)
+# What the command takes from the system is one file per system (app/DadosMachine_*.cpp); Qt
+# serves only the report's drawing there.
+add_executable(orvalen-dados app/dados.cpp app/DadosMachine_posix.cpp)
+target_link_libraries(orvalen-dados PRIVATE orvalen_study Qt6::Gui)
 target_compile_definitions(orvalen-dados PRIVATE ORVALEN_VERSION="${PROJECT_VERSION}")
 
 # The tests run the command itself, read its tables back with Python and its report with

@@ -2,7 +2,6 @@
 
 #include "Outputs.h"
 #include "Pseudonyms.h"
-#include "Report.h"
 #include "Study.h"
 
 #include "platform/core/Files.h"
@@ -334,10 +333,14 @@ int runMerge(const Arguments& args, const Environment& env) {
     progress.show("Gravando as tabelas");
     std::string error;
     if (!writeTables(temp.string(), sessions, info, log, error)) return abandon(error);
-    progress.show("Gravando o relatório");
-    if (!writeReport((temp / "relatorio.pdf").string(), sessions, info, error))
-        return abandon("relatorio.pdf: " + error);
-    log.info("relatorio.pdf");
+    if (env.report) {
+        progress.show("Gravando o relatório");
+        if (!env.report((temp / "relatorio.pdf").string(), sessions, info, error))
+            return abandon("relatorio.pdf: " + error);
+        log.info("relatorio.pdf");
+    } else {
+        log.info("relatorio.pdf não foi gravado: esta versão do programa não desenha o relatório");
+    }
     progress.clear();
     if (!writeText(temp / "log.txt", logText(log, info, sessions.size())))
         return abandon("log.txt não pôde ser gravado");

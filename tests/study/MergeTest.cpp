@@ -835,6 +835,31 @@ TEST(Merge, PythonReadsTheTablesAndTheWorkbook) {
 }
 
 // Without a folder, the command reads the study folder the session program writes to: the one
+// The order of an ambiguous start date comes from the language the computer is set to, as the C
+// library keeps its short date format; the C library's own locale tells none.
+TEST(Merge, TakesTheDateOrderFromTheComputersLanguage) {
+    const struct {
+        const char* lang;
+        const char* told;
+    } cases[] = {
+        {"C", "Ordem das datas ambíguas: dmy (o idioma deste computador (C) não diz a ordem; "
+              "escolha-a com --ordem-data)"},
+        {"pt_BR.UTF-8", "Ordem das datas ambíguas: dmy (a do idioma deste computador, pt_BR)"},
+        {"en_US.UTF-8", "Ordem das datas ambíguas: mdy (a do idioma deste computador, en_US)"},
+        {"de_DE.UTF-8", "Ordem das datas ambíguas: dmy (a do idioma deste computador, de_DE)"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.mkdir("r");
+        dir.write("r/Ana1.txt", exampleRecord("Ana", "04/01/2027 10:32:47"));
+        const CommandRun run = runCommand("cd '" + dir.path().string() +
+                                          "' && env -u LC_ALL -u LC_TIME LANG=" + c.lang + " " +
+                                          ORVALEN_DADOS + " r -o saida 2>&1");
+        ASSERT_EQ(run.status, 0) << c.lang << ": " << run.output;
+        EXPECT_TRUE(has(TempDir::readPath(dir.path() / "saida" / "log.txt"), c.told)) << c.lang;
+    }
+}
+
 // ORVALEN_PASTA names wins over the program's own folder, as it does for the program.
 TEST(Merge, WithoutAFolderItReadsTheStudyFolderTheProgramUses) {
     const fs::path program = fs::path(ORVALEN_DADOS).parent_path();
