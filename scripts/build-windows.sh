@@ -28,7 +28,7 @@ scripts/install-deps.sh --windows
 out=$PWD/build-windows
 deps=$out/deps
 toolchain=$PWD/cmake/Toolchain-MinGW64.cmake
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 mkdir -p "$deps"
 
 # Builds a library for Windows with its own CMake and installs it into deps/, once; what it says
