@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -75,6 +76,9 @@ bool drawReport(const std::string& path, const std::vector<study::Session>& sess
     char name[] = "orvalen-dados";
     char* qtArgv[] = {name, nullptr};
     const QGuiApplication app(qtArgc, qtArgv);
+    // The application takes every setting of the C library from the environment: the numbers go
+    // back to the C locale, so that whatever is written after the report has a full stop.
+    std::setlocale(LC_NUMERIC, "C");
     return study::writeReport(path, sessions, info, error);
 }
 
