@@ -5,6 +5,7 @@
 #include "Study.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/FilesNative.h"
 #include "session/CommandLine.h"
 
 #include <algorithm>
@@ -151,7 +152,7 @@ private:
 };
 
 bool writeText(const fs::path& path, const std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = openCFile(fromNative(path), "wb");
     bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (f && std::fclose(f) != 0) ok = false;
     return ok;
@@ -177,16 +178,17 @@ std::string logText(const Log& log, const MergeInfo& info, std::size_t sessions)
 // Gives the finished folder its name; never replaces anything.
 fs::path nameFolder(const fs::path& temp, const Arguments& args, const Environment& env,
                     std::string& error) {
-    const fs::path base = args.output.empty() ? fs::path(env.workingFolder) / ("dados-" + env.stamp)
-                                              : fs::path(args.output);
+    const fs::path base = args.output.empty()
+                              ? toNative(env.workingFolder) / toNative("dados-" + env.stamp)
+                              : toNative(args.output);
     for (int n = 1; n < 1000; ++n) {
         fs::path target = base;
-        if (n > 1) target += "-" + std::to_string(n);
-        const auto r = fileSystem().renameNew(temp.string(), target.string());
+        if (n > 1) target += toNative("-" + std::to_string(n));
+        const auto r = fileSystem().renameNew(fromNative(temp), fromNative(target));
         if (r == FileSystem::Result::Ok) return target;
         if (r == FileSystem::Result::Exists && args.output.empty()) continue;
         if (r == FileSystem::Result::Exists) {
-            error = "a pasta de saída " + displayText(target.string()) +
+            error = "a pasta de saída " + displayText(fromNative(target)) +
                     " já existe: nada é substituído, escolha outro nome com -o";
             return {};
         }
@@ -196,22 +198,24 @@ fs::path nameFolder(const fs::path& temp, const Arguments& args, const Environme
             std::error_code ec;
             if (!fs::create_directory(target, ec)) {
                 if (!ec && args.output.empty()) continue;
-                error = "a pasta de saída " + displayText(target.string()) + " não pode ser criada";
+                error =
+                    "a pasta de saída " + displayText(fromNative(target)) + " não pode ser criada";
                 return {};
             }
             for (const auto& e : fs::directory_iterator(temp, ec)) {
                 fs::rename(e.path(), target / e.path().filename(), ec);
                 if (ec) {
                     fs::remove_all(target, ec);
-                    error = "os arquivos não puderam ser postos em " + displayText(target.string());
+                    error =
+                        "os arquivos não puderam ser postos em " + displayText(fromNative(target));
                     return {};
                 }
             }
             fs::remove(temp, ec);
             return target;
         }
-        error = "a pasta " + displayText(temp.string()) + " não pôde receber o nome " +
-                displayText(target.string());
+        error = "a pasta " + displayText(fromNative(temp)) + " não pôde receber o nome " +
+                displayText(fromNative(target));
         return {};
     }
     error = "nenhum nome livre para a pasta de saída";
@@ -306,21 +310,21 @@ int runMerge(const Arguments& args, const Environment& env) {
 
     // Everything goes into a hidden folder beside the target, named only once it is whole.
     const fs::path parent =
-        args.output.empty() ? fs::path(env.workingFolder) : fs::path(args.output).parent_path();
+        args.output.empty() ? toNative(env.workingFolder) : toNative(args.output).parent_path();
     const fs::path where = parent.empty() ? fs::path(".") : parent;
     if (!args.output.empty()) {
         std::error_code ec;
-        if (fs::exists(fs::symlink_status(args.output, ec))) {
+        if (fs::exists(fs::symlink_status(toNative(args.output), ec))) {
             err("orvalen-dados: a pasta de saída " + displayText(args.output) +
                 " já existe: nada é substituído, escolha outro nome com -o\n");
             return 1;
         }
     }
-    const fs::path temp = where / (".dados-" + uniqueTag() + ".parcial");
+    const fs::path temp = where / toNative(".dados-" + uniqueTag() + ".parcial");
     std::error_code ec;
     if (!fs::create_directory(temp, ec)) {
         err("orvalen-dados: não é possível criar a pasta de saída em " +
-            displayText(where.string()) + (ec ? " (" + ec.message() + ")" : "") + "\n");
+            displayText(fromNative(where)) + (ec ? " (" + ec.message() + ")" : "") + "\n");
         return 1;
     }
     auto abandon = [&](const std::string& why) {
@@ -332,10 +336,10 @@ int runMerge(const Arguments& args, const Environment& env) {
 
     progress.show("Gravando as tabelas");
     std::string error;
-    if (!writeTables(temp.string(), sessions, info, log, error)) return abandon(error);
+    if (!writeTables(fromNative(temp), sessions, info, log, error)) return abandon(error);
     if (env.report) {
         progress.show("Gravando o relatório");
-        if (!env.report((temp / "relatorio.pdf").string(), sessions, info, error))
+        if (!env.report(fromNative(temp / "relatorio.pdf"), sessions, info, error))
             return abandon("relatorio.pdf: " + error);
         log.info("relatorio.pdf");
     } else {
@@ -348,7 +352,7 @@ int runMerge(const Arguments& args, const Environment& env) {
     const fs::path target = nameFolder(temp, args, env, error);
     if (target.empty()) return abandon(error);
     // The key goes beside the output, never into it, and never over another file.
-    const std::string keyPath = target.string() + "-chave.csv";
+    const std::string keyPath = fromNative(target) + "-chave.csv";
     if (args.pseudonyms &&
         fileSystem().write(keyPath, keyTable(key), true, true) != FileSystem::Result::Ok) {
         std::error_code ignored;
@@ -376,7 +380,7 @@ int runMerge(const Arguments& args, const Environment& env) {
     if (env.out)
         env.out(summary + "), " + std::to_string(log.problems()) +
                 (log.problems() == 1 ? " problema" : " problemas") + " (veja log.txt).\nDados em " +
-                displayText(target.string()) + "\n");
+                displayText(fromNative(target)) + "\n");
     if (env.out && args.pseudonyms)
         env.out("Chave dos pseudônimos (código, nome, arquivos) em " + displayText(keyPath) +
                 ": guarde-a à parte, longe dos dados, e não a compartilhe.\n");

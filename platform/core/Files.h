@@ -3,6 +3,7 @@
 #include "Text.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -31,6 +32,11 @@ Bytes nativeSeparator();
 // Whether a file name on this platform can hold the character, a byte of Windows-1252 text: a
 // path separator or NUL never; on Windows neither a control character nor one of <>:"|?*.
 bool fileNameCanHold(unsigned char c);
+
+// A C stream on the file, for what reads or writes through one (a library, a table written in
+// pieces), with the C runtime's mode ("rb", "wb"); nullptr when it cannot be opened. On Windows
+// the name goes to the system wide, whatever its characters.
+[[nodiscard]] std::FILE* openCFile(const NativePath& path, const char* mode);
 
 // Reads a regular file whole, or raises "Cannot open file %s" with the path.
 [[nodiscard]] Bytes readWholeFile(const Bytes& path);
