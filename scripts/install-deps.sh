@@ -24,7 +24,8 @@ case "${1:-}" in
 --fuzz) packages+=(clang libclang-rt-14-dev) ;;
 --package) packages+=(lintian) ;;
 --format) packages+=(clang-format clang-tidy git) ;;
---windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 nasm dpkg-dev googletest nsis zip) ;;
+--windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 nasm dpkg-dev googletest nsis zip
+    libz-mingw-w64-dev) ;;
 esac
 
 sudo=""
