@@ -3,8 +3,9 @@
 # form/, win32/), each layer's link check and the tests, into build-windows/
 # (orvalen_core_tests.exe, orvalen_win32_tests.exe) and the programs (orvalen.exe,
 # orvalen-dados.exe). With --test it
-# also runs the tests under Wine: the core's without a display, the window's on an Xvfb of its
-# own (Wine needs a display to open a window, a message box or a file dialog). With --package it
+# also runs the tests under Wine: the core's without a display, orvalen-dados.exe's merge of the
+# record cases against the Linux build's (build/, made first by ./test), the window's on an Xvfb
+# of its own (Wine needs a display to open a window, a message box or a file dialog). With --package it
 # then makes the Windows packages (scripts/package-windows.sh).
 #
 # libjpeg-turbo and libxlsxwriter, which Debian builds only for Debian, come from Debian's source
@@ -99,6 +100,10 @@ status=0
 wine "$out/orvalen_core_tests.exe" || status=$?
 # Wine's desktop process, made without a display, must end first: it would serve the next
 # program's windows without one.
+wineserver -w
+# orvalen-dados.exe against the Linux build's orvalen-dados, on every record case, in a study
+# folder named outside the ANSI code page.
+scripts/check-windows-merge.sh "$out" build || status=$?
 wineserver -w
 
 # The window's tests draw real windows: they run on an X server of their own, on a free display,

@@ -4,6 +4,7 @@
 #include "Stats.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/FilesNative.h"
 
 #include <xlsxwriter.h>
 
@@ -128,11 +129,7 @@ const std::vector<Column>& sessionColumns() {
         text("table_file",
              "Nome da tabela de itens gravada pelo programa, de onde vêm os tempos em ms; vazio "
              "quando a sessão foi lida só do registro.",
-             [](auto& x) {
-                 const std::string& p = x.s.tablePath;
-                 const auto slash = p.find_last_of('/');
-                 return displayText(slash == std::string::npos ? p : p.substr(slash + 1));
-             });
+             [](auto& x) { return displayText(fromNative(toNative(x.s.tablePath).filename())); });
         text("participant", "Como em itens.csv.",
              [](auto& x) { return x.s.table.session.participant; });
         text(
