@@ -1,5 +1,31 @@
 # The study layer and the command orvalen-dados: merges a study's records and trial tables into
 # tables, a workbook (libxlsxwriter) and a report drawn with Qt's own PDF writer. No window.
+
+# On Windows: libxlsxwriter built for Windows by scripts/build-windows.sh, with zlib, both linked
+# in; the content hash from the system's BCrypt. The report is drawn with Qt, which this build has
+# not: study/Report.cpp is left out until it draws without Qt, and orvalen-dados.exe writes every
+# other file.
+if(WIN32)
+    find_path(XLSXWRITER_INCLUDE_DIR xlsxwriter.h REQUIRED)
+    find_library(XLSXWRITER_LIBRARY NAMES libxlsxwriter.a xlsxwriter REQUIRED)
+    set(ZLIB_USE_STATIC_LIBS ON)
+    find_package(ZLIB REQUIRED)
+    orvalen_layer(orvalen_study study)
+    get_target_property(study_sources orvalen_study SOURCES)
+    list(FILTER study_sources EXCLUDE REGEX "/study/Report\\.cpp$")
+    set_property(TARGET orvalen_study PROPERTY SOURCES ${study_sources})
+    target_include_directories(orvalen_study PUBLIC ${XLSXWRITER_INCLUDE_DIR})
+    target_link_libraries(orvalen_study PUBLIC orvalen_session ${XLSXWRITER_LIBRARY} ZLIB::ZLIB
+        bcrypt)
+    target_compile_definitions(orvalen_study PRIVATE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+    orvalen_layer_alone(orvalen_study)
+
+    add_executable(orvalen-dados app/dados.cpp app/DadosMachine_win.cpp)
+    target_link_libraries(orvalen-dados PRIVATE orvalen_study orvalen_win32 shell32)
+    target_compile_definitions(orvalen-dados PRIVATE ORVALEN_VERSION="${PROJECT_VERSION}")
+    return()
+endif()
+
 find_package(Qt6 REQUIRED COMPONENTS Core Gui)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
@@ -8,10 +34,15 @@ orvalen_layer(orvalen_study study)
 find_package(Threads REQUIRED)
 target_link_libraries(orvalen_study PUBLIC orvalen_session Qt6::Gui PkgConfig::XLSXWRITER
     Threads::Threads)
+# The records' content hash: nettle here, the system's BCrypt on Windows.
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
+target_link_libraries(orvalen_study PRIVATE PkgConfig::NETTLE)
 orvalen_layer_alone(orvalen_study)
 
-add_executable(orvalen-dados app/dados.cpp)
-target_link_libraries(orvalen-dados PRIVATE orvalen_study)
+# What the command takes from the system is one file per system (app/DadosMachine_*.cpp); Qt
+# serves only the report's drawing there.
+add_executable(orvalen-dados app/dados.cpp app/DadosMachine_posix.cpp)
+target_link_libraries(orvalen-dados PRIVATE orvalen_study Qt6::Gui)
 target_compile_definitions(orvalen-dados PRIVATE ORVALEN_VERSION="${PROJECT_VERSION}")
 
 # The tests run the command itself, read its tables back with Python and its report with

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds Orvalen for Windows x86-64 on this Debian machine: the layers (platform/core/, session/,
 # form/, win32/), each layer's link check and the tests, into build-windows/
-# (orvalen_core_tests.exe, orvalen_win32_tests.exe) and the program (orvalen.exe). With --test it
-# also runs the tests under Wine: the core's without a display, the window's on an Xvfb of its
-# own (Wine needs a display to open a window, a message box or a file dialog). With --package it
+# (orvalen_core_tests.exe, orvalen_win32_tests.exe) and the programs (orvalen.exe,
+# orvalen-dados.exe). With --test it
+# also runs the tests under Wine: the core's without a display, orvalen-dados.exe's merge of the
+# record cases against the Linux build's (build/, made first by ./test), the window's on an Xvfb
+# of its own (Wine needs a display to open a window, a message box or a file dialog). With --package it
 # then makes the Windows packages (scripts/package-windows.sh).
 #
-# libjpeg-turbo, which Debian builds only for Debian, comes from Debian's source package; it and
-# googletest (from the sources Debian installs) are built for Windows once per build folder, into
-# build-windows/deps/.
+# libjpeg-turbo and libxlsxwriter, which Debian builds only for Debian, come from Debian's source
+# packages; they and googletest (from the sources Debian installs) are built for Windows once per
+# build folder, into build-windows/deps/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 run_tests=0
@@ -64,6 +66,22 @@ if [ ! -f "$deps/libjpeg-turbo.built" ]; then
     build_library libjpeg-turbo "$jpeg_source" -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
 fi
 build_library googletest /usr/src/googletest -DBUILD_GMOCK=OFF
+# libxlsxwriter writes orvalen-dados's workbook; it needs zlib, which Debian builds for MinGW-w64
+# (libz-mingw-w64-dev), linked in whole.
+if [ ! -f "$deps/libxlsxwriter.built" ]; then
+    echo "Getting Debian's source package of libxlsxwriter"
+    rm -rf "$deps/source-xlsxwriter"
+    mkdir -p "$deps/source-xlsxwriter"
+    if ! (cd "$deps/source-xlsxwriter" && apt-get source libxlsxwriter) \
+        >"$deps/source-xlsxwriter.log" 2>&1; then
+        cat "$deps/source-xlsxwriter.log" >&2
+        exit 1
+    fi
+    xlsxwriter_source=$(find "$deps/source-xlsxwriter" -mindepth 1 -maxdepth 1 -type d \
+        -name 'libxlsxwriter-*')
+    build_library libxlsxwriter "$xlsxwriter_source" -DBUILD_SHARED_LIBS=OFF \
+        -DZLIB_USE_STATIC_LIBS=ON
+fi
 
 cmake -S . -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$deps" \
     -DORVALEN_WERROR=ON -DORVALEN_GUI=OFF -DORVALEN_BENCH=OFF >/dev/null
@@ -87,6 +105,10 @@ for locale in C.UTF-8 pt_BR.UTF-8; do
 done
 # Wine's desktop process, made without a display, must end first: it would serve the next
 # program's windows without one.
+wineserver -w
+# orvalen-dados.exe against the Linux build's orvalen-dados, on every record case, in a study
+# folder named outside the ANSI code page.
+scripts/check-windows-merge.sh "$out" build || status=$?
 wineserver -w
 
 # The window's tests draw real windows: they run on an X server of their own, on a free display,

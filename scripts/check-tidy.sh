@@ -16,7 +16,7 @@ if [ "${1:-}" = --windows ]; then
         echo "tidy: no $build/compile_commands.json; run scripts/build-windows.sh first" >&2
         exit 1
     fi
-    mapfile -t sources < <(git ls-files 'platform/*_win.cpp' 'win32/*.cpp' 'app/*_win.cpp')
+    mapfile -t sources < <(git ls-files 'platform/*_win.cpp' 'study/*_win.cpp' 'win32/*.cpp' 'app/*_win.cpp')
     # clang reads the cross compiler's C++ library and the MinGW-w64 headers, with its own
     # compiler headers in place of GCC's.
     cxx=/usr/lib/gcc/x86_64-w64-mingw32/$(x86_64-w64-mingw32-g++-posix -dumpversion)/include/c++
@@ -43,13 +43,14 @@ if ((${#missing[@]})); then
     [ $build = build ] && echo "tidy: configure build/ with -DORVALEN_GUI=ON" >&2
     exit 1
 fi
-# One clang-tidy per file, as many at once as there are cores; each file's findings are printed
+# One clang-tidy per file, as many at once as CMAKE_BUILD_PARALLEL_LEVEL asks for (else as
+# there are cores); each file's findings are printed
 # together, without clang-tidy's counts of what it generated and suppressed.
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 tidy='f=$1 out=$2 build=$3; shift 3; clang-tidy -p "$build" --quiet --warnings-as-errors="*" "$@" "$f" >"$out/$(echo "$f" | tr / _)" 2>&1'
 status=0
-printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -I{} sh -c "$tidy" sh {} "$out" $build "${extra[@]}" || status=1
+printf '%s\n' "${sources[@]}" | xargs -P "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" -I{} sh -c "$tidy" sh {} "$out" $build "${extra[@]}" || status=1
 counts='^[0-9]+ (warnings?|errors?) generated\.$|^Suppressed [0-9]+ warnings|^Use -(header|system)'
 for log in "$out"/*; do
     grep -v -E "$counts" "$log" || true

@@ -2,8 +2,10 @@
 # Makes the Windows packages from a Windows build (build-windows/ unless another folder is given;
 # scripts/build-windows.sh builds it) and checks them: each holds exactly the expected files, with
 # their SHA256SUMS, and under Wine, in a Wine folder of its own made anew, the installer installs
-# them silently, for every user and then for the current user alone, each time with a Start-menu
-# entry and an entry among the installed programs, and its uninstaller removes exactly those,
+# them silently, for every user and then for the current user alone, each time with the Start-menu
+# entries ("Orvalen", "Orvalen – juntar dados") and an entry among the installed programs; the
+# merge's double-click file merges a study folder from the zip and from either installation (as
+# the Start-menu entry runs it); and the uninstaller removes exactly what was installed,
 # leaving a record folder and any file the program or a researcher put there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +29,8 @@ compare() { # title expected actual
 }
 
 installed=$( (
-    printf '%s\n' orvalen.exe LEIA-ME.txt
+    printf '%s\n' orvalen.exe orvalen-dados.exe LEIA-ME.txt COMO-JUNTAR-DADOS.txt juntar-dados.cmd \
+        dicionario.txt
     ls samples
 ) | sort)
 
@@ -38,9 +41,14 @@ expected_zip=$( (
     echo "$installed" | sed "s|^|$top/|"
 ) | sort)
 compare "The zip's entries" "$expected_zip" "$(unzip -Z1 "$zip" | sort)"
-if ! unzip -p "$zip" "$top/LEIA-ME.txt" | head -c 3 | cmp -s - <(printf '\xEF\xBB\xBF'); then
-    fail "LEIA-ME.txt does not start with a byte-order mark"
-fi
+for text in LEIA-ME.txt COMO-JUNTAR-DADOS.txt; do
+    if ! unzip -p "$zip" "$top/$text" | head -c 3 | cmp -s - <(printf '\xEF\xBB\xBF'); then
+        fail "$text does not start with a byte-order mark"
+    fi
+done
+# The codebook is the one the merge writes: its column notes, one of them that of start.
+unzip -p "$zip" "$top/dicionario.txt" | grep -aq '^start' ||
+    fail "dicionario.txt does not hold the merge's column notes"
 
 compare "The packages folder's files" "$(printf '%s\n' SHA256SUMS "${zip##*/}" "${setup##*/}" | sort)" \
     "$(ls "$packages" | sort)"
@@ -66,6 +74,26 @@ trap 'rm -rf "$unzipped"' EXIT
 unzip -q "$zip" -d "$unzipped"
 runs "The zip" "$unzipped/$top/orvalen.exe"
 
+# A double-click on juntar-dados.cmd (cmd.exe runs it; its closing pause is given a key) merges
+# the study folder's registro\ into a new dados-<date>-<time>\ beside it.
+merges() { # title cmd-file study-folder
+    local made
+    mkdir -p "$3/registro"
+    cp tests/data/records/whole-session/*.txt tests/data/records/whole-session/*.csv "$3/registro/"
+    echo | LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 wine cmd /c "$(winepath -w "$2")" >/dev/null 2>&1 ||
+        fail "$1: juntar-dados.cmd failed"
+    wineserver -w
+    made=$(find "$3" -mindepth 1 -maxdepth 1 -type d -name 'dados-*' | head -n 1)
+    if [ -z "$made" ] || [ "$(ls "$made" | sort | tr '\n' ' ')" != \
+        "avaliacoes.csv dados.xlsx dicionario.txt itens.csv log.txt sessoes.csv " ]; then
+        fail "$1: juntar-dados.cmd made no dados-... folder with the tables in $3"
+    elif ! cmp -s "$made/itens.csv" tests/data/records/whole-session/expected/itens.csv; then
+        fail "$1: the merge's itens.csv is not the record case's"
+    fi
+    rm -rf "$3/registro" "$made"
+}
+merges "The zip" "$unzipped/$top/juntar-dados.cmd" "$unzipped/$top"
+
 # One installation and its removal: for every user (Wine runs every program elevated, so a plain
 # /S installs for all) or for the current user alone (/CurrentUser, what a user without an
 # administrator's rights gets).
@@ -79,6 +107,10 @@ installs() { # title installer-options windows-folder folder link registry-key
     compare "$title: the installed files" "$( (echo "$installed" && echo desinstalar.exe) | sort)" \
         "$(files)"
     [ -f "$link" ] || fail "$title: no Start-menu entry: $link"
+    [ -f "${link%/*}/Orvalen – juntar dados.lnk" ] ||
+        fail "$title: no Start-menu entry \"Orvalen – juntar dados\""
+    # What that entry runs merges Documents\Orvalen\registro, the installed program's study.
+    merges "$title" "$folder/juntar-dados.cmd" "$users/Documents/Orvalen"
     uninstall=$( (wine reg query "$key" /v UninstallString 2>/dev/null || true) | tr -d '\r' |
         sed -n 's/.*REG_SZ *//p')
     [ "$uninstall" = "\"$winfolder\\desinstalar.exe\"" ] ||
@@ -94,6 +126,8 @@ installs() { # title installer-options windows-folder folder link registry-key
     compare "$title: the files left after uninstalling" \
         "$(printf '%s\n' meuestudo.txt registro/Ana7.txt)" "$(files)"
     [ ! -e "$link" ] || fail "$title: the uninstaller left the Start-menu entry"
+    [ ! -e "${link%/*}/Orvalen – juntar dados.lnk" ] ||
+        fail "$title: the uninstaller left the Start-menu entry \"Orvalen – juntar dados\""
     if wine reg query "$key" >/dev/null 2>&1; then
         fail "$title: the uninstaller left its entry among the installed programs"
     fi

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libxcb1-dev qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins
     qt6-translations-l10n
     libjpeg62-turbo-dev
-    libxlsxwriter-dev
+    libxlsxwriter-dev nettle-dev
     libgtest-dev libbenchmark-dev poppler-utils
     fonts-dejavu-core
     xvfb xauth
@@ -28,7 +28,8 @@ case "${1:-}" in
 --fuzz) packages+=(clang libclang-rt-14-dev) ;;
 --package) packages+=(lintian) ;;
 --format) packages+=(clang-format clang-tidy git) ;;
---windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 nasm dpkg-dev googletest nsis zip) ;;
+--windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 nasm dpkg-dev googletest nsis zip
+    libz-mingw-w64-dev) ;;
 esac
 
 sudo=""

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Makes the two Windows packages from a Windows build (build-windows/ unless another folder is
 # given), into its packages/ folder:
-#   orvalen-<version>-windows.zip  the portable folder orvalen-<version>/: orvalen.exe, the
-#                                  samples, an empty registro/ and LEIA-ME.txt; runs from anywhere
+#   orvalen-<version>-windows.zip  the portable folder orvalen-<version>/: orvalen.exe and
+#                                  orvalen-dados.exe, the samples, an empty registro/, LEIA-ME.txt,
+#                                  the merge's guide (COMO-JUNTAR-DADOS.txt), its double-click
+#                                  (juntar-dados.cmd) and its codebook (dicionario.txt); runs from
+#                                  anywhere
 #   orvalen-<version>-setup.exe    the installer (NSIS), of the same files but registro/
 #   SHA256SUMS                     the SHA-256 of both, as sha256sum writes them
 # scripts/build-windows.sh --package builds first and then runs this.
@@ -23,15 +26,32 @@ top=orvalen-$version
 stage=$out/$top
 rm -rf "$out"
 mkdir -p "$stage/registro"
-# Without its debugging information, which is most of the build's program.
+# Without their debugging information, which is most of the build's programs.
 x86_64-w64-mingw32-strip -o "$stage/orvalen.exe" "$build/orvalen.exe"
+x86_64-w64-mingw32-strip -o "$stage/orvalen-dados.exe" "$build/orvalen-dados.exe"
 cp samples/* "$stage/"
-# A text file for Notepad: CR LF, and a byte-order mark so that the accents read right on every
+# Text files for Notepad: CR LF, and a byte-order mark so that the accents read right on every
 # Windows.
-{
-    printf '\xEF\xBB\xBF'
-    sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' package/windows/LEIA-ME.txt
-} >"$stage/LEIA-ME.txt"
+for text in LEIA-ME.txt COMO-JUNTAR-DADOS.txt; do
+    {
+        printf '\xEF\xBB\xBF'
+        sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "package/windows/$text"
+    } >"$stage/$text"
+done
+# The merge of a study folder with a double-click: ASCII, CR LF, as cmd.exe reads it.
+sed -e 's/$/\r/' package/windows/juntar-dados.cmd >"$stage/juntar-dados.cmd"
+# The codebook, as orvalen-dados.exe writes it with every merge: from a merge of one of the
+# record cases under Wine, in a Wine folder of the build's own.
+export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+[ -d "$WINEPREFIX" ] || wine wineboot --init >/dev/null 2>&1 || true
+codebook=$(mktemp -d)
+mkdir -p "$codebook/registro"
+cp tests/data/records/whole-session/*.txt tests/data/records/whole-session/*.csv "$codebook/registro/"
+(cd "$codebook" && LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 wine "$build/orvalen-dados.exe" registro \
+    -o dados >/dev/null)
+cp "$codebook/dados/dicionario.txt" "$stage/dicionario.txt"
+rm -rf "$codebook"
 
 # The zip keeps the empty registro/ as an entry of its own.
 (cd "$out" && TZ=UTC zip -q -r -X "orvalen-$version-windows.zip" "$top")

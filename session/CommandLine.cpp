@@ -1,6 +1,85 @@
 #include "CommandLine.h"
 
+#include <optional>
+#include <string_view>
+
 namespace orv {
+
+namespace {
+
+std::optional<std::size_t> optionNamed(const std::vector<OptionSpec>& options,
+                                       std::string_view name) {
+    for (std::size_t k = 0; k < options.size(); ++k)
+        for (const std::string& n : options[k].names)
+            if (n == name) return k;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<ArgumentRead> readArguments(const std::vector<std::string>& arguments,
+                                        const std::vector<OptionSpec>& options) {
+    using Kind = ArgumentRead::Kind;
+    std::vector<ArgumentRead> out;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        const bool hasNext = i + 1 < arguments.size();
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            out.push_back({Kind::Operand, 0, arg, arg});
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg[1] == '-') {
+            const std::size_t equals = arg.find('=');
+            const std::string_view name = std::string_view(arg).substr(
+                2, equals == std::string::npos ? arg.npos : equals - 2);
+            const auto k = optionNamed(options, name);
+            if (!k || (equals != std::string::npos && !options[*k].takesValue)) {
+                out.push_back({Kind::Unknown, 0, {}, arg});
+            } else if (!options[*k].takesValue) {
+                out.push_back({Kind::Option, *k, {}, arg});
+            } else if (equals != std::string::npos) {
+                out.push_back({Kind::Option, *k, arg.substr(equals + 1), arg});
+            } else if (hasNext) {
+                out.push_back({Kind::Option, *k, arguments[++i], arg});
+            } else {
+                out.push_back({Kind::LacksValue, *k, {}, arg});
+            }
+            continue;
+        }
+        // Letters after one dash: known up to the first that takes a value, or the whole is
+        // refused.
+        std::vector<ArgumentRead> letters;
+        bool known = true;
+        for (std::size_t at = 1; at < arg.size(); ++at) {
+            const auto k = optionNamed(options, std::string_view(arg).substr(at, 1));
+            if (!k) {
+                known = false;
+                break;
+            }
+            if (!options[*k].takesValue) {
+                letters.push_back({Kind::Option, *k, {}, arg});
+                continue;
+            }
+            if (at + 1 < arg.size())
+                letters.push_back({Kind::Option, *k, arg.substr(at + 1), arg});
+            else if (hasNext)
+                letters.push_back({Kind::Option, *k, arguments[++i], arg});
+            else
+                letters.push_back({Kind::LacksValue, *k, {}, arg});
+            break;
+        }
+        if (!known)
+            out.push_back({Kind::Unknown, 0, {}, arg});
+        else
+            out.insert(out.end(), letters.begin(), letters.end());
+    }
+    return out;
+}
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;

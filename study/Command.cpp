@@ -2,14 +2,11 @@
 
 #include "Outputs.h"
 #include "Pseudonyms.h"
-#include "Report.h"
 #include "Study.h"
 
 #include "platform/core/Files.h"
-
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QStringList>
+#include "platform/core/FilesNative.h"
+#include "session/CommandLine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,90 +19,66 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each argument byte for byte: Latin-1 gives every byte a character of its own and takes it back,
-// so a path that is no UTF-8 (a folder named on a Windows-1252 disk) is given on unchanged.
-QString fromBytes(const std::string& bytes) {
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string toBytes(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
-// The arguments read with Qt's parser: "--name", "--name value" and "--name=value"; a letter after
-// one dash, its value in the next argument or right after it ("-oSAIDA"); "--" ends the options.
-// parseArguments() reads the fewest first arguments that decide (help, version, a wrong option or
-// value), so the last of them is the one that decided. `whole`: these are all the arguments;
-// otherwise an option that lacks its value waits for the next one.
-Arguments readArguments(const std::vector<std::string>& args, bool whole) {
-    QCommandLineParser parser;
-    const QCommandLineOption help(QStringList{"h", "help", "ajuda"}), version("version"),
-        pseudonyms("pseudonimos"), output(QStringList{"o", "saida"}, {}, "SAIDA"),
-        order("ordem-data", {}, "ORDEM");
-    parser.addOptions({help, version, pseudonyms, output, order});
-    QStringList list{QStringLiteral("orvalen-dados")};
-    for (const std::string& arg : args)
-        list.push_back(fromBytes(arg));
-    const bool parsed = parser.parse(list);
-
-    Arguments a;
-    auto fail = [&](const std::string& why) {
-        a.action = Arguments::Action::Error;
-        a.error = why;
-        return a;
+// The command's options, in the order of their place in the table.
+enum Option : std::size_t { kHelp, kVersion, kPseudonyms, kOutput, kOrder };
+const std::vector<OptionSpec>& options() {
+    static const std::vector<OptionSpec> table{
+        {{"h", "help", "ajuda"}, false}, {{"version"}, false},   {{"pseudonimos"}, false},
+        {{"o", "saida"}, true},          {{"ordem-data"}, true},
     };
-    const QStringList names = parser.optionNames();
-    const QStringList outputs = parser.values(output), orders = parser.values(order);
-    const auto valueOptions = std::count_if(names.begin(), names.end(), [&](const QString& n) {
-        return output.names().contains(n) || order.names().contains(n);
-    });
-    const bool lacksValue = valueOptions > outputs.size() + orders.size();
-    // A name the command does not know, or a value given to an option that takes none.
-    if (!parser.unknownOptionNames().isEmpty() || (!parsed && !lacksValue))
-        return fail("opção desconhecida: " + args.back());
-
-    for (const QString& arg : parser.positionalArguments())
-        a.inputs.push_back(toBytes(arg));
-    qsizetype outputAt = 0, orderAt = 0;
-    for (const QString& name : names) {
-        if (help.names().contains(name)) {
-            a.action = Arguments::Action::Help;
-            return a;
-        }
-        if (version.names().contains(name)) {
-            a.action = Arguments::Action::Version;
-            return a;
-        }
-        if (pseudonyms.names().contains(name)) {
-            a.pseudonyms = true;
-        } else if (output.names().contains(name) && outputAt < outputs.size()) {
-            const std::string value = toBytes(outputs[outputAt++]);
-            if (!a.output.empty()) return fail("-o dado duas vezes");
-            if (value.empty()) return fail("-o precisa do nome de uma pasta");
-            a.output = value;
-        } else if (order.names().contains(name) && orderAt < orders.size()) {
-            const std::string value = toBytes(orders[orderAt++]);
-            a.dateOrder = dateOrderFromText(value);
-            if (!a.dateOrder)
-                return fail("--ordem-data aceita dmy, mdy ou ymd, não \"" + value + "\"");
-        }
-    }
-    if (lacksValue && whole) return fail(args.back() + " precisa de um valor");
-    return a;
+    return table;
 }
 
 } // namespace
 
+// The arguments in order: the first that decides (help, version, a wrong option or value) does so
+// whatever follows, and a refusal quotes it as typed. Paths keep their bytes, UTF-8 or not.
 Arguments parseArguments(const std::vector<std::string>& args) {
-    Arguments all = readArguments(args, true);
-    if (all.action == Arguments::Action::Run) return all;
-    // The first argument that decides does so alone, as when the arguments are taken one by one.
-    for (std::size_t n = 1; n < args.size(); ++n) {
-        Arguments first = readArguments({args.begin(), args.begin() + static_cast<long>(n)}, false);
-        if (first.action != Arguments::Action::Run) return first;
+    using Kind = ArgumentRead::Kind;
+    Arguments a;
+    auto fail = [&](const std::string& why) {
+        Arguments failed;
+        failed.action = Arguments::Action::Error;
+        failed.error = why;
+        return failed;
+    };
+    for (const ArgumentRead& read : readArguments(args, options())) {
+        switch (read.kind) {
+        case Kind::Operand:
+            a.inputs.push_back(read.value);
+            continue;
+        case Kind::Unknown:
+            return fail("opção desconhecida: " + read.typed);
+        case Kind::LacksValue:
+            return fail(read.typed + " precisa de um valor");
+        case Kind::Option:
+            break;
+        }
+        switch (read.option) {
+        case kHelp:
+            a.action = Arguments::Action::Help;
+            return a;
+        case kVersion:
+            a.action = Arguments::Action::Version;
+            return a;
+        case kPseudonyms:
+            a.pseudonyms = true;
+            break;
+        case kOutput:
+            if (!a.output.empty()) return fail("-o dado duas vezes");
+            if (read.value.empty()) return fail("-o precisa do nome de uma pasta");
+            a.output = read.value;
+            break;
+        case kOrder:
+            a.dateOrder = dateOrderFromText(read.value);
+            if (!a.dateOrder)
+                return fail("--ordem-data aceita dmy, mdy ou ymd, não \"" + read.value + "\"");
+            break;
+        default:
+            break;
+        }
     }
-    return all;
+    return a;
 }
 
 std::string helpText() {
@@ -179,7 +152,7 @@ private:
 };
 
 bool writeText(const fs::path& path, const std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = openCFile(fromNative(path), "wb");
     bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (f && std::fclose(f) != 0) ok = false;
     return ok;
@@ -205,16 +178,17 @@ std::string logText(const Log& log, const MergeInfo& info, std::size_t sessions)
 // Gives the finished folder its name; never replaces anything.
 fs::path nameFolder(const fs::path& temp, const Arguments& args, const Environment& env,
                     std::string& error) {
-    const fs::path base = args.output.empty() ? fs::path(env.workingFolder) / ("dados-" + env.stamp)
-                                              : fs::path(args.output);
+    const fs::path base = args.output.empty()
+                              ? toNative(env.workingFolder) / toNative("dados-" + env.stamp)
+                              : toNative(args.output);
     for (int n = 1; n < 1000; ++n) {
         fs::path target = base;
-        if (n > 1) target += "-" + std::to_string(n);
-        const auto r = fileSystem().renameNew(temp.string(), target.string());
+        if (n > 1) target += toNative("-" + std::to_string(n));
+        const auto r = fileSystem().renameNew(fromNative(temp), fromNative(target));
         if (r == FileSystem::Result::Ok) return target;
         if (r == FileSystem::Result::Exists && args.output.empty()) continue;
         if (r == FileSystem::Result::Exists) {
-            error = "a pasta de saída " + displayText(target.string()) +
+            error = "a pasta de saída " + displayText(fromNative(target)) +
                     " já existe: nada é substituído, escolha outro nome com -o";
             return {};
         }
@@ -224,22 +198,24 @@ fs::path nameFolder(const fs::path& temp, const Arguments& args, const Environme
             std::error_code ec;
             if (!fs::create_directory(target, ec)) {
                 if (!ec && args.output.empty()) continue;
-                error = "a pasta de saída " + displayText(target.string()) + " não pode ser criada";
+                error =
+                    "a pasta de saída " + displayText(fromNative(target)) + " não pode ser criada";
                 return {};
             }
             for (const auto& e : fs::directory_iterator(temp, ec)) {
                 fs::rename(e.path(), target / e.path().filename(), ec);
                 if (ec) {
                     fs::remove_all(target, ec);
-                    error = "os arquivos não puderam ser postos em " + displayText(target.string());
+                    error =
+                        "os arquivos não puderam ser postos em " + displayText(fromNative(target));
                     return {};
                 }
             }
             fs::remove(temp, ec);
             return target;
         }
-        error = "a pasta " + displayText(temp.string()) + " não pôde receber o nome " +
-                displayText(target.string());
+        error = "a pasta " + displayText(fromNative(temp)) + " não pôde receber o nome " +
+                displayText(fromNative(target));
         return {};
     }
     error = "nenhum nome livre para a pasta de saída";
@@ -334,21 +310,21 @@ int runMerge(const Arguments& args, const Environment& env) {
 
     // Everything goes into a hidden folder beside the target, named only once it is whole.
     const fs::path parent =
-        args.output.empty() ? fs::path(env.workingFolder) : fs::path(args.output).parent_path();
+        args.output.empty() ? toNative(env.workingFolder) : toNative(args.output).parent_path();
     const fs::path where = parent.empty() ? fs::path(".") : parent;
     if (!args.output.empty()) {
         std::error_code ec;
-        if (fs::exists(fs::symlink_status(args.output, ec))) {
+        if (fs::exists(fs::symlink_status(toNative(args.output), ec))) {
             err("orvalen-dados: a pasta de saída " + displayText(args.output) +
                 " já existe: nada é substituído, escolha outro nome com -o\n");
             return 1;
         }
     }
-    const fs::path temp = where / (".dados-" + uniqueTag() + ".parcial");
+    const fs::path temp = where / toNative(".dados-" + uniqueTag() + ".parcial");
     std::error_code ec;
     if (!fs::create_directory(temp, ec)) {
         err("orvalen-dados: não é possível criar a pasta de saída em " +
-            displayText(where.string()) + (ec ? " (" + ec.message() + ")" : "") + "\n");
+            displayText(fromNative(where)) + (ec ? " (" + ec.message() + ")" : "") + "\n");
         return 1;
     }
     auto abandon = [&](const std::string& why) {
@@ -360,11 +336,15 @@ int runMerge(const Arguments& args, const Environment& env) {
 
     progress.show("Gravando as tabelas");
     std::string error;
-    if (!writeTables(temp.string(), sessions, info, log, error)) return abandon(error);
-    progress.show("Gravando o relatório");
-    if (!writeReport((temp / "relatorio.pdf").string(), sessions, info, error))
-        return abandon("relatorio.pdf: " + error);
-    log.info("relatorio.pdf");
+    if (!writeTables(fromNative(temp), sessions, info, log, error)) return abandon(error);
+    if (env.report) {
+        progress.show("Gravando o relatório");
+        if (!env.report(fromNative(temp / "relatorio.pdf"), sessions, info, error))
+            return abandon("relatorio.pdf: " + error);
+        log.info("relatorio.pdf");
+    } else {
+        log.info("relatorio.pdf não foi gravado: esta versão do programa não desenha o relatório");
+    }
     progress.clear();
     if (!writeText(temp / "log.txt", logText(log, info, sessions.size())))
         return abandon("log.txt não pôde ser gravado");
@@ -372,7 +352,7 @@ int runMerge(const Arguments& args, const Environment& env) {
     const fs::path target = nameFolder(temp, args, env, error);
     if (target.empty()) return abandon(error);
     // The key goes beside the output, never into it, and never over another file.
-    const std::string keyPath = target.string() + "-chave.csv";
+    const std::string keyPath = fromNative(target) + "-chave.csv";
     if (args.pseudonyms &&
         fileSystem().write(keyPath, keyTable(key), true, true) != FileSystem::Result::Ok) {
         std::error_code ignored;
@@ -400,7 +380,7 @@ int runMerge(const Arguments& args, const Environment& env) {
     if (env.out)
         env.out(summary + "), " + std::to_string(log.problems()) +
                 (log.problems() == 1 ? " problema" : " problemas") + " (veja log.txt).\nDados em " +
-                displayText(target.string()) + "\n");
+                displayText(fromNative(target)) + "\n");
     if (env.out && args.pseudonyms)
         env.out("Chave dos pseudônimos (código, nome, arquivos) em " + displayText(keyPath) +
                 ": guarde-a à parte, longe dos dados, e não a compartilhe.\n");

@@ -12,6 +12,9 @@
 
 namespace orv::study {
 
+struct Session;
+struct MergeInfo;
+
 struct Arguments {
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
@@ -36,6 +39,11 @@ struct Environment {
     std::string stamp;     // "20260317-103247": the default output folder's name
     bool terminal = false; // stderr is a terminal: a merge that takes a while shows progress
     std::function<void(const std::string&)> out, err;
+    // Draws relatorio.pdf at the path, or says why not in error; a build that draws no report
+    // leaves it empty, and the log says so.
+    std::function<bool(const std::string& path, const std::vector<Session>& sessions,
+                       const MergeInfo& info, std::string& error)>
+        report;
 };
 
 // Runs the merge: 0 when the outputs were written, 1 when nothing could be merged or written

@@ -1,11 +1,10 @@
 // Finding a study's files, reading each, pairing tables with their records and keeping every
 // session once.
+#include "ContentHash.h"
 #include "Study.h"
 
+#include "platform/core/FilesNative.h"
 #include "platform/core/Text.h"
-
-#include <QByteArray>
-#include <QCryptographicHash>
 
 #include <algorithm>
 #include <array>
@@ -49,13 +48,6 @@ bool isOutputFolder(const fs::path& dir) {
     std::error_code ec;
     return fs::exists(dir / "dicionario.txt", ec) && fs::exists(dir / "itens.csv", ec) &&
            fs::exists(dir / "sessoes.csv", ec);
-}
-
-std::string hashHex(std::string_view bytes) {
-    const QByteArray h =
-        QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                                 QCryptographicHash::Sha256);
-    return h.toHex().toStdString();
 }
 
 std::string itemsText(std::size_t n) {
@@ -135,7 +127,7 @@ std::vector<std::string> findInputFiles(const std::vector<std::string>& inputs, 
     std::set<std::string> found;
     for (const std::string& input : inputs) {
         std::error_code ec;
-        const fs::path root(input);
+        const fs::path root = toNative(input);
         const auto status = fs::status(root, ec);
         if (ec || !fs::exists(status)) {
             log.skipped(input, "não existe");
@@ -157,28 +149,29 @@ std::vector<std::string> findInputFiles(const std::vector<std::string>& inputs, 
         }
         for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (ec) {
-                log.skipped(it->path().string(), "não pode ser lido (" + ec.message() + ")");
+                log.skipped(fromNative(it->path()), "não pode ser lido (" + ec.message() + ")");
                 ec.clear();
                 continue;
             }
             const fs::path& p = it->path();
-            const std::string name = p.filename().string();
+            const std::string name = fromNative(p.filename());
             const bool dir = it->is_directory(ec);
             if (name.starts_with('.')) {
                 if (name.size() > 8 && name.ends_with(".journal"))
-                    log.skipped(p.string(), "diário de uma sessão que não terminou: abra o Orvalen "
-                                            "nesta pasta para recuperá-la como registro");
+                    log.skipped(fromNative(p),
+                                "diário de uma sessão que não terminou: abra o Orvalen "
+                                "nesta pasta para recuperá-la como registro");
                 if (dir) it.disable_recursion_pending();
                 continue;
             }
             if (dir) {
                 if (isOutputFolder(p)) {
-                    log.skipped(p.string(), "é uma pasta de saída de uma mesclagem anterior");
+                    log.skipped(fromNative(p), "é uma pasta de saída de uma mesclagem anterior");
                     it.disable_recursion_pending();
                 }
                 continue;
             }
-            found.insert(p.string());
+            found.insert(fromNative(p));
         }
     }
     return {found.begin(), found.end()};
@@ -195,8 +188,9 @@ struct Reading {
     // reused from file to file: a study has thousands of small files.
     const std::string* bytesOf(const std::string& path) {
         std::error_code ec;
-        const auto status = fs::status(path, ec);
-        const auto size = ec || !fs::is_regular_file(status) ? 0 : fs::file_size(path, ec);
+        const fs::path native = toNative(path);
+        const auto status = fs::status(native, ec);
+        const auto size = ec || !fs::is_regular_file(status) ? 0 : fs::file_size(native, ec);
         if (ec || !fs::is_regular_file(status)) {
             log.skipped(path, "não pode ser lido (não é um arquivo comum, ou falta permissão)");
             return nullptr;
@@ -206,7 +200,7 @@ struct Reading {
                                   " MB: não é um registro nem uma tabela de itens");
             return nullptr;
         }
-        std::FILE* f = std::fopen(path.c_str(), "rb");
+        std::FILE* f = openCFile(path, "rb");
         if (!f) {
             log.skipped(path, "não pode ser lido (falta permissão?)");
             return nullptr;
@@ -341,13 +335,13 @@ bool tableGoesOn(const TrialTable& record, const TrialTable& table) {
 }
 
 std::string extensionOf(const std::string& path) {
-    return lower(fs::path(path).extension().string());
+    return lower(fromNative(toNative(path).extension()));
 }
 
 // The folder and name without extension: a record and its table share it.
 std::string stemKey(const std::string& path) {
-    fs::path p(path);
-    return (p.parent_path() / p.stem()).string();
+    const fs::path p = toNative(path);
+    return fromNative(p.parent_path() / p.stem());
 }
 
 // Whether one copy of a session, without its end line, holds the start of another: whatever
@@ -614,7 +608,7 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
         if (!bytes) continue;
         RecordReadOptions ro;
         ro.dateOrder = options.dateOrder;
-        RecordRead r = readRecord(*bytes, displayText(fs::path(path).filename().string()), ro);
+        RecordRead r = readRecord(*bytes, displayText(fromNative(toNative(path).filename())), ro);
         if (!r.accepted) {
             log.skipped(path, r.rejection);
             continue;
@@ -622,7 +616,7 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
         for (const std::string& n : r.notes)
             log.warning(path, n);
         Session s;
-        s.recordHash = hashHex(*bytes);
+        s.recordHash = sha256Hex(*bytes);
         s.table = std::move(r.table);
         s.table.session.sessionId = "r" + s.recordHash.substr(0, 16);
         s.configFile = std::move(r.configFile);
@@ -632,7 +626,7 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
                  : r.date == RecordRead::DateState::Ambiguous ? StartStatus::Ambiguous
                                                               : StartStatus::Unreadable;
         StartStamp stampOf{r.startIn, r.stampShape, r.startText, r.amPmClock, true, ""};
-        stampOf.folder = fs::path(path).parent_path().string();
+        stampOf.folder = fromNative(toNative(path).parent_path());
         std::string what = "registro, " + itemsText(s.table.items.size());
         if (s.table.session.recovered) what += ", recuperado do diário";
         if (!s.table.session.complete && !s.table.session.recovered) what += ", incompleto";
@@ -678,7 +672,8 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
                 }
                 s.tablePath = table.path;
                 s.measured = true;
-                what += ", com a tabela " + displayText(fs::path(table.path).filename().string());
+                what +=
+                    ", com a tabela " + displayText(fromNative(toNative(table.path).filename()));
             }
         }
         if (!s.measured)
@@ -755,10 +750,11 @@ std::vector<Session> readStudy(const std::vector<std::string>& files, const Read
         const CopyChoice choice = moreComplete(first, s);
         Session& winner = choice.secondWins ? s : first;
         const Session& loser = choice.secondWins ? first : s;
-        log.merged(whereOf(loser), "a mesma sessão que " + displayText(whereOf(winner)) + " (" +
-                                       how + "): mantida a cópia " +
-                                       displayText(fs::path(whereOf(winner)).filename().string()) +
-                                       ": " + choice.why);
+        log.merged(whereOf(loser),
+                   "a mesma sessão que " + displayText(whereOf(winner)) + " (" + how +
+                       "): mantida a cópia " +
+                       displayText(fromNative(toNative(whereOf(winner)).filename())) + ": " +
+                       choice.why);
         if (choice.secondWins) {
             if (s.recordHash.empty()) s.recordHash = first.recordHash;
             first = std::move(s);

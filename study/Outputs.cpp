@@ -3,6 +3,9 @@
 
 #include "Stats.h"
 
+#include "platform/core/Files.h"
+#include "platform/core/FilesNative.h"
+
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -126,11 +129,7 @@ const std::vector<Column>& sessionColumns() {
         text("table_file",
              "Nome da tabela de itens gravada pelo programa, de onde vêm os tempos em ms; vazio "
              "quando a sessão foi lida só do registro.",
-             [](auto& x) {
-                 const std::string& p = x.s.tablePath;
-                 const auto slash = p.find_last_of('/');
-                 return displayText(slash == std::string::npos ? p : p.substr(slash + 1));
-             });
+             [](auto& x) { return displayText(fromNative(toNative(x.s.tablePath).filename())); });
         text("participant", "Como em itens.csv.",
              [](auto& x) { return x.s.table.session.participant; });
         text(
@@ -386,7 +385,7 @@ class CsvFile {
 public:
     bool open(const std::string& path, const std::vector<ColumnNote>& columns) {
         path_ = path;
-        file_ = std::fopen(path.c_str(), "wb");
+        file_ = openCFile(path, "wb");
         if (!file_) return false;
         buffer_ = kUtf8Bom;
         for (std::size_t k = 0; k < columns.size(); ++k) {
@@ -757,7 +756,7 @@ bool writeTables(const std::string& folder, const std::vector<Session>& sessions
                  " linhas, o máximo do Excel; itens.csv tem todas");
 
     const std::string text = codebook(info);
-    std::FILE* f = std::fopen(join(folder, "dicionario.txt").c_str(), "wb");
+    std::FILE* f = openCFile(join(folder, "dicionario.txt"), "wb");
     bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (f && std::fclose(f) != 0) ok = false;
     if (!ok) {

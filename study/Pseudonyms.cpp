@@ -1,5 +1,6 @@
 #include "Pseudonyms.h"
 
+#include "platform/core/FilesNative.h"
 #include "session/TrialTable.h"
 
 #include <algorithm>
@@ -58,7 +59,8 @@ std::vector<KeyRow> pseudonymize(std::vector<Session>& sessions, Log& log) {
             replacements.emplace_back(displayText(path), code + what);
             // The file's own name, which the log also quotes, holds the name as a file name can
             // (a "/" or a quote made "_").
-            replacements.emplace_back(displayText(fs::path(path).filename().string()), code + what);
+            replacements.emplace_back(displayText(fromNative(toNative(path).filename())),
+                                      code + what);
         }
         t.participant = code;
         t.recordFile.clear();

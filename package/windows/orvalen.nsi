@@ -2,7 +2,8 @@
 ;   makensis -DVERSION=1.0 -DLIST=<files.nsh> -DOUTFILE=<setup.exe> orvalen.nsi
 ; where files.nsh defines the macros InstallFiles (a File line for each file of the portable
 ; folder) and RemoveFiles (a Delete line for each of the same names).
-; It installs the program and its sample materials, with a Start-menu entry and an uninstaller
+; It installs the programs (orvalen.exe, orvalen-dados.exe) and the sample materials, with
+; Start-menu entries for both ("Orvalen", "Orvalen – juntar dados") and an uninstaller
 ; listed among the installed programs: for every user, in Program Files\Orvalen, when it runs
 ; elevated (as administrator); otherwise for the current user alone, in the user's own programs
 ; folder (%LOCALAPPDATA%\Programs\Orvalen), which needs no administrator. /AllUsers or
@@ -89,6 +90,9 @@ Section "Orvalen"
     !insertmacro InstallFiles
     WriteUninstaller "$INSTDIR\desinstalar.exe"
     CreateShortcut "$SMPROGRAMS\Orvalen.lnk" "$INSTDIR\orvalen.exe"
+    ; The merge of the study folder's records, Documents\Orvalen\registro, into a new dados-...
+    ; folder beside it: the double-click file of the portable folder, run from here.
+    CreateShortcut "$SMPROGRAMS\Orvalen – juntar dados.lnk" "$INSTDIR\juntar-dados.cmd"
     ${If} $allUsers == 1
         !insertmacro WriteUninstallEntry HKLM
     ${Else}
@@ -124,6 +128,7 @@ Section "Uninstall"
     Delete "$INSTDIR\desinstalar.exe"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\Orvalen.lnk"
+    Delete "$SMPROGRAMS\Orvalen – juntar dados.lnk"
     ${If} $allUsers == 1
         DeleteRegKey HKLM "${UNINSTALL_KEY}"
     ${Else}

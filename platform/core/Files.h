@@ -3,6 +3,7 @@
 #include "Text.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -28,6 +29,11 @@ inline NativePath pathFromText(const Bytes& text) {
 }
 
 Bytes nativeSeparator();
+
+// A C stream on the file, for what reads or writes through one (a library, a table written in
+// pieces), with the C runtime's mode ("rb", "wb"); nullptr when it cannot be opened. On Windows
+// the name goes to the system wide, whatever its characters.
+[[nodiscard]] std::FILE* openCFile(const NativePath& path, const char* mode);
 
 // Reads a regular file whole, or raises "Cannot open file %s" with the path.
 [[nodiscard]] Bytes readWholeFile(const Bytes& path);

@@ -11,6 +11,10 @@
 
 namespace orv {
 
+std::FILE* openCFile(const NativePath& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
+}
+
 namespace {
 
 bool writeAll(int fd, std::string_view data) {

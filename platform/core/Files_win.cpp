@@ -8,6 +8,13 @@
 
 namespace orv {
 
+std::FILE* openCFile(const NativePath& path, const char* mode) {
+    // The mode is ASCII: each letter widens to itself.
+    const std::string_view narrow(mode);
+    const std::wstring wideMode(narrow.begin(), narrow.end());
+    return _wfopen(toNative(path).c_str(), wideMode.c_str());
+}
+
 namespace {
 
 class WinHeldFile : public HeldFile {

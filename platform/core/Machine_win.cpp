@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace orv {
 
 namespace {
@@ -18,6 +20,30 @@ std::string utf8Of(const wchar_t* text, DWORD length) {
 }
 
 } // namespace
+
+NativePath runningProgramFolder() {
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return {};
+        // A path that filled the buffer may have been cut: a larger buffer is tried.
+        if (n < path.size()) {
+            DWORD end = n;
+            while (end > 0 && path[end - 1] != L'\\' && path[end - 1] != L'/')
+                --end;
+            return utf8Of(path.data(), end > 0 ? end - 1 : 0);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+NativePath userHomeFolder() {
+    const DWORD size = GetEnvironmentVariableW(L"USERPROFILE", nullptr, 0);
+    if (size == 0) return {};
+    std::vector<wchar_t> value(size);
+    const DWORD n = GetEnvironmentVariableW(L"USERPROFILE", value.data(), size);
+    return n < size ? utf8Of(value.data(), n) : NativePath{};
+}
 
 std::string computerName() {
     // The DNS host name, as a lab's shared folder and network know the computer; else the

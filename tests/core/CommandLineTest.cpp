@@ -48,6 +48,51 @@ TEST(CommandLine, ReadsTheFolderAndTheOneShotActions) {
     }
 }
 
+// The arguments read against a table of options, one line per item read: O<option>=<value>,
+// P=<operand>, U:<typed> for an unknown option, L:<typed> for one that lacks its value.
+TEST(CommandLine, ReadsOptionsLongShortAndCompacted) {
+    const std::vector<OptionSpec> options{
+        {{"h", "help"}, false}, {{"v"}, false}, {{"o", "saida"}, true}};
+    auto shown = [&](const std::vector<std::string>& args) {
+        std::string out;
+        for (const ArgumentRead& r : readArguments(args, options)) {
+            using K = ArgumentRead::Kind;
+            out += r.kind == K::Option    ? "O" + std::to_string(r.option) + "=" + r.value
+                   : r.kind == K::Operand ? "P=" + r.value
+                   : r.kind == K::Unknown ? "U:" + r.typed
+                                          : "L:" + r.typed;
+            out += ' ';
+        }
+        return out;
+    };
+    const struct {
+        std::vector<std::string> args;
+        const char* read;
+    } cases[] = {
+        {{}, ""},
+        {{"a", "-", ""}, "P=a P=- P= "},
+        {{"--help", "-h", "--h"}, "O0= O0= O0= "},
+        {{"-o", "x", "--saida", "y", "--saida=z", "-ow"}, "O2=x O2=y O2=z O2=w "},
+        {{"--saida="}, "O2= "},
+        // A value is the next argument, whatever it looks like.
+        {{"-o", "--help", "--saida", "-"}, "O2=--help O2=- "},
+        {{"-hv", "-vo", "x", "-hox"}, "O0= O1= O1= O2=x O0= O2=x "},
+        {{"-o"}, "L:-o "},
+        {{"r", "--saida"}, "P=r L:--saida "},
+        {{"-hq", "--x", "--help=1", "-q", "a"}, "U:-hq U:--x U:--help=1 U:-q P=a "},
+        {{"--", "-h", "--", "--saida"}, "P=-h P=-- P=--saida "},
+        {{"--ajuda", "---h"}, "U:--ajuda U:---h "},
+        // Bytes that are no UTF-8 (a Windows-1252 name) go through as they are.
+        {{"--saida=sa\xED"
+          "da",
+          "Jo\xE3o"},
+         "O2=sa\xED"
+         "da P=Jo\xE3o "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(c.args), c.read) << joined(c.args);
+}
+
 TEST(CommandLine, PrintsItsTextsInPortuguese) {
     EXPECT_EQ(versionText("1.0"), "orvalen 1.0\n");
     EXPECT_EQ(parseCommandLine({"orvalen", "--pasta"}).error,

@@ -192,6 +192,19 @@ TEST(NativeFiles, NamesOutsideTheAnsiCodePageWork) {
         R created = R::CannotCreate;
         EXPECT_NE(disk.createHeld(path, created), nullptr);
         EXPECT_EQ(names(dir.path()), std::set<std::string>{name});
+        // A C stream, for what writes through one, under the same name.
+        disk.remove(path);
+        std::FILE* out = openCFile(path, "wb");
+        ASSERT_NE(out, nullptr);
+        EXPECT_GE(std::fputs("cd", out), 0);
+        EXPECT_EQ(std::fclose(out), 0);
+        EXPECT_EQ(names(dir.path()), std::set<std::string>{name});
+        std::FILE* in = openCFile(path, "rb");
+        ASSERT_NE(in, nullptr);
+        char got[4] = {};
+        EXPECT_EQ(std::fread(got, 1, sizeof got, in), 2u);
+        EXPECT_EQ(std::fclose(in), 0);
+        EXPECT_EQ(std::string(got), "cd");
     }
 }
 

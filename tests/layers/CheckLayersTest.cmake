@@ -1,6 +1,6 @@
 # Runs cmake/CheckLayers.cmake on trees of one file with one include each: what the layers allow
-# passes, and an include that runs upward or from one toolkit's room into another's is refused
-# with the file named.
+# passes, and an include that runs upward, from one toolkit's room into another's, or of a Qt
+# header below the toolkits is refused with the file named.
 # cmake -DCHECK=<CheckLayers.cmake> -DWORK=<scratch folder> -P CheckLayersTest.cmake
 
 # file | the header it includes | ok or refused
@@ -26,7 +26,17 @@ set(cases
     "win32/Clock.cpp|qt/QtText.h|refused"
     "win32/view/Window.cpp|qt/view/FormView.h|refused"
     "win32/view/Window.cpp|app/main.cpp|refused"
-    "qt/view/FormView.cpp|qt/view/deeper/Part.h|refused")
+    "qt/view/FormView.cpp|qt/view/deeper/Part.h|refused"
+    # Qt's headers, by name or by module, only in the toolkit's room and the programs.
+    "qt/QtText.cpp|<QString>|ok"
+    "app/main.cpp|<QApplication>|ok"
+    "study/Inputs.cpp|<Quad.h>|ok"
+    "study/Report.cpp|<QPainter>|ok"
+    "study/Inputs.cpp|<QByteArray>|refused"
+    "study/Command.h|<QtCore/QString>|refused"
+    "session/Journal.cpp|<QFile>|refused"
+    "form/Trial.cpp|<QTimer>|refused"
+    "platform/core/Text.cpp|<QString>|refused")
 
 set(failures "")
 foreach(case ${cases})
@@ -35,13 +45,21 @@ foreach(case ${cases})
     list(GET parts 1 header)
     list(GET parts 2 expected)
     file(REMOVE_RECURSE ${WORK})
-    file(WRITE ${WORK}/${file} "#include \"${header}\"\n")
+    if(header MATCHES "^<")
+        file(WRITE ${WORK}/${file} "#include ${header}\n")
+    else()
+        file(WRITE ${WORK}/${file} "#include \"${header}\"\n")
+    endif()
     execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${WORK} -P ${CHECK}
         RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(expected STREQUAL "ok" AND NOT result EQUAL 0)
         string(APPEND failures "\n  ${file} including ${header} was refused:\n${output}")
     elseif(expected STREQUAL "refused")
-        string(FIND "${output}" "${file} includes \"${header}\"" named)
+        if(header MATCHES "^<")
+            string(FIND "${output}" "${file} includes ${header}" named)
+        else()
+            string(FIND "${output}" "${file} includes \"${header}\"" named)
+        endif()
         if(result EQUAL 0)
             string(APPEND failures "\n  ${file} including ${header} was let through")
         elseif(named EQUAL -1)

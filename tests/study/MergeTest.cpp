@@ -767,6 +767,48 @@ TEST(Merge, TheFirstArgumentThatDecidesIsTheOneTold) {
     }
 }
 
+// What --help and --version print, byte for byte, from the command as installed.
+TEST(Merge, PrintsItsHelpAndVersionInPortuguese) {
+    const CommandRun help = runCommand(std::string(ORVALEN_DADOS) + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output,
+              "Uso: orvalen-dados [PASTA ou ARQUIVOS...] [-o SAÍDA] [--ordem-data dmy|mdy|ymd]\n"
+              "                     [--pseudonimos]\n"
+              "\n"
+              "Lê os registros de sessão (.txt) e as tabelas de itens (.csv) das pastas (com as\n"
+              "subpastas) e dos arquivos dados, e grava numa pasta nova:\n"
+              "  itens.csv       um item por linha, de todas as sessões\n"
+              "  sessoes.csv     uma sessão por linha\n"
+              "  avaliacoes.csv  as avaliações em formato longo\n"
+              "  dados.xlsx      as três tabelas, uma por planilha\n"
+              "  dicionario.txt  o que cada coluna quer dizer\n"
+              "  relatorio.pdf   o estudo em gráficos\n"
+              "  log.txt         cada arquivo lido, ignorado ou mesclado, e por quê\n"
+              "\n"
+              "Sem PASTA, lê a pasta registro/ do estudo. Uma sessão encontrada duas vezes entra\n"
+              "uma vez só. Nenhuma pasta existente é substituída.\n"
+              "\n"
+              "  -o SAÍDA              a pasta a criar (não pode existir); sem -o, "
+              "dados-<data>-<hora>\n"
+              "                        na pasta atual\n"
+              "  --ordem-data ORDEM    a ordem de dia (d), mês (m) e ano (y) das datas de início\n"
+              "                        ambíguas (04/01/2027), que nada mais decide: dmy, mdy ou\n"
+              "                        ymd; sem ela, essas são lidas na ordem mais provável e\n"
+              "                        apontadas no log; nunca muda uma data que o registro, a\n"
+              "                        sua tabela ou os registros da mesma pasta decidem\n"
+              "  --pseudonimos         um código (P001 ...) no lugar de cada nome de participante\n"
+              "                        em todos os arquivos da saída; a chave (código, nome,\n"
+              "                        arquivos) vai para SAÍDA-chave.csv, ao lado: guarde-a à\n"
+              "                        parte e não a compartilhe\n"
+              "  --help                esta ajuda\n"
+              "  --version             a versão\n");
+    const CommandRun version = runCommand(std::string(ORVALEN_DADOS) + " -hx --version");
+    EXPECT_EQ(version.status, 2);
+    const CommandRun shown = runCommand(std::string(ORVALEN_DADOS) + " --version --help");
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.output, "orvalen-dados 1.0\n");
+}
+
 // The outputs as a researcher's tools see them: Python's csv module reads the three tables, and
 // the workbook is a zip with the three sheets.
 TEST(Merge, PythonReadsTheTablesAndTheWorkbook) {
@@ -793,6 +835,31 @@ TEST(Merge, PythonReadsTheTablesAndTheWorkbook) {
 }
 
 // Without a folder, the command reads the study folder the session program writes to: the one
+// The order of an ambiguous start date comes from the language the computer is set to, as the C
+// library keeps its short date format; the C library's own locale tells none.
+TEST(Merge, TakesTheDateOrderFromTheComputersLanguage) {
+    const struct {
+        const char* lang;
+        const char* told;
+    } cases[] = {
+        {"C", "Ordem das datas ambíguas: dmy (o idioma deste computador (C) não diz a ordem; "
+              "escolha-a com --ordem-data)"},
+        {"pt_BR.UTF-8", "Ordem das datas ambíguas: dmy (a do idioma deste computador, pt_BR)"},
+        {"en_US.UTF-8", "Ordem das datas ambíguas: mdy (a do idioma deste computador, en_US)"},
+        {"de_DE.UTF-8", "Ordem das datas ambíguas: dmy (a do idioma deste computador, de_DE)"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.mkdir("r");
+        dir.write("r/Ana1.txt", exampleRecord("Ana", "04/01/2027 10:32:47"));
+        const CommandRun run = runCommand("cd '" + dir.path().string() +
+                                          "' && env -u LC_ALL -u LC_TIME LANG=" + c.lang + " " +
+                                          ORVALEN_DADOS + " r -o saida 2>&1");
+        ASSERT_EQ(run.status, 0) << c.lang << ": " << run.output;
+        EXPECT_TRUE(has(TempDir::readPath(dir.path() / "saida" / "log.txt"), c.told)) << c.lang;
+    }
+}
+
 // ORVALEN_PASTA names wins over the program's own folder, as it does for the program.
 TEST(Merge, WithoutAFolderItReadsTheStudyFolderTheProgramUses) {
     const fs::path program = fs::path(ORVALEN_DADOS).parent_path();

@@ -5,6 +5,7 @@
 
 #include "session/RecordReader.h"
 #include "study/Command.h"
+#include "study/Report.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -102,6 +103,9 @@ inline DadosRun runDados(const std::vector<std::string>& args, const std::string
     env.localeName = "pt_BR";
     env.now = "2026-03-20T09:00:00-03:00";
     env.stamp = "20260320-090000";
+    env.report = [](const std::string& path, const std::vector<study::Session>& sessions,
+                    const study::MergeInfo& info,
+                    std::string& error) { return study::writeReport(path, sessions, info, error); };
     DadosRun run;
     env.out = [&](const std::string& s) { run.out += s; };
     env.err = [&](const std::string& s) { run.err += s; };
