@@ -12,7 +12,6 @@
 #include "study/Report.h"
 #include "study/Study.h"
 
-#include <QGuiApplication>
 #include <xlsxwriter.h>
 
 #include <chrono>
@@ -351,9 +350,6 @@ int run(const fs::path& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "generate") {
         generate(args[1], std::stoi(args[2]));
