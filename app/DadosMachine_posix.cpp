@@ -1,12 +1,9 @@
 #include "DadosMachine.h"
 
-#include "platform/core/Locale.h"
 #include "platform/core/Machine.h"
 #include "platform/core/StudyFolderRule.h"
 #include "session/TrialTable.h"
 #include "study/Report.h"
-
-#include <QGuiApplication>
 
 #include <langinfo.h>
 #include <locale.h>
@@ -61,28 +58,6 @@ std::optional<DateOrder> localeOrder(const std::string& name) {
     return dateOrderOfFormat(letters);
 }
 
-// Qt draws the report until it has a writer of its own: its application object, offscreen, lives
-// while the report is drawn. Its notes about the machine (a missing runtime
-// folder, say) mean nothing to a researcher: only its errors are shown.
-void qtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "orvalen-dados: %s\n", qPrintable(text));
-}
-
-bool drawReport(const std::string& path, const std::vector<study::Session>& sessions,
-                const study::MergeInfo& info, std::string& error) {
-    qInstallMessageHandler(qtMessages);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char name[] = "orvalen-dados";
-    char* qtArgv[] = {name, nullptr};
-    const QGuiApplication app(qtArgc, qtArgv);
-    // The application takes every setting of the C library from the environment: the numbers go
-    // back to the C locale, so that whatever is written after the report has a full stop.
-    keepNumbersInCLocale();
-    return study::writeReport(path, sessions, info, error);
-}
-
 } // namespace
 
 std::vector<std::string> commandArguments(int argc, char* argv[]) {
@@ -121,7 +96,9 @@ void describeMachine(study::Environment& env) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     env.stamp = stamp;
     env.terminal = ::isatty(STDERR_FILENO) == 1;
-    env.report = drawReport;
+    env.report = [](const std::string& path, const std::vector<study::Session>& sessions,
+                    const study::MergeInfo& info,
+                    std::string& error) { return study::writeReport(path, sessions, info, error); };
 }
 
 } // namespace orv::dados

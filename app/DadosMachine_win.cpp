@@ -93,7 +93,7 @@ void describeMachine(study::Environment& env) {
     env.stamp = stamp;
     DWORD mode = 0;
     env.terminal = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
-    // No report yet: its drawing is on Qt, which this build has not.
+    // No report yet: libharu, which draws it, is not built for Windows yet.
 }
 
 } // namespace orv::dados

@@ -22,20 +22,14 @@ endforeach()
 list(APPEND layers "qt/sound=qt" "app=${programs}")
 
 # The layers below the toolkits include no Qt header (<QString>, <QtCore/...>): they build for
-# Windows, where there is no Qt. The report of study/ is drawn with Qt until it has a writer of
-# its own; that one file is let through until then.
+# Windows, where there is no Qt.
 set(qt_free platform/core session form study)
-set(qt_until_redrawn study/Report.cpp)
 
 set(faults "")
 foreach(folder ${qt_free})
     file(GLOB files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
     foreach(file ${files})
         file(RELATIVE_PATH name ${ROOT} ${file})
-        list(FIND qt_until_redrawn "${name}" waiting)
-        if(NOT waiting EQUAL -1)
-            continue()
-        endif()
         file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Qt?[A-Za-z]*[/>\"]")
         foreach(line ${includes})
             string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"][^>\"]*[>\"]).*$" "\\1" header

@@ -1,10 +1,9 @@
 # The study layer and the command orvalen-dados: merges a study's records and trial tables into
-# tables, a workbook (libxlsxwriter) and a report drawn with Qt's own PDF writer. No window.
+# tables, a workbook (libxlsxwriter) and a report drawn with libharu. No window, no Qt.
 
 # On Windows: libxlsxwriter built for Windows by scripts/build-windows.sh, with zlib, both linked
-# in; the content hash from the system's BCrypt. The report is drawn with Qt, which this build has
-# not: study/Report.cpp is left out until it draws without Qt, and orvalen-dados.exe writes every
-# other file.
+# in; the content hash from the system's BCrypt. libharu is not built for Windows yet:
+# study/Report.cpp is left out, and orvalen-dados.exe writes every other file.
 if(WIN32)
     find_path(XLSXWRITER_INCLUDE_DIR xlsxwriter.h REQUIRED)
     find_library(XLSXWRITER_LIBRARY NAMES libxlsxwriter.a xlsxwriter REQUIRED)
@@ -26,28 +25,33 @@ if(WIN32)
     return()
 endif()
 
-find_package(Qt6 REQUIRED COMPONENTS Core Gui)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+# libharu ships no pkg-config file on Debian.
+find_path(HPDF_INCLUDE_DIR hpdf.h REQUIRED)
+find_library(HPDF_LIBRARY hpdf REQUIRED)
+add_library(orvalen_hpdf INTERFACE)
+target_include_directories(orvalen_hpdf INTERFACE ${HPDF_INCLUDE_DIR})
+target_link_libraries(orvalen_hpdf INTERFACE ${HPDF_LIBRARY})
 
 orvalen_layer(orvalen_study study)
 find_package(Threads REQUIRED)
-target_link_libraries(orvalen_study PUBLIC orvalen_session Qt6::Gui PkgConfig::XLSXWRITER
+target_link_libraries(orvalen_study PUBLIC orvalen_session PkgConfig::XLSXWRITER orvalen_hpdf
     Threads::Threads)
 # The records' content hash: nettle here, the system's BCrypt on Windows.
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 target_link_libraries(orvalen_study PRIVATE PkgConfig::NETTLE)
 orvalen_layer_alone(orvalen_study)
 
-# What the command takes from the system is one file per system (app/DadosMachine_*.cpp); Qt
-# serves only the report's drawing there.
+# What the command takes from the system is one file per system (app/DadosMachine_*.cpp).
 add_executable(orvalen-dados app/dados.cpp app/DadosMachine_posix.cpp)
-target_link_libraries(orvalen-dados PRIVATE orvalen_study Qt6::Gui)
+target_link_libraries(orvalen-dados PRIVATE orvalen_study)
 target_compile_definitions(orvalen-dados PRIVATE ORVALEN_VERSION="${PROJECT_VERSION}")
 
 # The tests run the command itself, read its tables back with Python and its report with
-# pdftotext (poppler-utils).
+# pdftotext and pdffonts (poppler-utils).
 find_program(ORVALEN_PDFTOTEXT pdftotext REQUIRED)
+find_program(ORVALEN_PDFFONTS pdffonts REQUIRED)
 file(GLOB STUDY_TEST_SOURCES CONFIGURE_DEPENDS tests/study/*.cpp)
 add_executable(orvalen_study_tests ${STUDY_TEST_SOURCES})
 target_link_libraries(orvalen_study_tests PRIVATE orvalen_study orvalen_testsupport GTest::gtest)
@@ -56,6 +60,7 @@ target_compile_definitions(orvalen_study_tests PRIVATE
     ORVALEN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     ORVALEN_PYTHON="${ORVALEN_PYTHON3}"
     ORVALEN_PDFTOTEXT="${ORVALEN_PDFTOTEXT}"
+    ORVALEN_PDFFONTS="${ORVALEN_PDFFONTS}"
     ORVALEN_DADOS="$<TARGET_FILE:orvalen-dados>"
     ORVALEN_USER_GUIDE="${CMAKE_SOURCE_DIR}/docs/USER.md")
 add_dependencies(orvalen_study_tests orvalen-dados)

@@ -8,6 +8,8 @@ packages=(
     qt6-translations-l10n
     libjpeg62-turbo-dev
     libxlsxwriter-dev nettle-dev
+    # the report of orvalen-dados is drawn with libharu
+    libhpdf-dev
     libgtest-dev libbenchmark-dev poppler-utils
     fonts-dejavu-core
     xvfb xauth

@@ -48,7 +48,8 @@ if [ "$(dpkg-deb -f "$deb" Version)" != "$version" ]; then
     status=1
 fi
 if ! dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' ||
-    ! dpkg-deb -f "$deb" Depends | grep -q 'libxlsxwriter'; then
+    ! dpkg-deb -f "$deb" Depends | grep -q 'libxlsxwriter' ||
+    ! dpkg-deb -f "$deb" Depends | grep -q 'libhpdf'; then
     echo "The package's dependencies were not computed from its libraries"
     status=1
 fi

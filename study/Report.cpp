@@ -1,17 +1,13 @@
 #include "Report.h"
 
+#include "PdfCanvas.h"
 #include "Stats.h"
-
-#include <QFile>
-#include <QFont>
-#include <QLocale>
-#include <QPageSize>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPdfWriter>
+#include "platform/core/Files.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -19,51 +15,104 @@ namespace orv::study {
 
 namespace {
 
-// The page in points (A4), the painter scaled to them.
-constexpr double kWidth = 595, kHeight = 842, kMargin = 50;
-constexpr int kResolution = 300;
+using pdf::Align;
+using pdf::Point;
+using pdf::Rect;
 
-const QLocale& brazil() {
-    static const QLocale l(QLocale::Portuguese, QLocale::Brazil);
-    return l;
+// The page in points (A4).
+constexpr double kWidth = pdf::Canvas::kWidth, kHeight = pdf::Canvas::kHeight, kMargin = 50;
+
+// Whether the value lies exactly half way between two numbers of that many decimals.
+bool isHalfWay(double v, int decimals) {
+    char buffer[400];
+    const auto [end, failed] =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals + 40);
+    if (failed != std::errc()) return false;
+    const std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
+    const std::string_view rest = digits.substr(digits.size() - 40);
+    return rest[0] == '5' && rest.find_first_not_of('0', 1) == std::string_view::npos;
 }
 
-QString number(double v, int decimals = 0) {
-    return brazil().toString(v, 'f', decimals);
+// A number as Brazil writes it: "1.234,5"; a value half way rounds away from zero (4.416,5 as
+// 4.417).
+std::string number(double v, int decimals = 0) {
+    if (std::isfinite(v) && isHalfWay(v, decimals))
+        v = std::nextafter(v, v < 0 ? -HUGE_VAL : HUGE_VAL);
+    char buffer[400];
+    const auto [end, failed] =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+    if (failed != std::errc()) return "?";
+    std::string digits(buffer, end);
+    std::string sign;
+    if (!digits.empty() && digits[0] == '-') {
+        sign = "-";
+        digits.erase(0, 1);
+    }
+    const std::size_t point = digits.find('.');
+    const std::string whole = digits.substr(0, point);
+    std::string out = sign;
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        if (k != 0 && (whole.size() - k) % 3 == 0) out += '.';
+        out += whole[k];
+    }
+    if (point != std::string::npos) out += "," + digits.substr(point + 1);
+    return out;
 }
 
 // A count, its thousands grouped as the numbers around it: "27.000".
-template <typename T> QString count(T n) {
+template <typename T> std::string count(T n) {
     return number(static_cast<double>(n));
 }
 
-QString q(const std::string& utf8) {
-    return QString::fromStdString(utf8);
+// The pattern with %1 to %9 replaced by the texts, in one pass.
+std::string fmt(std::string_view pattern, std::initializer_list<std::string> args) {
+    std::string out;
+    for (std::size_t k = 0; k < pattern.size(); ++k) {
+        const char next = k + 1 < pattern.size() ? pattern[k + 1] : '\0';
+        const auto index = static_cast<std::size_t>(next - '1');
+        if (pattern[k] == '%' && next >= '1' && next <= '9' && index < args.size()) {
+            out += *(args.begin() + index);
+            ++k;
+            continue;
+        }
+        out += pattern[k];
+    }
+    return out;
 }
 
-QFont font(int size, bool bold = false) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(size);
-    f.setBold(bold);
-    // No ligatures: the text copied out of the report (and read by pdftotext) stays plain.
-    f.setStyleStrategy(QFont::PreferNoShaping);
-    return f;
+std::string join(const std::vector<std::string>& parts, const std::string& between) {
+    std::string out;
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        out += (k == 0 ? "" : between) + parts[k];
+    return out;
+}
+
+pdf::Font font(double size, bool bold = false) {
+    return {size, bold};
+}
+
+// Pens as the pages use them: a width, a grey of 0 to 255, an opacity of 0 to 255.
+pdf::Pen pen(double width, int gray = 0, int alpha = 255, bool dashed = false) {
+    return {width, gray / 255.0, alpha / 255.0, dashed};
+}
+std::optional<double> fillOf(int gray) {
+    return gray / 255.0;
 }
 
 // "2026-03-17T10:32:47-03:00" as "17/03/2026 10:32".
-QString shownStart(const std::string& iso) {
-    if (iso.size() < 16) return QStringLiteral("sem data");
-    return q(iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4) + " " +
-             iso.substr(11, 5));
+std::string shownStart(const std::string& iso) {
+    if (iso.size() < 16) return "sem data";
+    return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4) + " " +
+           iso.substr(11, 5);
 }
 
 // The moment of the merge, "17/03/2026 10:32 (UTC-03:00)".
-QString shownMoment(const std::string& iso) {
-    if (iso.size() < 19) return q(iso);
+std::string shownMoment(const std::string& iso) {
+    if (iso.size() < 19) return iso;
     const std::string offset = iso.substr(19);
-    return shownStart(iso) + (offset.empty()  ? QString()
-                              : offset == "Z" ? QStringLiteral(" (UTC)")
-                                              : QStringLiteral(" (UTC") + q(offset) + ")");
+    return shownStart(iso) + (offset.empty()  ? std::string()
+                              : offset == "Z" ? std::string(" (UTC)")
+                                              : " (UTC" + offset + ")");
 }
 
 // What the pages show, gathered from the sessions once.
@@ -186,7 +235,7 @@ Axis niceAxis(double low, double high, bool fromZero) {
 }
 
 // A value of an axis as its tick reads: an axis in steps of 2,5 ends at 7,5, not at 8.
-QString axisText(double v) {
+std::string axisText(double v) {
     int decimals = 0;
     for (double scaled = v; decimals < 3 && std::abs(scaled - std::round(scaled)) > 1e-6;
          scaled *= 10)
@@ -196,142 +245,147 @@ QString axisText(double v) {
 
 class Report {
 public:
-    Report(QPainter& p, const MergeInfo& info, std::vector<DrawnBox>* drawn)
-        : p_(p), info_(info), drawn_(drawn) {}
+    Report(pdf::Canvas& c, const MergeInfo& info, std::vector<DrawnBox>* drawn)
+        : c_(c), info_(info), drawn_(drawn) {
+        c_.newPage();
+    }
 
-    // Every text and every mark of a page goes through these, so that where each lies is known.
-    QRectF text(const QRectF& rect, int flags, const QString& s) {
-        QRectF bound;
-        p_.drawText(rect, flags, s, &bound);
-        if (drawn_ && !s.isEmpty())
-            drawn_->push_back({page_, true, bound.left(), bound.top(), bound.right(),
-                               bound.bottom(), false, 0, s.toStdString()});
-        return bound;
+    // Every text and every mark of a page goes through these, so that where each lies is known:
+    // the box kept is the one the text is drawn in.
+    Rect text(const Rect& rect, int align, const std::string& s) {
+        const pdf::TextLayout laid = c_.layout(rect, align, s);
+        c_.drawText(laid);
+        const Rect& b = laid.bound;
+        if (drawn_ && !s.empty())
+            drawn_->push_back({page_, true, b.left(), b.top(), b.right(), b.bottom(), false, 0, s});
+        return b;
     }
-    void markRect(const QRectF& rect) {
-        p_.drawRect(rect);
-        const double w = p_.pen().widthF() / 2;
-        keep(rect.adjusted(-w, -w, w, w));
+    void markRect(const Rect& rect) {
+        c_.drawRect(rect);
+        const double w = c_.pen().width / 2;
+        keep({rect.x - w, rect.y - w, rect.w + 2 * w, rect.h + 2 * w});
     }
-    void markEllipse(const QPointF& c, double radius, const char* what = "") {
-        p_.drawEllipse(c, radius, radius);
-        const double w = radius + p_.pen().widthF() / 2;
-        keep(QRectF(c.x() - w, c.y() - w, 2 * w, 2 * w), what);
+    void markEllipse(const Point& c, double radius, const char* what = "") {
+        c_.drawCircle(c, radius);
+        const double w = radius + c_.pen().width / 2;
+        keep({c.x - w, c.y - w, 2 * w, 2 * w}, what);
     }
-    void markLine(const QPointF& a, const QPointF& b, const char* what = "") {
-        p_.drawLine(a, b);
+    void markLine(const Point& a, const Point& b, const char* what = "") {
+        c_.drawLine(a, b);
         if (drawn_)
-            drawn_->push_back(
-                {page_, false, a.x(), a.y(), b.x(), b.y(), true, p_.pen().widthF(), what});
+            drawn_->push_back({page_, false, a.x, a.y, b.x, b.y, true, c_.pen().width, what});
     }
 
-    void newPage(QPdfWriter& writer) {
+    void newPage() {
         footer();
-        writer.newPage();
+        c_.newPage();
         ++page_;
     }
     void footer() {
-        p_.setFont(font(8));
-        p_.setPen(Qt::black);
-        text(QRectF(kMargin, kHeight - 35, kWidth - 2 * kMargin, 12), Qt::AlignRight,
-             QStringLiteral("orvalen-dados %1 · página %2").arg(q(info_.version)).arg(page_));
+        c_.setFont(font(8));
+        c_.setPen(pen(1));
+        text({kMargin, kHeight - 35, kWidth - 2 * kMargin, 12}, Align::Right,
+             fmt("orvalen-dados %1 · página %2", {info_.version, std::to_string(page_)}));
     }
 
     // A page title and an explanation under it; returns where the page goes on.
-    double heading(const QString& title, const QString& words) {
-        p_.setPen(Qt::black);
-        p_.setFont(font(16, true));
-        text(QRectF(kMargin, 40, kWidth - 2 * kMargin, 24), Qt::AlignLeft, title);
+    double heading(const std::string& title, const std::string& words) {
+        c_.setPen(pen(1));
+        c_.setFont(font(16, true));
+        text({kMargin, 40, kWidth - 2 * kMargin, 24}, Align::Left, title);
         return paragraph(words, 72, 9);
     }
     // Wrapped text; returns the y below it.
-    double paragraph(const QString& words, double y, int size, bool bold = false,
+    double paragraph(const std::string& words, double y, int size, bool bold = false,
                      double x = kMargin, double width = kWidth - 2 * kMargin) {
-        p_.setPen(Qt::black);
-        p_.setFont(font(size, bold));
-        const QRectF bound =
-            text(QRectF(x, y, width, 400), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, words);
+        c_.setPen(pen(1));
+        c_.setFont(font(size, bold));
+        const Rect bound = text({x, y, width, 400}, Align::Wrap | Align::Left | Align::Top, words);
         return bound.bottom() + size * 0.6;
     }
     // A label and its value beside it (wrapped when long); returns the height taken.
-    double line(double x, double y, const QString& label, const QString& value, double labelWidth) {
-        p_.setFont(font(10));
-        text(QRectF(x, y, labelWidth, 14), Qt::AlignLeft, label);
-        p_.setFont(font(10, true));
-        const QRectF bound = text(QRectF(x + labelWidth, y, kWidth - kMargin - x - labelWidth, 60),
-                                  Qt::AlignLeft | Qt::TextWordWrap, value);
+    double line(double x, double y, const std::string& label, const std::string& value,
+                double labelWidth) {
+        c_.setFont(font(10));
+        text({x, y, labelWidth, 14}, Align::Left, label);
+        c_.setFont(font(10, true));
+        const Rect bound = text({x + labelWidth, y, kWidth - kMargin - x - labelWidth, 60},
+                                Align::Left | Align::Wrap, value);
         return std::max(15.0, bound.height() + 3);
     }
 
     // A chart's frame: grid lines and tick labels on the left, a label above the axis.
-    double yOf(const QRectF& area, const Axis& axis, double v) const {
+    double yOf(const Rect& area, const Axis& axis, double v) const {
         return area.bottom() - (v - axis.low) / (axis.high - axis.low) * area.height();
     }
-    void frame(const QRectF& area, const Axis& axis, const QString& label) {
-        p_.setFont(font(8));
+    void frame(const Rect& area, const Axis& axis, const std::string& label) {
+        c_.setFont(font(8));
         for (double t : axis.ticks) {
             const double y = yOf(area, axis, t);
-            p_.setPen(QPen(QColor(200, 200, 200), 0.5));
-            p_.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-            p_.setPen(Qt::black);
-            text(QRectF(area.left() - 44, y - 6, 40, 12), Qt::AlignRight | Qt::AlignVCenter,
-                 axisText(t));
+            c_.setPen(pen(0.5, 200));
+            c_.drawLine({area.left(), y}, {area.right(), y});
+            c_.setPen(pen(1));
+            text({area.left() - 44, y - 6, 40, 12}, Align::Right | Align::VCenter, axisText(t));
         }
-        p_.setPen(QPen(Qt::black, 0.8));
-        p_.drawLine(area.bottomLeft(), area.topLeft());
-        p_.drawLine(area.bottomLeft(), area.bottomRight());
-        p_.setFont(font(8, true));
-        text(QRectF(area.left() - 44, area.top() - 18, area.width() + 44, 12), Qt::AlignLeft,
-             label);
+        c_.setPen(pen(0.8));
+        c_.drawLine({area.left(), area.bottom()}, {area.left(), area.top()});
+        c_.drawLine({area.left(), area.bottom()}, {area.right(), area.bottom()});
+        c_.setFont(font(8, true));
+        text({area.left() - 44, area.top() - 18, area.width() + 44, 12}, Align::Left, label);
+    }
+    // A dashed line across the chart at the value.
+    void dashedAt(const Rect& area, const Axis& axis, double v) {
+        c_.setPen(pen(0.8, 0, 255, true));
+        c_.drawLine({area.left(), yOf(area, axis, v)}, {area.right(), yOf(area, axis, v)});
     }
     // A chart of three columns (the blocks, or the steps of an item), 30 points below y.
-    static QRectF chartArea(double y, double height) {
-        return QRectF(kMargin + 40, y + 30, kWidth - 2 * kMargin - 60, height);
+    static Rect chartArea(double y, double height) {
+        return {kMargin + 40, y + 30, kWidth - 2 * kMargin - 60, height};
     }
     // The width of each of the chart's three columns.
-    static double columnWidth(const QRectF& area) { return area.width() / 3; }
+    static double columnWidth(const Rect& area) { return area.width() / 3; }
     // Column k of the chart: its name drawn `below` points under the axis; returns its centre.
-    double column(const QRectF& area, std::size_t k, const QString& name, double below) {
+    double column(const Rect& area, std::size_t k, const std::string& name, double below) {
         const double slot = columnWidth(area);
         const double x = area.left() + slot * (static_cast<double>(k) + 0.5);
-        p_.setPen(Qt::black);
-        p_.setFont(font(9, true));
-        text(QRectF(x - slot / 2, area.bottom() + below, slot, 12), Qt::AlignCenter, name);
+        c_.setPen(pen(1));
+        c_.setFont(font(9, true));
+        text({x - slot / 2, area.bottom() + below, slot, 12}, Align::Center, name);
         return x;
     }
     // A box plot at x. An outlier on an end of the axis is drawn there; those beyond it are not
     // drawn but counted, for the text under the chart.
-    AxisCounts boxAt(double x, double width, const Box& b, const QRectF& area, const Axis& axis) {
+    AxisCounts boxAt(double x, double width, const Box& b, const Rect& area, const Axis& axis) {
         auto y = [&](double v) { return yOf(area, axis, std::clamp(v, axis.low, axis.high)); };
-        p_.setPen(QPen(Qt::black, 0.8));
-        markLine(QPointF(x, y(b.low)), QPointF(x, y(b.q1)));
-        markLine(QPointF(x, y(b.q3)), QPointF(x, y(b.high)));
-        markLine(QPointF(x - width / 4, y(b.low)), QPointF(x + width / 4, y(b.low)));
-        markLine(QPointF(x - width / 4, y(b.high)), QPointF(x + width / 4, y(b.high)));
-        p_.setBrush(QColor(225, 225, 225));
-        markRect(QRectF(x - width / 2, y(b.q3), width, y(b.q1) - y(b.q3)));
-        p_.setBrush(Qt::NoBrush);
-        p_.setPen(QPen(Qt::black, 2));
-        markLine(QPointF(x - width / 2, y(b.median)), QPointF(x + width / 2, y(b.median)));
-        p_.setPen(QPen(Qt::black, 0.6));
+        c_.setPen(pen(0.8));
+        markLine({x, y(b.low)}, {x, y(b.q1)});
+        markLine({x, y(b.q3)}, {x, y(b.high)});
+        markLine({x - width / 4, y(b.low)}, {x + width / 4, y(b.low)});
+        markLine({x - width / 4, y(b.high)}, {x + width / 4, y(b.high)});
+        c_.setFill(fillOf(225));
+        markRect({x - width / 2, y(b.q3), width, y(b.q1) - y(b.q3)});
+        c_.setFill(std::nullopt);
+        c_.setPen(pen(2));
+        markLine({x - width / 2, y(b.median)}, {x + width / 2, y(b.median)});
+        c_.setPen(pen(0.6));
         for (double o : b.outliers)
-            if (o >= axis.low && o <= axis.high) markEllipse(QPointF(x, y(o)), 1.6);
+            if (o >= axis.low && o <= axis.high) markEllipse({x, y(o)}, 1.6);
         return countOnAxis(b.outliers, axis.low, axis.high);
     }
     // What lies beyond the axis, in words: "9 acima de 7,5 ms", or nothing.
-    static QString beyondText(const AxisCounts& n, const Axis& axis, const QString& unit) {
-        QStringList parts;
+    static std::string beyondText(const AxisCounts& n, const Axis& axis, const std::string& unit) {
+        std::vector<std::string> parts;
         if (n.above)
-            parts
-                << QStringLiteral("%1 acima de %2 %3").arg(n.above).arg(axisText(axis.high), unit);
+            parts.push_back(
+                fmt("%1 acima de %2 %3", {std::to_string(n.above), axisText(axis.high), unit}));
         if (n.below)
-            parts
-                << QStringLiteral("%1 abaixo de %2 %3").arg(n.below).arg(axisText(axis.low), unit);
-        return parts.join(QStringLiteral(", "));
+            parts.push_back(
+                fmt("%1 abaixo de %2 %3", {std::to_string(n.below), axisText(axis.low), unit}));
+        return join(parts, ", ");
     }
     // Box plots of the three blocks in one chart; the axis ends at the whiskers.
-    void blockBoxes(const QRectF& area, const std::array<std::vector<double>, 3>& values,
-                    const QString& label, const QString& unit, bool fromZero) {
+    void blockBoxes(const Rect& area, const std::array<std::vector<double>, 3>& values,
+                    const std::string& label, const std::string& unit, bool fromZero) {
         std::array<std::optional<Box>, 3> boxes;
         double low = 0, high = 0;
         bool any = false;
@@ -346,36 +400,33 @@ public:
         frame(area, axis, label);
         const double slot = columnWidth(area);
         for (std::size_t a = 0; a < 3; ++a) {
-            const double x = column(area, a, q(std::string(approachLabel(kApproaches[a]))), 12);
-            p_.setFont(font(8));
+            const double x = column(area, a, std::string(approachLabel(kApproaches[a])), 12);
+            c_.setFont(font(8));
             if (!boxes[a]) {
-                text(QRectF(x - slot / 2, area.bottom() + 24, slot, 12), Qt::AlignCenter,
-                     QStringLiteral("sem dados"));
+                text({x - slot / 2, area.bottom() + 24, slot, 12}, Align::Center, "sem dados");
                 continue;
             }
             const AxisCounts beyond = boxAt(x, slot * 0.35, *boxes[a], area, axis);
-            p_.setPen(Qt::black);
-            p_.setFont(font(8));
-            text(QRectF(x - slot / 2, area.bottom() + 24, slot, 12), Qt::AlignCenter,
-                 QStringLiteral("mediana %1 %2 · n = %3")
-                     .arg(number(boxes[a]->median))
-                     .arg(unit)
-                     .arg(count(boxes[a]->n)));
+            c_.setPen(pen(1));
+            c_.setFont(font(8));
+            text({x - slot / 2, area.bottom() + 24, slot, 12}, Align::Center,
+                 fmt("mediana %1 %2 · n = %3",
+                     {number(boxes[a]->median), unit, count(boxes[a]->n)}));
             if (beyond.above || beyond.below)
-                text(QRectF(x - slot / 2, area.bottom() + 35, slot, 12), Qt::AlignCenter,
+                text({x - slot / 2, area.bottom() + 35, slot, 12}, Align::Center,
                      beyondText(beyond, axis, unit));
         }
     }
 
-    QPainter& painter() { return p_; }
+    pdf::Canvas& canvas() { return c_; }
 
 private:
-    void keep(const QRectF& r, const char* what = "") {
+    void keep(const Rect& r, const char* what = "") {
         if (drawn_)
             drawn_->push_back(
                 {page_, false, r.left(), r.top(), r.right(), r.bottom(), false, 0, what});
     }
-    QPainter& p_;
+    pdf::Canvas& c_;
     const MergeInfo& info_;
     std::vector<DrawnBox>* drawn_;
     int page_ = 1;
@@ -386,190 +437,176 @@ bool anyValues(const std::array<std::vector<double>, 3>& values) {
     return std::any_of(values.begin(), values.end(), [](const auto& v) { return !v.empty(); });
 }
 
-QString list(const std::map<std::string, int>& counts, const QString& empty) {
+std::string list(const std::map<std::string, int>& counts, const std::string& empty) {
     if (counts.empty()) return empty;
-    QStringList parts;
+    std::vector<std::string> parts;
+    parts.reserve(counts.size());
     for (const auto& [what, n] : counts)
-        parts << QStringLiteral("%1 (%2 %3)")
-                     .arg(what.empty() ? QStringLiteral("sem nome") : q(displayText(what)))
-                     .arg(count(n))
-                     .arg(n == 1 ? QStringLiteral("sessão") : QStringLiteral("sessões"));
-    return parts.join(QStringLiteral("; "));
+        parts.push_back(
+            fmt("%1 (%2 %3)", {what.empty() ? std::string("sem nome") : displayText(what), count(n),
+                               n == 1 ? "sessão" : "sessões"}));
+    return join(parts, "; ");
 }
 
 void overview(Report& r, const Figures& f, const std::vector<Session>& sessions,
               const MergeInfo& info) {
-    QStringList inputs;
+    std::vector<std::string> inputs;
     for (const std::string& in : info.inputs)
-        inputs << q(displayText(in));
-    double y = r.heading(QStringLiteral("Relatório do estudo"),
-                         QStringLiteral("Gerado por orvalen-dados %1 em %2, a partir de %3. As "
-                                        "tabelas completas estão em itens.csv, sessoes.csv e "
-                                        "avaliacoes.csv (e em dados.xlsx); dicionario.txt explica "
-                                        "cada coluna e log.txt cada arquivo.")
-                             .arg(q(info.version), shownMoment(info.generated), inputs.join(", ")));
-    y = r.paragraph(QStringLiteral("O estudo em resumo"), y + 4, 12, true);
+        inputs.push_back(displayText(in));
+    double y = r.heading("Relatório do estudo",
+                         fmt("Gerado por orvalen-dados %1 em %2, a partir de %3. As tabelas "
+                             "completas estão em itens.csv, sessoes.csv e avaliacoes.csv (e em "
+                             "dados.xlsx); dicionario.txt explica cada coluna e log.txt cada "
+                             "arquivo.",
+                             {info.version, shownMoment(info.generated), join(inputs, ", ")}));
+    y = r.paragraph("O estudo em resumo", y + 4, 12, true);
     const double w = 220;
-    auto fact = [&](const QString& label, const QString& value) {
+    auto fact = [&](const std::string& label, const std::string& value) {
         y += r.line(kMargin, y, label, value, w);
     };
-    fact(QStringLiteral("Sessões"), count(f.sessions));
-    fact(QStringLiteral("Até o fim (avaliação final confirmada)"), count(f.finished));
-    fact(QStringLiteral("Com a linha final (janela fechada)"), count(f.complete));
-    fact(QStringLiteral("Fechadas antes do fim"), count(f.closedEarly));
-    fact(QStringLiteral("Recuperadas do diário (interrompidas)"), count(f.recovered));
-    if (f.cut) fact(QStringLiteral("Incompletas (arquivo cortado)"), count(f.cut));
-    fact(QStringLiteral("Com tempos medidos em ms"), count(f.measured));
-    fact(QStringLiteral("Participantes (nome e idade diferentes)"), count(f.participants.size()));
-    QString dates = f.first.empty() ? QStringLiteral("nenhuma data legível")
-                                    : shownStart(f.first).left(10) + QStringLiteral(" a ") +
-                                          shownStart(f.last).left(10);
-    if (f.undated && !f.first.empty())
-        dates += QStringLiteral(" (%1 sem data legível)").arg(count(f.undated));
-    fact(QStringLiteral("Datas"), dates);
-    fact(QStringLiteral("Itens respondidos ou mostrados"),
-         QStringLiteral("%1: Humanismo %2, Behaviorismo %3, Psicanálise %4")
-             .arg(count(f.items[0] + f.items[1] + f.items[2]))
-             .arg(count(f.items[0]))
-             .arg(count(f.items[1]))
-             .arg(count(f.items[2])));
+    fact("Sessões", count(f.sessions));
+    fact("Até o fim (avaliação final confirmada)", count(f.finished));
+    fact("Com a linha final (janela fechada)", count(f.complete));
+    fact("Fechadas antes do fim", count(f.closedEarly));
+    fact("Recuperadas do diário (interrompidas)", count(f.recovered));
+    if (f.cut) fact("Incompletas (arquivo cortado)", count(f.cut));
+    fact("Com tempos medidos em ms", count(f.measured));
+    fact("Participantes (nome e idade diferentes)", count(f.participants.size()));
+    std::string dates = f.first.empty() ? std::string("nenhuma data legível")
+                                        : shownStart(f.first).substr(0, 10) + " a " +
+                                              shownStart(f.last).substr(0, 10);
+    if (f.undated && !f.first.empty()) dates += fmt(" (%1 sem data legível)", {count(f.undated)});
+    fact("Datas", dates);
+    fact("Itens respondidos ou mostrados",
+         fmt("%1: Humanismo %2, Behaviorismo %3, Psicanálise %4",
+             {count(f.items[0] + f.items[1] + f.items[2]), count(f.items[0]), count(f.items[1]),
+              count(f.items[2])}));
 
-    y = r.paragraph(QStringLiteral("Materiais e taxas usados"), y + 10, 12, true);
+    y = r.paragraph("Materiais e taxas usados", y + 10, 12, true);
     for (std::size_t a = 0; a < 3; ++a) {
-        y = r.paragraph(q(std::string(approachLabel(kApproaches[a]))), y, 10, true);
-        y = r.paragraph(QStringLiteral("Itens: ") +
-                            list(f.files[a], QStringLiteral("nenhum bloco")),
-                        y - 4, 9, false, kMargin + 12, kWidth - 2 * kMargin - 12);
-        y = r.paragraph(QStringLiteral("% acerto programado: ") +
-                            list(f.rates[a], QStringLiteral("nenhum bloco")),
-                        y - 4, 9, false, kMargin + 12, kWidth - 2 * kMargin - 12);
+        y = r.paragraph(std::string(approachLabel(kApproaches[a])), y, 10, true);
+        y = r.paragraph("Itens: " + list(f.files[a], "nenhum bloco"), y - 4, 9, false, kMargin + 12,
+                        kWidth - 2 * kMargin - 12);
+        y = r.paragraph("% acerto programado: " + list(f.rates[a], "nenhum bloco"), y - 4, 9, false,
+                        kMargin + 12, kWidth - 2 * kMargin - 12);
     }
-    y = r.paragraph(
-        QStringLiteral("Tempos programados (pré-feedback / feedback / pós-feedback): ") +
-            list(f.times, QString()),
-        y + 2, 9);
+    y = r.paragraph("Tempos programados (pré-feedback / feedback / pós-feedback): " +
+                        list(f.times, std::string()),
+                    y + 2, 9);
 
     // The sessions, as many as the page holds.
-    y = r.paragraph(QStringLiteral("Sessões"), y + 8, 12, true);
-    QPainter& p = r.painter();
+    y = r.paragraph("Sessões", y + 8, 12, true);
+    pdf::Canvas& c = r.canvas();
     const double cols[] = {kMargin, kMargin + 170, kMargin + 270, kMargin + 320};
-    p.setFont(font(8, true));
-    const QString head[] = {QStringLiteral("Participante"), QStringLiteral("Início"),
-                            QStringLiteral("Itens"), QStringLiteral("Situação")};
+    c.setFont(font(8, true));
+    const char* const head[] = {"Participante", "Início", "Itens", "Situação"};
     for (int k = 0; k < 4; ++k)
-        r.text(QRectF(cols[k], y, 160, 11), Qt::AlignLeft, head[k]);
+        r.text({cols[k], y, 160, 11}, Align::Left, head[k]);
     y += 13;
-    p.setFont(font(8));
+    c.setFont(font(8));
     std::size_t shown = 0;
     for (const Session& s : sessions) {
         if (y > kHeight - 60) break;
         const TrialSession& t = s.table.session;
-        const QString state = reachedEnd(t) ? QStringLiteral("até o fim")
-                              : t.complete  ? QStringLiteral("fechada antes do fim")
-                              : t.recovered ? QStringLiteral("recuperada do diário")
-                                            : QStringLiteral("incompleta");
-        const QString cells[] = {p.fontMetrics().elidedText(q(t.participant), Qt::ElideRight, 160),
-                                 shownStart(t.start), QString::number(s.table.items.size()),
-                                 state + (s.measured ? QStringLiteral(", com ms") : QString())};
+        const std::string state = reachedEnd(t) ? "até o fim"
+                                  : t.complete  ? "fechada antes do fim"
+                                  : t.recovered ? "recuperada do diário"
+                                                : "incompleta";
+        const std::string cells[] = {c.elided(t.participant, 160), shownStart(t.start),
+                                     std::to_string(s.table.items.size()),
+                                     state + (s.measured ? ", com ms" : "")};
         for (int k = 0; k < 4; ++k)
-            r.text(QRectF(cols[k], y, k == 3 ? 200 : 160, 11), Qt::AlignLeft, cells[k]);
+            r.text({cols[k], y, k == 3 ? 200.0 : 160.0, 11}, Align::Left, cells[k]);
         y += 11;
         ++shown;
     }
     if (shown < sessions.size())
-        r.paragraph(QStringLiteral("e mais %1 sessões (veja sessoes.csv)")
-                        .arg(count(sessions.size() - shown)),
+        r.paragraph(fmt("e mais %1 sessões (veja sessoes.csv)", {count(sessions.size() - shown)}),
                     y + 2, 8);
 }
 
 void ratingsPage(Report& r, const Figures& f) {
     double y = r.heading(
-        QStringLiteral("Avaliações antes e depois"),
-        QStringLiteral(
-            "Cada linha cinza liga as duas avaliações de uma sessão, antes e depois dos "
-            "três blocos (0 a 100); o quadrado preto é a média de cada momento nas "
-            "sessões que têm as duas, as mesmas da diferença pareada embaixo. Uma "
-            "sessão sem a avaliação final (interrompida) aparece só como um × ao "
-            "lado de \"antes\", fora das médias, e é contada à parte. Embaixo, a diferença "
-            "pareada (depois − antes) com o seu intervalo de 95% (t de Student): é ela "
-            "que o teste t pareado examina."));
-    QPainter& p = r.painter();
+        "Avaliações antes e depois",
+        "Cada linha cinza liga as duas avaliações de uma sessão, antes e depois dos três blocos "
+        "(0 a 100); o quadrado preto é a média de cada momento nas sessões que têm as duas, as "
+        "mesmas da diferença pareada embaixo. Uma sessão sem a avaliação final (interrompida) "
+        "aparece só como um × ao lado de \"antes\", fora das médias, e é contada à parte. "
+        "Embaixo, a diferença pareada (depois − antes) com o seu intervalo de 95% (t de "
+        "Student): é ela que o teste t pareado examina.");
+    pdf::Canvas& c = r.canvas();
     const double gap = 30, width = (kWidth - 2 * kMargin - 2 * gap - 40) / 3;
     const Axis axis = niceAxis(0, 100, true);
     std::array<PairedRatings, 3> paired;
     for (std::size_t a = 0; a < 3; ++a) {
         paired[a] = pairedRatings(f.ratings[a]);
-        const QRectF area(kMargin + 40 + static_cast<double>(a) * (width + gap), y + 40, width,
-                          280);
-        r.frame(area, axis, a == 0 ? QStringLiteral("avaliação") : QString());
-        p.setFont(font(11, true));
-        p.setPen(Qt::black);
-        r.text(QRectF(area.left(), y + 6, width, 16), Qt::AlignCenter,
-               q(std::string(approachLabel(kApproaches[a]))));
+        const Rect area{kMargin + 40 + static_cast<double>(a) * (width + gap), y + 40, width, 280};
+        r.frame(area, axis, a == 0 ? "avaliação" : "");
+        c.setFont(font(11, true));
+        c.setPen(pen(1));
+        r.text({area.left(), y + 6, width, 16}, Align::Center,
+               std::string(approachLabel(kApproaches[a])));
         const double xBefore = area.left() + width * 0.3, xAfter = area.left() + width * 0.7;
         // Many pairs are drawn lighter, so that where most of them run still shows.
         const int shade = static_cast<int>(std::clamp(
             255.0 * 20 / static_cast<double>(std::max<std::size_t>(paired[a].change.n, 1)), 30.0,
             255.0));
         for (const auto& [b, e] : f.ratings[a]) {
-            const QPointF pb(xBefore, b ? r.yOf(area, axis, static_cast<double>(*b)) : 0);
-            const QPointF pe(xAfter, e ? r.yOf(area, axis, static_cast<double>(*e)) : 0);
+            const Point pb{xBefore, b ? r.yOf(area, axis, static_cast<double>(*b)) : 0};
+            const Point pe{xAfter, e ? r.yOf(area, axis, static_cast<double>(*e)) : 0};
             if (b && e) {
-                p.setPen(QPen(QColor(150, 150, 150, shade), 0.6));
+                c.setPen(pen(0.6, 150, shade));
                 r.markLine(pb, pe);
-                p.setBrush(Qt::white);
+                c.setFill(fillOf(255));
                 r.markEllipse(pb, 1.8, "par");
                 r.markEllipse(pe, 1.8, "par");
-                p.setBrush(Qt::NoBrush);
+                c.setFill(std::nullopt);
                 continue;
             }
             // A rating without its pair: a cross beside its column, where it hides no point of
             // a pair, left out of the means.
-            p.setPen(QPen(Qt::black, 0.7));
-            for (const QPointF& at :
-                 {b ? pb - QPointF(7, 0) : QPointF(), e ? pe + QPointF(7, 0) : QPointF()}) {
-                if (at.isNull()) continue;
-                r.markLine(at + QPointF(-2, -2), at + QPointF(2, 2), "sem par");
-                r.markLine(at + QPointF(-2, 2), at + QPointF(2, -2), "sem par");
+            c.setPen(pen(0.7));
+            for (const std::optional<Point>& at :
+                 {b ? std::optional<Point>(pb - Point{7, 0}) : std::nullopt,
+                  e ? std::optional<Point>(pe + Point{7, 0}) : std::nullopt}) {
+                if (!at) continue;
+                r.markLine(*at + Point{-2, -2}, *at + Point{2, 2}, "sem par");
+                r.markLine(*at + Point{-2, 2}, *at + Point{2, -2}, "sem par");
             }
         }
         // The means of the paired sessions, beside their points.
         auto mean = [&](double x, const MeanInterval& m) {
             if (m.n == 0) return;
-            p.setPen(QPen(Qt::black, 1.2));
-            p.setBrush(Qt::black);
-            r.markRect(QRectF(x - 3, r.yOf(area, axis, m.mean) - 3, 6, 6));
-            p.setBrush(Qt::NoBrush);
+            c.setPen(pen(1.2));
+            c.setFill(fillOf(0));
+            r.markRect({x - 3, r.yOf(area, axis, m.mean) - 3, 6, 6});
+            c.setFill(std::nullopt);
         };
         const PairedRatings& pr = paired[a];
         mean(xBefore - 14, pr.before);
         mean(xAfter + 14, pr.after);
-        p.setPen(Qt::black);
-        p.setFont(font(9, true));
-        r.text(QRectF(xBefore - 30, area.bottom() + 4, 60, 12), Qt::AlignCenter,
-               QStringLiteral("antes"));
-        r.text(QRectF(xAfter - 30, area.bottom() + 4, 60, 12), Qt::AlignCenter,
-               QStringLiteral("depois"));
-        QString said;
+        c.setPen(pen(1));
+        c.setFont(font(9, true));
+        r.text({xBefore - 30, area.bottom() + 4, 60, 12}, Align::Center, "antes");
+        r.text({xAfter - 30, area.bottom() + 4, 60, 12}, Align::Center, "depois");
+        std::string said;
         if (pr.before.n == 0) {
-            said = QStringLiteral("nenhuma sessão com as duas");
+            said = "nenhuma sessão com as duas";
         } else {
-            said = QStringLiteral("antes: média %1\ndepois: média %2\n%3")
-                       .arg(number(pr.before.mean, 1), number(pr.after.mean, 1),
-                            pr.before.n == 1
-                                ? QStringLiteral("1 sessão com as duas")
-                                : QStringLiteral("%1 sessões com as duas").arg(count(pr.before.n)));
+            said = fmt("antes: média %1\ndepois: média %2\n%3",
+                       {number(pr.before.mean, 1), number(pr.after.mean, 1),
+                        pr.before.n == 1 ? std::string("1 sessão com as duas")
+                                         : fmt("%1 sessões com as duas", {count(pr.before.n)})});
         }
-        auto apart = [](std::size_t n, const QString& which) {
-            return n == 1
-                       ? QStringLiteral("\n1 sessão só com \"%1\" (×)").arg(which)
-                       : QStringLiteral("\n%1 sessões só com \"%2\" (×)").arg(count(n)).arg(which);
+        auto apart = [](std::size_t n, const std::string& which) {
+            return n == 1 ? fmt("\n1 sessão só com \"%1\" (×)", {which})
+                          : fmt("\n%1 sessões só com \"%2\" (×)", {count(n), which});
         };
-        if (pr.onlyBefore) said += apart(pr.onlyBefore, QStringLiteral("antes"));
-        if (pr.onlyAfter) said += apart(pr.onlyAfter, QStringLiteral("depois"));
-        p.setFont(font(8));
-        r.text(QRectF(area.left() - 10, area.bottom() + 22, width + 20, 70),
-               Qt::AlignHCenter | Qt::TextWordWrap, said);
+        if (pr.onlyBefore) said += apart(pr.onlyBefore, "antes");
+        if (pr.onlyAfter) said += apart(pr.onlyAfter, "depois");
+        c.setFont(font(8));
+        r.text({area.left() - 10, area.bottom() + 22, width + 20, 70},
+               Align::HCenter | Align::Top | Align::Wrap, said);
     }
 
     // The paired differences, after minus before, per approach.
@@ -581,52 +618,44 @@ void ratingsPage(Report& r, const Figures& f) {
         low = std::min({low, change[a].mean, change[a].low.value_or(change[a].mean)});
         high = std::max({high, change[a].mean, change[a].high.value_or(change[a].mean)});
     }
-    const QRectF diffArea = Report::chartArea(y + 395, 140);
+    const Rect diffArea = Report::chartArea(y + 395, 140);
     // A margin above and below, so that no mark lies on the frame.
     const double margin = std::max(1.0, (high - low) * 0.1);
     const Axis diffAxis =
         niceAxis(std::max(low - margin, -100.0), std::min(high + margin, 100.0), false);
-    r.frame(diffArea, diffAxis, QStringLiteral("depois − antes (pareado), pontos de 0 a 100"));
-    p.setPen(QPen(Qt::black, 0.8, Qt::DashLine));
-    p.drawLine(QPointF(diffArea.left(), r.yOf(diffArea, diffAxis, 0)),
-               QPointF(diffArea.right(), r.yOf(diffArea, diffAxis, 0)));
+    r.frame(diffArea, diffAxis, "depois − antes (pareado), pontos de 0 a 100");
+    r.dashedAt(diffArea, diffAxis, 0);
     double textY = diffArea.bottom() + 34;
     for (std::size_t a = 0; a < 3; ++a) {
-        const QString label = q(std::string(approachLabel(kApproaches[a])));
+        const std::string label(approachLabel(kApproaches[a]));
         const double x = r.column(diffArea, a, label, 6);
         const MeanInterval& m = change[a];
-        QString text = label + QStringLiteral(": depois − antes ");
+        std::string text = label + ": depois − antes ";
         if (m.n == 0) {
-            textY =
-                r.paragraph(text + QStringLiteral("sem sessões com as duas avaliações."), textY, 9);
+            textY = r.paragraph(text + "sem sessões com as duas avaliações.", textY, 9);
             continue;
         }
         auto at = [&](double v) {
             return r.yOf(diffArea, diffAxis, std::clamp(v, diffAxis.low, diffAxis.high));
         };
-        p.setPen(QPen(Qt::black, 1.2));
+        c.setPen(pen(1.2));
         if (m.low) {
-            r.markLine(QPointF(x, at(*m.low)), QPointF(x, at(*m.high)));
+            r.markLine({x, at(*m.low)}, {x, at(*m.high)});
             // An end past the axis has no cap: the interval goes on beyond the chart.
-            if (*m.low >= diffAxis.low)
-                r.markLine(QPointF(x - 4, at(*m.low)), QPointF(x + 4, at(*m.low)));
-            if (*m.high <= diffAxis.high)
-                r.markLine(QPointF(x - 4, at(*m.high)), QPointF(x + 4, at(*m.high)));
+            if (*m.low >= diffAxis.low) r.markLine({x - 4, at(*m.low)}, {x + 4, at(*m.low)});
+            if (*m.high <= diffAxis.high) r.markLine({x - 4, at(*m.high)}, {x + 4, at(*m.high)});
         }
-        p.setBrush(Qt::black);
-        r.markRect(QRectF(x - 3, at(m.mean) - 3, 6, 6));
-        p.setBrush(Qt::NoBrush);
+        c.setFill(fillOf(0));
+        r.markRect({x - 3, at(m.mean) - 3, 6, 6});
+        c.setFill(std::nullopt);
         const PairedRatings& pr = paired[a];
-        text += QStringLiteral("%1%2").arg(m.mean > 0 ? "+" : "").arg(number(m.mean, 1));
-        if (m.low)
-            text += QStringLiteral(", IC 95%: %1 a %2").arg(number(*m.low, 1), number(*m.high, 1));
-        text += m.n == 1 ? QStringLiteral(", 1 sessão")
-                         : QStringLiteral(", %1 sessões").arg(count(m.n));
+        text += (m.mean > 0 ? "+" : "") + number(m.mean, 1);
+        if (m.low) text += fmt(", IC 95%: %1 a %2", {number(*m.low, 1), number(*m.high, 1)});
+        text += m.n == 1 ? std::string(", 1 sessão") : fmt(", %1 sessões", {count(m.n)});
         const std::size_t apart = pr.onlyBefore + pr.onlyAfter;
         if (apart)
-            text += apart == 1
-                        ? QStringLiteral(" (1 sem as duas avaliações, fora)")
-                        : QStringLiteral(" (%1 sem as duas avaliações, fora)").arg(count(apart));
+            text += apart == 1 ? std::string(" (1 sem as duas avaliações, fora)")
+                               : fmt(" (%1 sem as duas avaliações, fora)", {count(apart)});
         text += '.';
         textY = r.paragraph(text, textY, 9);
     }
@@ -634,7 +663,7 @@ void ratingsPage(Report& r, const Figures& f) {
 
 // Each session's mark in the strip beside a bar: complete blocks filled, partial ones open, placed
 // together so that none hides another. Returns how many did not fit.
-std::size_t sessionMarks(Report& r, const QRectF& area, const Axis& axis, double left, double right,
+std::size_t sessionMarks(Report& r, const Rect& area, const Axis& axis, double left, double right,
                          const std::vector<double>& complete, const std::vector<double>& partial) {
     constexpr double radius = 1.9;
     std::vector<double> ys;
@@ -642,159 +671,143 @@ std::size_t sessionMarks(Report& r, const QRectF& area, const Axis& axis, double
         for (double v : *values)
             ys.push_back(r.yOf(area, axis, v));
     const std::vector<std::optional<double>> xs = placeDots(ys, left, right, radius, 0.8);
-    QPainter& p = r.painter();
-    p.setPen(QPen(Qt::black, 0.6));
+    pdf::Canvas& c = r.canvas();
+    c.setPen(pen(0.6));
     std::size_t leftOut = 0;
     for (std::size_t k = 0; k < ys.size(); ++k) {
         if (!xs[k]) {
             ++leftOut;
             continue;
         }
-        p.setBrush(k < complete.size() ? QBrush(Qt::black) : QBrush(Qt::white));
-        r.markEllipse(QPointF(*xs[k], ys[k]), radius);
+        c.setFill(fillOf(k < complete.size() ? 0 : 255));
+        r.markEllipse({*xs[k], ys[k]}, radius);
     }
-    p.setBrush(Qt::NoBrush);
+    c.setFill(std::nullopt);
     return leftOut;
 }
 
 void feedbackPage(Report& r, const Figures& f) {
     double y = r.heading(
-        QStringLiteral("Feedback por bloco"),
-        QStringLiteral("A parte de CORRETO dada nos blocos completos (barra), contra a taxa "
-                       "programada (traço preto grosso sobre a barra). A sequência de CORRETO e "
-                       "ERRADO é sorteada antes do bloco a partir da taxa, sem olhar as "
-                       "respostas: num bloco completo a barra só se afasta do traço pelo "
-                       "arredondamento (itens × % ÷ 100, para baixo). Ao lado da barra, cada "
-                       "sessão: círculo cheio, bloco completo; vazio, bloco interrompido (fora "
-                       "da barra)."));
-    QPainter& p = r.painter();
-    const QRectF area = Report::chartArea(y, 300);
+        "Feedback por bloco",
+        "A parte de CORRETO dada nos blocos completos (barra), contra a taxa programada (traço "
+        "preto grosso sobre a barra). A sequência de CORRETO e ERRADO é sorteada antes do bloco "
+        "a partir da taxa, sem olhar as respostas: num bloco completo a barra só se afasta do "
+        "traço pelo arredondamento (itens × % ÷ 100, para baixo). Ao lado da barra, cada sessão: "
+        "círculo cheio, bloco completo; vazio, bloco interrompido (fora da barra).");
+    pdf::Canvas& c = r.canvas();
+    const Rect area = Report::chartArea(y, 300);
     const Axis axis = niceAxis(0, 100, true);
-    r.frame(area, axis, QStringLiteral("% de CORRETO"));
+    r.frame(area, axis, "% de CORRETO");
     const double slot = Report::columnWidth(area);
     double textY = area.bottom() + 50;
     for (std::size_t a = 0; a < 3; ++a) {
-        const QString label = q(std::string(approachLabel(kApproaches[a])));
+        const std::string label(approachLabel(kApproaches[a]));
         const double x = r.column(area, a, label, 6);
         const double barLeft = x - slot * 0.42, barWidth = slot * 0.3;
         const double stripLeft = barLeft + barWidth + 6, stripRight = x + slot * 0.46;
-        QString programmedText = QStringLiteral("sem taxa legível");
-        QString shown = QStringLiteral("sem bloco completo");
+        std::string programmedText = "sem taxa legível";
+        std::string shown = "sem bloco completo";
         if (f.feedbacks[a] > 0) {
             const double given =
                 100.0 * static_cast<double>(f.correto[a]) / static_cast<double>(f.feedbacks[a]);
-            p.setPen(QPen(Qt::black, 0.8));
-            p.setBrush(QColor(215, 215, 215));
-            r.markRect(QRectF(barLeft, r.yOf(area, axis, given), barWidth,
-                              area.bottom() - r.yOf(area, axis, given)));
-            p.setBrush(Qt::NoBrush);
-            shown = QStringLiteral("dado %1%").arg(number(given, 1));
+            c.setPen(pen(0.8));
+            c.setFill(fillOf(215));
+            r.markRect({barLeft, r.yOf(area, axis, given), barWidth,
+                        area.bottom() - r.yOf(area, axis, given)});
+            c.setFill(std::nullopt);
+            shown = fmt("dado %1%", {number(given, 1)});
             if (!f.programmed[a].empty()) {
                 const MeanInterval m = meanInterval(f.programmed[a]);
                 const auto [lo, hi] =
                     std::minmax_element(f.programmed[a].begin(), f.programmed[a].end());
-                p.setPen(QPen(Qt::black, 3));
+                c.setPen(pen(3));
                 const double py = r.yOf(area, axis, m.mean);
-                r.markLine(QPointF(barLeft - 3, py), QPointF(barLeft + barWidth + 3, py));
-                programmedText = QStringLiteral("programado %1%").arg(number(m.mean));
+                r.markLine({barLeft - 3, py}, {barLeft + barWidth + 3, py});
+                programmedText = fmt("programado %1%", {number(m.mean)});
                 if (*lo != *hi)
-                    programmedText += QStringLiteral(" (média ponderada; de %1% a %2%)")
-                                          .arg(number(*lo), number(*hi));
-                shown += QStringLiteral(" · programado %1%").arg(number(m.mean));
+                    programmedText +=
+                        fmt(" (média ponderada; de %1% a %2%)", {number(*lo), number(*hi)});
+                shown += fmt(" · programado %1%", {number(m.mean)});
             }
         }
         const std::size_t leftOut = sessionMarks(r, area, axis, stripLeft, stripRight,
                                                  f.sessionShare[a], f.partialShare[a]);
         // The figures go under the column's name, where no mark lies.
-        p.setPen(Qt::black);
-        p.setFont(font(8));
-        r.text(QRectF(x - slot / 2, area.bottom() + 20, slot, 11), Qt::AlignCenter, shown);
-        const QString blocks =
-            f.completeBlocks[a] == 1
-                ? QStringLiteral("do bloco completo")
-                : QStringLiteral("dos %1 blocos completos").arg(count(f.completeBlocks[a]));
-        QString text = f.feedbacks[a] > 0
-                           ? label + QStringLiteral(": CORRETO em %1% dos feedbacks %2 "
-                                                    "(%3 de %4), %5.")
-                                         .arg(number(100.0 * static_cast<double>(f.correto[a]) /
-                                                         static_cast<double>(f.feedbacks[a]),
-                                                     1))
-                                         .arg(blocks)
-                                         .arg(count(f.correto[a]))
-                                         .arg(count(f.feedbacks[a]))
-                                         .arg(programmedText)
-                           : label + QStringLiteral(": nenhum bloco completo.");
+        c.setPen(pen(1));
+        c.setFont(font(8));
+        r.text({x - slot / 2, area.bottom() + 20, slot, 11}, Align::Center, shown);
+        const std::string blocks =
+            f.completeBlocks[a] == 1 ? std::string("do bloco completo")
+                                     : fmt("dos %1 blocos completos", {count(f.completeBlocks[a])});
+        std::string text =
+            f.feedbacks[a] > 0
+                ? label + fmt(": CORRETO em %1% dos feedbacks %2 (%3 de %4), %5.",
+                              {number(100.0 * static_cast<double>(f.correto[a]) /
+                                          static_cast<double>(f.feedbacks[a]),
+                                      1),
+                               blocks, count(f.correto[a]), count(f.feedbacks[a]), programmedText})
+                : label + ": nenhum bloco completo.";
         if (!f.partialShare[a].empty())
             text += f.partialShare[a].size() == 1
-                        ? QStringLiteral(" 1 bloco interrompido, fora da barra.")
-                        : QStringLiteral(" %1 blocos interrompidos, fora da barra.")
-                              .arg(count(f.partialShare[a].size()));
+                        ? std::string(" 1 bloco interrompido, fora da barra.")
+                        : fmt(" %1 blocos interrompidos, fora da barra.",
+                              {count(f.partialShare[a].size())});
         if (leftOut)
-            text +=
-                leftOut == 1
-                    ? QStringLiteral(" 1 sessão não cabe ao lado da barra.")
-                    : QStringLiteral(" %1 sessões não cabem ao lado da barra.").arg(count(leftOut));
+            text += leftOut == 1 ? std::string(" 1 sessão não cabe ao lado da barra.")
+                                 : fmt(" %1 sessões não cabem ao lado da barra.", {count(leftOut)});
         textY = r.paragraph(text, textY, 9);
     }
     r.paragraph(
         f.offSchedule == 0
-            ? QStringLiteral("Todo bloco completo deu o número de CORRETO da sua sequência "
-                             "(itens × % ÷ 100, para baixo).")
-            : QStringLiteral("%1 com um número de CORRETO diferente do da sua "
-                             "sequência: veja log.txt (o registro não é o que o programa "
-                             "gravou).")
-                  .arg(f.offSchedule == 1
-                           ? QStringLiteral("1 bloco completo")
-                           : QStringLiteral("%1 blocos completos").arg(count(f.offSchedule))),
+            ? std::string("Todo bloco completo deu o número de CORRETO da sua sequência "
+                          "(itens × % ÷ 100, para baixo).")
+            : fmt("%1 com um número de CORRETO diferente do da sua sequência: veja "
+                  "log.txt (o registro não é o que o programa gravou).",
+                  {f.offSchedule == 1 ? std::string("1 bloco completo")
+                                      : fmt("%1 blocos completos", {count(f.offSchedule)})}),
         textY + 4, 9, f.offSchedule != 0);
 }
 
 void responsePage(Report& r, const Figures& f) {
     double y = r.heading(
-        QStringLiteral("Tempos de resposta por bloco"),
-        QStringLiteral("A primeira resposta a cada item, contada desde que o item apareceu na "
-                       "tela (response_time_ms e response_time_ds). Caixa: do 1º ao 3º quartil, "
-                       "com a mediana em traço grosso; hastes até o valor mais extremo a até 1,5 "
-                       "intervalos interquartis; círculos: os valores além delas. Um valor igual "
-                       "ao fim do eixo é desenhado nele; só os além dele ficam fora do gráfico, "
-                       "contados sob o bloco."));
+        "Tempos de resposta por bloco",
+        "A primeira resposta a cada item, contada desde que o item apareceu na tela "
+        "(response_time_ms e response_time_ds). Caixa: do 1º ao 3º quartil, com a mediana em "
+        "traço grosso; hastes até o valor mais extremo a até 1,5 intervalos interquartis; "
+        "círculos: os valores além delas. Um valor igual ao fim do eixo é desenhado nele; só os "
+        "além dele ficam fora do gráfico, contados sob o bloco.");
     if (anyValues(f.responseMs)) {
         r.blockBoxes(Report::chartArea(y, 230), f.responseMs,
-                     QStringLiteral("medido pelo programa, em ms, desde o item na tela"),
-                     QStringLiteral("ms"), true);
+                     "medido pelo programa, em ms, desde o item na tela", "ms", true);
         y += 310;
     } else {
-        y = r.paragraph(QStringLiteral("Nenhum tempo medido em ms: as sessões foram lidas de "
-                                       "registros sem a tabela de itens do programa. Abaixo, a "
-                                       "contagem do registro."),
+        y = r.paragraph("Nenhum tempo medido em ms: as sessões foram lidas de registros sem a "
+                        "tabela de itens do programa. Abaixo, a contagem do registro.",
                         y + 6, 9, true);
     }
     r.blockBoxes(Report::chartArea(y, 230), f.responseDs,
-                 QStringLiteral("em ds, desde o item na tela (de um registro sem tabela: a "
-                                "contagem menos o escurecimento, ± 1 ds)"),
-                 QStringLiteral("ds"), true);
+                 "em ds, desde o item na tela (de um registro sem tabela: a contagem menos o "
+                 "escurecimento, ± 1 ds)",
+                 "ds", true);
 }
 
 void timingPage(Report& r, const Figures& f) {
     double y = r.heading(
-        QStringLiteral("Verificação dos tempos"),
-        QStringLiteral("Para cada passo do ciclo de um item, a duração medida na tela menos o "
-                       "tempo programado, em ms. Um computador que manteve o tempo fica perto "
-                       "do zero (a linha tracejada). Caixa, hastes e círculos como na página "
-                       "anterior; um valor igual ao fim do eixo é desenhado nele, e só os além "
-                       "dele são contados fora do eixo, no texto abaixo."));
+        "Verificação dos tempos",
+        "Para cada passo do ciclo de um item, a duração medida na tela menos o tempo programado, "
+        "em ms. Um computador que manteve o tempo fica perto do zero (a linha tracejada). Caixa, "
+        "hastes e círculos como na página anterior; um valor igual ao fim do eixo é desenhado "
+        "nele, e só os além dele são contados fora do eixo, no texto abaixo.");
     if (!anyValues(f.deviation)) {
-        r.paragraph(QStringLiteral("Nenhum passo medido: as sessões foram lidas de registros sem "
-                                   "a tabela de itens do programa, e o registro só traz os tempos "
-                                   "programados. As sessões gravadas com a tabela de itens trazem "
-                                   "as durações medidas (prefeedback_ms, feedback_ms, "
-                                   "blackout_ms)."),
+        r.paragraph("Nenhum passo medido: as sessões foram lidas de registros sem a tabela de "
+                    "itens do programa, e o registro só traz os tempos programados. As sessões "
+                    "gravadas com a tabela de itens trazem as durações medidas (prefeedback_ms, "
+                    "feedback_ms, blackout_ms).",
                     y + 6, 10, true);
         return;
     }
     static const char* const steps[] = {"pré-feedback", "feedback", "escurecimento"};
-    QPainter& p = r.painter();
-    const QRectF area = Report::chartArea(y, 300);
+    const Rect area = Report::chartArea(y, 300);
     std::array<std::optional<Box>, 3> boxes;
     double low = 0, high = 0;
     for (std::size_t k = 0; k < 3; ++k) {
@@ -805,38 +818,31 @@ void timingPage(Report& r, const Figures& f) {
     }
     const double reach = std::max({std::abs(low), std::abs(high), 1.0}) * 1.2;
     const Axis axis = niceAxis(-reach, reach, false);
-    r.frame(area, axis, QStringLiteral("medido − programado, ms"));
-    p.setPen(QPen(Qt::black, 0.8, Qt::DashLine));
-    p.drawLine(QPointF(area.left(), r.yOf(area, axis, 0)),
-               QPointF(area.right(), r.yOf(area, axis, 0)));
+    r.frame(area, axis, "medido − programado, ms");
+    r.dashedAt(area, axis, 0);
     const double slot = Report::columnWidth(area);
     double textY = area.bottom() + 30;
     for (std::size_t k = 0; k < 3; ++k) {
-        const double x = r.column(area, k, QString::fromUtf8(steps[k]), 6);
+        const double x = r.column(area, k, steps[k], 6);
         if (!boxes[k]) {
-            textY = r.paragraph(QString::fromUtf8(steps[k]) + QStringLiteral(": não medido."),
-                                textY, 9);
+            textY = r.paragraph(std::string(steps[k]) + ": não medido.", textY, 9);
             continue;
         }
         const AxisCounts beyond = r.boxAt(x, slot * 0.35, *boxes[k], area, axis);
         double largest = 0;
         for (double d : f.deviation[k])
             largest = std::max(largest, std::abs(d));
-        QStringList programmed;
+        std::vector<std::string> programmed;
         for (std::int64_t ms : f.programmedMs[k])
-            programmed << number(static_cast<double>(ms));
+            programmed.push_back(number(static_cast<double>(ms)));
         textY = r.paragraph(
-            QString::fromUtf8(steps[k]) +
-                QStringLiteral(": programado %1 ms; desvio mediano %2 ms, maior desvio %3 ms "
-                               "(n = %4)%5.")
-                    .arg(programmed.join(QStringLiteral(" ou ")))
-                    .arg(number(boxes[k]->median, 1))
-                    .arg(number(largest))
-                    .arg(count(boxes[k]->n))
-                    .arg(beyond.above || beyond.below
-                             ? QStringLiteral("; fora do eixo: ") +
-                                   Report::beyondText(beyond, axis, QStringLiteral("ms"))
-                             : QString()),
+            std::string(steps[k]) +
+                fmt(": programado %1 ms; desvio mediano %2 ms, maior desvio %3 ms (n = %4)%5.",
+                    {join(programmed, " ou "), number(boxes[k]->median, 1), number(largest),
+                     count(boxes[k]->n),
+                     beyond.above || beyond.below
+                         ? "; fora do eixo: " + Report::beyondText(beyond, axis, "ms")
+                         : std::string()}),
             textY, 9);
     }
 }
@@ -869,41 +875,36 @@ std::vector<std::optional<double>> placeDots(const std::vector<double>& ys, doub
 
 bool writeReport(const std::string& path, const std::vector<Session>& sessions,
                  const MergeInfo& info, std::string& error, std::vector<DrawnBox>* drawn) {
-    QPdfWriter writer(q(path));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(kResolution);
-    writer.setTitle(QStringLiteral("Relatório do estudo"));
-    writer.setCreator(QStringLiteral("orvalen-dados ") + q(info.version));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
+    pdf::Canvas canvas;
+    canvas.setTitle("Relatório do estudo");
+    canvas.setCreator("orvalen-dados " + info.version);
+    const Figures figures(sessions);
+    Report report(canvas, info, drawn);
+    overview(report, figures, sessions, info);
+    report.newPage();
+    ratingsPage(report, figures);
+    report.newPage();
+    feedbackPage(report, figures);
+    report.newPage();
+    responsePage(report, figures);
+    report.newPage();
+    timingPage(report, figures);
+    report.footer();
+    const std::string bytes = canvas.bytes();
+    if (bytes.empty()) {
+        error = "o relatório não pôde ser montado";
+        return false;
+    }
+    switch (fileSystem().write(path, bytes, false, false)) {
+    case FileSystem::Result::Ok:
+        return true;
+    case FileSystem::Result::WriteError:
+        error = "o arquivo não pôde ser gravado";
+        return false;
+    default:
         error = "o arquivo não pode ser criado";
         return false;
     }
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(kResolution / 72.0, kResolution / 72.0);
-    const Figures figures(sessions);
-    Report report(painter, info, drawn);
-    overview(report, figures, sessions, info);
-    report.newPage(writer);
-    ratingsPage(report, figures);
-    report.newPage(writer);
-    feedbackPage(report, figures);
-    report.newPage(writer);
-    responsePage(report, figures);
-    report.newPage(writer);
-    timingPage(report, figures);
-    report.footer();
-    if (!painter.end()) {
-        error = "o arquivo não pôde ser gravado";
-        return false;
-    }
-    QFile written(q(path));
-    if (!written.exists() || written.size() == 0) {
-        error = "o arquivo não pôde ser gravado";
-        return false;
-    }
-    return true;
 }
 
 } // namespace orv::study

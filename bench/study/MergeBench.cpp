@@ -12,7 +12,6 @@
 #include "study/Report.h"
 #include "study/Study.h"
 
-#include <QGuiApplication>
 #include <xlsxwriter.h>
 
 #include <chrono>
@@ -299,6 +298,7 @@ int run(const fs::path& folder) {
     t = Clock::now();
     study::writeReport((out / "relatorio.pdf").string(), sessions, info, error);
     const double report = seconds(t);
+    const long afterReport = peakKiB();
 
     std::printf("files %zu, sessions %zu, item rows %zu (itens.csv %.1f MB, dados.xlsx %.1f MB)\n",
                 files.size(), sessions.size(), rows[0],
@@ -313,9 +313,10 @@ int run(const fs::path& folder) {
                 read + write);
     std::printf("  without the workbook         %7.3f s\n", read + csv);
     std::printf("report (not in the goal)       %7.3f s\n", report);
-    std::printf("peak memory: %.1f MiB at start, %.1f MiB after reading, %.1f MiB after writing\n",
+    std::printf("peak memory: %.1f MiB at start, %.1f MiB after reading, %.1f MiB after writing, "
+                "%.1f MiB after the report\n",
                 static_cast<double>(before) / 1024, static_cast<double>(afterRead) / 1024,
-                static_cast<double>(afterWrite) / 1024);
+                static_cast<double>(afterWrite) / 1024, static_cast<double>(afterReport) / 1024);
 
     // Last, since it holds every cell in memory at once (not part of the figures above).
     const Floor floor = libraryFloor(out);
@@ -351,9 +352,6 @@ int run(const fs::path& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "generate") {
         generate(args[1], std::stoi(args[2]));

@@ -31,7 +31,7 @@ set(cases
     "qt/QtText.cpp|<QString>|ok"
     "app/main.cpp|<QApplication>|ok"
     "study/Inputs.cpp|<Quad.h>|ok"
-    "study/Report.cpp|<QPainter>|ok"
+    "study/Report.cpp|<QPainter>|refused"
     "study/Inputs.cpp|<QByteArray>|refused"
     "study/Command.h|<QtCore/QString>|refused"
     "session/Journal.cpp|<QFile>|refused"

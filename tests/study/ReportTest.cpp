@@ -271,6 +271,38 @@ TEST(Report, ValuesBeyondTheAxisAreCountedAgainstItsOwnEnds) {
         EXPECT_EQ(text.find(wrong), std::string::npos) << wrong << "\n---\n" << text;
 }
 
+// A median half way between two whole ms is shown rounded away from zero, its thousands grouped
+// after the rounding.
+TEST(Report, AMedianHalfWayRoundsUp) {
+    const struct {
+        int first, second;
+        const char* shown;
+    } cases[] = {
+        {1000, 2001, "mediana 1.501 ms · n = 2"},
+        {1000, 2000, "mediana 1.500 ms · n = 2"},
+        {999, 1000, "mediana 1.000 ms · n = 2"},
+        {4416, 4417, "mediana 4.417 ms · n = 2"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string record = exampleRecord("Ana", "17/03/2026 10:32:47");
+        RecordRead read = readRecord(record, "Ana1.txt", {DateOrder::Dmy});
+        TrialTable& t = read.table;
+        t.session.sessionId = "s-ana";
+        t.session.startUtcOffsetMin = -180;
+        int k = 0;
+        for (TrialItem& i : t.items)
+            if (i.approach == Approach::Humanismo) i.firstAnswerMs = k++ == 0 ? c.first : c.second;
+        ASSERT_EQ(k, 2);
+        dir.write("Ana1.txt", record);
+        dir.write("Ana1.csv", trialTableBytes(t));
+        const fs::path out = dir.path() / "saída";
+        ASSERT_EQ(runDados({dir.path().string(), "-o", out.string()}, dir.folder()).code, 0);
+        const std::string text = squeezed(pdfText(out / "relatorio.pdf"));
+        EXPECT_NE(text.find(c.shown), std::string::npos) << c.shown << "\n---\n" << text;
+    }
+}
+
 // Whether a mark covers part of a label: boxes that share more than a touch, or a line that
 // passes through the label.
 bool covers(const study::DrawnBox& mark, const study::DrawnBox& label) {
