@@ -86,8 +86,7 @@ bool FormDriver::closeRequest() {
     return closes;
 }
 
-bool FormDriver::mayClose() {
-    if (closing_) return true;
+bool FormDriver::mayActNow() {
     // A close under way answers this request too: if its save fails, the window stays.
     if (inClose_) return false;
     // A box is open: the record is saved once it is closed, and the window stays until then.
@@ -96,19 +95,18 @@ bool FormDriver::mayClose() {
         return false;
     }
     closePending_ = false;
+    return true;
+}
+
+bool FormDriver::mayClose() {
+    if (closing_) return true;
     // A failed save has shown its error and keeps the window with the session.
-    return closeRequest();
+    return mayActNow() && closeRequest();
 }
 
 bool FormDriver::requestShutdown() {
     if (closing_) return true;
-    if (inClose_) return false;
-    if (eventsUnderWay_ > 0) {
-        closePending_ = true;
-        return false;
-    }
-    closePending_ = false;
-    host_.closeCommand();
+    if (mayActNow()) host_.closeCommand();
     return closing_;
 }
 

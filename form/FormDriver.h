@@ -76,6 +76,9 @@ private:
     // Runs an event of the window's own, counting it as one under way.
     void running(const std::function<void()>& event);
     bool closeRequest();
+    // Whether a request to close may be acted on now; one that must wait for the event under way
+    // is noted, to be made again from the loop.
+    bool mayActNow();
 
     TForm1& form_;
     std::unique_ptr<TickSource> ticks_;

@@ -50,6 +50,17 @@ TEST(FormDriver, AfterEachEventTheWindowDrawsThenTheTimersLookThenTheJournalSync
     }
 }
 
+// The two ways a window is asked to end: by the system's close command, and from outside the window
+// (a signal, the desktop's logout).
+struct Request {
+    const char* what;
+    std::function<bool(FormDriver&)> request;
+};
+const Request requests[] = {
+    {"the close command", [](FormDriver& d) { return d.mayClose(); }},
+    {"a shutdown request", [](FormDriver& d) { return d.requestShutdown(); }},
+};
+
 // "Sair" ends the form; the window follows from the loop, and its close asks the form nothing more.
 TEST(FormDriver, SairClosesTheWindowFromTheLoop) {
     Session s;
@@ -69,15 +80,7 @@ TEST(FormDriver, SairClosesTheWindowFromTheLoop) {
 // desktop's logout), while a handler's box is open waits for the box: the record is saved once the
 // handler is done, from the loop, not inside it.
 TEST(FormDriver, ARequestToEndWhileABoxIsOpenSavesAfterIt) {
-    struct Case {
-        const char* what;
-        std::function<bool(FormDriver&)> request;
-    };
-    const Case cases[] = {
-        {"the close command", [](FormDriver& d) { return d.mayClose(); }},
-        {"a shutdown request", [](FormDriver& d) { return d.requestShutdown(); }},
-    };
-    for (const Case& k : cases) {
+    for (const Request& k : requests) {
         SCOPED_TRACE(k.what);
         Session s;
         s.form->partnome->Caption = "Caio";
@@ -104,15 +107,7 @@ TEST(FormDriver, ARequestToEndWhileABoxIsOpenSavesAfterIt) {
 // A request that comes while a close is saving joins that close: if the save fails, the window
 // stays with the session, one error shown, and the next request saves.
 TEST(FormDriver, ARequestDuringTheSaveErrorJoinsTheCloseUnderWay) {
-    struct Case {
-        const char* what;
-        std::function<bool(FormDriver&)> request;
-    };
-    const Case cases[] = {
-        {"the close command", [](FormDriver& d) { return d.mayClose(); }},
-        {"a shutdown request", [](FormDriver& d) { return d.requestShutdown(); }},
-    };
-    for (const Case& k : cases) {
+    for (const Request& k : requests) {
         SCOPED_TRACE(k.what);
         Materials m;
         m.registro = false;
