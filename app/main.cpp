@@ -1,13 +1,14 @@
 #include "platform/core/FastRandom.h"
 #include "platform/core/Locale.h"
+#include "platform/core/Files.h"
 #include "platform/core/Machine.h"
+#include "platform/core/StudyFolderRule.h"
 #include "qt/QtClock.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtSound.h"
 #include "qt/QtText.h"
 #include "qt/QtTranslations.h"
 #include "qt/ShutdownRequests.h"
-#include "qt/StudyFolder.h"
 #include "qt/view/Form1Window.h"
 #include "session/CommandLine.h"
 
@@ -51,20 +52,21 @@ int main(int argc, char* argv[]) {
     orv::FastRandom random;
     orv::QtSound sound(QCoreApplication::applicationDirPath());
     orv::QtDialogs dialogs;
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    const orv::StudyFolder study = orv::chooseStudyFolder(
-        programFolder, orv::fromNativePath(line.folder), qEnvironmentVariable("ORVALEN_PASTA"),
-        QDir::homePath(), orv::folderCanBeWritten);
-    const QStringList sampleFiles = QStringLiteral(ORVALEN_SAMPLE_FILES).split(QLatin1Char(','));
+    // The study folder by the one rule of every program (platform/core/StudyFolderRule.h).
+    const orv::NativePath programFolder = orv::nativePath(QCoreApplication::applicationDirPath());
+    const orv::StudyFolderChoice study = orv::chooseStudyFolder(
+        programFolder, line.folder, qEnvironmentVariable("ORVALEN_PASTA").toStdString(),
+        orv::nativePath(QDir::homePath()), orv::studyFolderCanBeWritten);
+    std::vector<orv::Bytes> sampleFiles;
+    for (const QString& name : QStringLiteral(ORVALEN_SAMPLE_FILES).split(QLatin1Char(',')))
+        sampleFiles.push_back(orv::nativePath(name));
     if (const auto problem = orv::prepareStudyFolder(study, orv::sampleFolderOf(programFolder),
-                                                     sampleFiles, orv::folderCanBeWritten)) {
-        dialogs.showError(orv::toCp1252(*problem));
+                                                     sampleFiles, orv::studyFolderCanBeWritten)) {
+        dialogs.showError(*problem);
         return 1;
     }
-    if (!study.ownFolder)
-        std::fprintf(stderr, "Orvalen: pasta do estudo %s\n",
-                     qPrintable(QDir::toNativeSeparators(study.path)));
-    orv::TForm1 form({clock, random, sound, dialogs, orv::folderPath(study.path),
+    if (!study.ownFolder) std::fprintf(stderr, "Orvalen: pasta do estudo %s\n", study.path.c_str());
+    orv::TForm1 form({clock, random, sound, dialogs, study.path + orv::nativeSeparator(),
                       orv::computerName(), line.recoverEveryComputer});
 
     orv::Form1Window window(form);

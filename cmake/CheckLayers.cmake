@@ -1,4 +1,5 @@
-# Fails when a source file includes from a folder above its own layer.
+# Fails when a source file includes from a folder above its own layer, or a toolkit's or window
+# system's header where no toolkit lives.
 # cmake -DROOT=<source folder> [-DSTAMP=<file to touch when all is well>] -P CheckLayers.cmake
 
 # Each folder and the folders its files may include from, lowest layer first. A file also
@@ -21,20 +22,56 @@ endforeach()
 # Qt's sound playback, a module of its own that the program loads when it first needs it.
 list(APPEND layers "qt/sound=qt" "app=${programs}")
 
-# The layers below the toolkits include no Qt header (<QString>, <QtCore/...>): they build for
-# Windows, where there is no Qt.
-set(qt_free platform/core session form study)
+# The headers of a toolkit or window system, by what they are called: Qt's (<QString>,
+# <QtCore/QString>), the Windows API's (<windows.h>, <commctrl.h> ...), X's (<X11/Xlib.h>,
+# <xcb/xcb.h>).
+set(qtHeaders "^Q[A-Za-z0-9]*(/|$)")
+set(windowsHeaders "^(windows|windowsx|win[a-z0-9]*|commctrl|commdlg|mmsystem|shlobj|shellapi|shlwapi|knownfolders|objbase|ole2|dwmapi|uxtheme|timeapi)\\.h$")
+set(xHeaders "^(X11|xcb)/")
+# Each folder and the kinds of those headers its files may not include. Below the toolkit rooms
+# none, except that a file of the Windows platform (*_win.cpp, *_win.h) speaks to the Windows
+# API. study/ builds for Windows too, without Qt; the Windows room knows nothing of Qt or X.
+set(headerRules
+    "platform/core=qt,x,windows-outside-win-files"
+    "session=qt,x,windows-outside-win-files"
+    "form=qt,x,windows-outside-win-files"
+    "study=qt,x,windows-outside-win-files"
+    "win32=qt,x"
+    "win32/view=qt,x")
 
 set(faults "")
-foreach(folder ${qt_free})
+foreach(entry ${headerRules})
+    string(REPLACE "=" ";" parts "${entry}")
+    list(GET parts 0 folder)
+    list(GET parts 1 refused)
+    string(REPLACE "," ";" refused "${refused}")
     file(GLOB files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
     foreach(file ${files})
-        file(RELATIVE_PATH name ${ROOT} ${file})
-        file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Qt?[A-Za-z]*[/>\"]")
+        get_filename_component(stem ${file} NAME_WE)
+        file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*<")
         foreach(line ${includes})
-            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"][^>\"]*[>\"]).*$" "\\1" header
-                "${line}")
-            string(APPEND faults "\n  ${name} includes ${header} (${folder}/ builds without Qt)")
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>.*$" "\\1" header "${line}")
+            set(kind "")
+            if(header MATCHES "${qtHeaders}")
+                set(kind qt)
+            elseif(header MATCHES "${xHeaders}")
+                set(kind x)
+            elseif(header MATCHES "${windowsHeaders}")
+                set(kind windows)
+                if(stem MATCHES "_win$")
+                    set(kind windows-in-win-file)
+                endif()
+            endif()
+            if(kind STREQUAL "")
+                continue()
+            endif()
+            list(FIND refused ${kind} anywhere)
+            list(FIND refused "${kind}-outside-win-files" outside)
+            if(anywhere GREATER -1 OR outside GREATER -1)
+                file(RELATIVE_PATH name ${ROOT} ${file})
+                string(APPEND faults "\n  ${name} includes <${header}> (a toolkit's or window "
+                    "system's header; ${folder}/ may not include one)")
+            endif()
         endforeach()
     endforeach()
 endforeach()
@@ -74,7 +111,7 @@ foreach(entry ${layers})
 endforeach()
 
 if(faults)
-    message(FATAL_ERROR "Includes that run upward:${faults}")
+    message(FATAL_ERROR "Includes that run upward or out of their room:${faults}")
 endif()
 if(STAMP)
     file(TOUCH ${STAMP})

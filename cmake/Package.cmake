@@ -8,7 +8,7 @@
 set(ORVALEN_PROGRAMS orvalen orvalen-dados)
 
 # The system layout's folders are the GNU ones (bin, libexec, share ... under the prefix). The
-# program looks for the samples two folders above its own (qt/StudyFolder.cpp), so a
+# program looks for the samples two folders above its own (platform/core/StudyFolderRule.cpp), so a
 # layout that moves them elsewhere is refused here rather than installed without samples.
 include(GNUInstallDirs)
 set(ORVALEN_LIBEXEC_DIR ${CMAKE_INSTALL_LIBEXECDIR}/orvalen)

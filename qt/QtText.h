@@ -24,10 +24,4 @@ inline QString fromNativePath(const Bytes& path) {
     return QString::fromStdString(path);
 }
 
-// A folder as the form keeps its program folder: in the platform's form, with its separators and
-// one at the end.
-inline Bytes folderPath(const QString& dir) {
-    return nativePath(dir + QDir::separator());
-}
-
 } // namespace orv

@@ -63,6 +63,14 @@ StudyFolderChoice chooseStudyFolder(const NativePath& programFolder, const Nativ
     return {fromNative(toNative(home) / "Orvalen"), false};
 }
 
+NativePath sampleFolderOf(const NativePath& programFolder) {
+    const fs::path shared =
+        (toNative(programFolder) / ".." / ".." / "share" / "orvalen" / "amostras")
+            .lexically_normal();
+    if (isFolder(shared)) return fromNative(shared);
+    return programFolder;
+}
+
 bool studyFolderCanBeWritten(const NativePath& folder) {
     const Bytes separator = nativeSeparator();
     return canCreateFileIn(folder.ends_with(separator) || folder.empty() ? folder

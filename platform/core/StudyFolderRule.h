@@ -37,6 +37,11 @@ prepareStudyFolder(const StudyFolderChoice& folder, const NativePath& samples,
                    const std::vector<Bytes>& sampleFiles,
                    const std::function<bool(const NativePath&)>& canWrite);
 
+// Where the sample materials lie: in the installed program's shared data
+// (share/orvalen/amostras beside the folder the program lies in), or else in the program's own
+// folder (a copied folder).
+[[nodiscard]] NativePath sampleFolderOf(const NativePath& programFolder);
+
 // The folder of a study's records, registro/ in it.
 [[nodiscard]] NativePath recordsFolderOf(const NativePath& studyFolder);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/FormDriver.h"
 #include "form/TForm1.h"
 #include "platform/core/TickSource.h"
 #include "qt/view/FormView.h"
@@ -12,9 +13,9 @@
 namespace orv {
 
 // The program's one window: borderless and full screen, black around the page book. Every click,
-// keystroke, close request and timer tick runs as one event through TForm1::dispatch and is then
-// drawn.
-class Form1Window : public QWidget {
+// keystroke, close request and timer tick runs through the form's driver (form/FormDriver.h), as
+// one event through TForm1::dispatch, and is then drawn; the window only does Qt's part.
+class Form1Window : public QWidget, private FormHost {
     Q_OBJECT
 public:
     // Without a tick source the form's timers run on Qt's precise timers.
@@ -31,12 +32,14 @@ public:
     // Fills the primary screen, with or without a window manager, and starts the timers.
     void showOnScreen();
     // One event: the model change through the form's error handler, then the redraw.
-    void runEvent(const std::function<void()>& event);
+    void runEvent(const std::function<void()>& event) {
+        static_cast<void>(driver_.runEvent(event));
+    }
     // A request to end the program from outside the window (a signal, the desktop's logout),
     // acted on as the system's close command. While an event runs, and with it any box or file
     // dialog it opened, the request waits for that event to end; a close whose save fails keeps
     // the window, as on Alt+F4. Returns whether the window has closed by now.
-    [[nodiscard]] bool requestShutdown();
+    [[nodiscard]] bool requestShutdown() { return driver_.requestShutdown(); }
 
     FormView& view() { return view_; }
     TForm1& form() { return form_; }
@@ -54,22 +57,17 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    void afterEvent();
+    void sync() override { view_.sync(); }
     // Draws what the event changed and hands it to the display server, before anything else, and
     // returns once the server has drawn it: the moment a step is noted as on screen.
-    void paintNow();
-    // Runs an event of the window's own, counting it as one under way.
-    void running(const std::function<void()>& event);
+    bool paintNow() override;
+    void callLater(int ms, std::function<void()> f) override;
+    void closeCommand() override { QWidget::close(); }
 
     TForm1& form_;
     FormView view_;
-    std::unique_ptr<TickSource> ticks_;
-    bool ticking_ = false;
-    bool closing_ = false;
+    FormDriver driver_;
     bool painted_ = false;
-    int eventsUnderWay_ = 0;
-    bool shutdownPending_ = false;
-    bool inCloseEvent_ = false;
 };
 
 } // namespace orv

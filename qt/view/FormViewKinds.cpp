@@ -7,6 +7,7 @@
 #include "PanelWidget.h"
 #include "ScrollBarWidget.h"
 #include "ShapeWidget.h"
+#include "platform/core/FieldText.h"
 #include "qt/QtText.h"
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace orv {
@@ -156,14 +158,19 @@ struct FormView::Kinds {
 
     // ---- Text fields: edits and combo boxes --------------------------------------------------
 
-    // A one-line field's text as the model keeps it.
-    static Bytes kept(const QString& shown) { return singleLine(toCp1252(shown)); }
+    // A field's text as the rules of platform/core/FieldText.h read it.
+    static std::u16string_view units(const QString& s) {
+        return {QStringView(s).utf16(), static_cast<std::size_t>(s.size())};
+    }
     // Text typed into a one-line field.
     static void typed(FormView& v, Item& it, const QString& t) {
-        const Bytes b = kept(t);
+        const Bytes b = fieldKeeps(units(t));
         // A character the code page cannot hold shows as the "?" the model keeps, and a pasted
-        // line break as the blank it keeps.
-        if (fromCp1252(b) == t) it.caption = b;
+        // line break as the blank it keeps: the next sync gives the field the model's text.
+        if (fieldHoldsAsTyped(units(t)))
+            it.caption = b;
+        else
+            it.caption.reset();
         if (it.model->CaptionHint) it.widget->setToolTip(t);
         TControl* m = it.model;
         v.input([m, b] { m->Caption = b; });
@@ -192,10 +199,11 @@ struct FormView::Kinds {
     // typed.
     static void showFieldText(QLineEdit* edit, bool focused, const QString& t) {
         const QString shown = edit->text();
-        const int cursor = edit->cursorPosition();
+        const auto cursor = static_cast<std::size_t>(edit->cursorPosition());
         edit->setText(t);
-        if (focused && fromCp1252(kept(shown)) == t)
-            edit->setCursorPosition(static_cast<int>(fromCp1252(kept(shown.left(cursor))).size()));
+        if (!focused) return;
+        if (const auto at = fieldCaret(units(shown), cursor, units(t)))
+            edit->setCursorPosition(static_cast<int>(*at));
     }
     static void showEditText(QWidget* w, const TControl& c, const QString& t) {
         // Show a long path from its start, as a field the researcher has not touched.

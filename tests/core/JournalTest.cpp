@@ -73,13 +73,17 @@ TEST(Journal, AsksToReachTheDiskWhenTheBlackoutStarts) {
     toFirstBlock(s);
     Journal& journal = s.form->journal();
     EXPECT_FALSE(journal.takeSyncRequest());
+    // The window takes the request after the event that made it and syncs a moment later.
+    const auto syncsAsked = [&] {
+        return std::count(s.host->asked.begin(), s.host->asked.end(), "later 30");
+    };
     s.run(&TForm1::Button16Click);
     s.run(&TForm1::confirmarClick);
     s.timers->advance(1000);
-    EXPECT_FALSE(journal.takeSyncRequest()); // the feedback is on screen: not now
+    EXPECT_EQ(syncsAsked(), 0); // the feedback is on screen: not now
     s.timers->advance(3000);
     EXPECT_TRUE(s.form->blackout->Visible());
-    EXPECT_TRUE(journal.takeSyncRequest());
+    EXPECT_EQ(syncsAsked(), 1);
     EXPECT_FALSE(journal.takeSyncRequest());
 }
 

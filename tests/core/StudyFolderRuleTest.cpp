@@ -67,6 +67,16 @@ TEST(StudyFolderRule, AFolderCanBeWrittenWithOrWithoutItsSeparator) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())); // the probe leaves nothing
 }
 
+TEST(StudyFolderRule, InstalledSamplesAreFoundFromTheProgramFolder) {
+    TempDir dir;
+    const NativePath lib = dir.file({"usr", "libexec", "orvalen"});
+    ASSERT_TRUE(std::filesystem::create_directories(dir.at({"usr", "libexec", "orvalen"})));
+    EXPECT_EQ(sampleFolderOf(lib), lib) << "a copied folder holds its samples";
+    ASSERT_TRUE(
+        std::filesystem::create_directories(dir.at({"usr", "share", "orvalen", "amostras"})));
+    EXPECT_EQ(sampleFolderOf(lib), dir.file({"usr", "share", "orvalen", "amostras"}));
+}
+
 // The folder's entries by name, as one line that a failure prints readably.
 std::string listing(const NativePath& folder) {
     std::vector<Bytes> names = fileSystem().list(folder);

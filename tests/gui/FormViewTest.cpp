@@ -93,6 +93,22 @@ TEST_F(View, ShowsWindows1252TextAndWritesTypedTextBack) {
     EXPECT_EQ(edit->text(), QString::fromUtf8("Zé€ ?"));
 }
 
+// A character outside the Basic Multilingual Plane, which Qt delivers in one key event, is one
+// "?", in the model and in the field.
+TEST_F(View, ACharacterOfTwoUnitsIsOneQuestionMark) {
+    auto* edit = static_cast<QLineEdit*>(view.widget(model.name));
+    QApplication::setActiveWindow(&host);
+    edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
+    type(edit, "Bia ");
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUtf8("\xF0\x9F\x98\x80"),
+                        Qt::NoModifier);
+    type(edit, "x");
+    EXPECT_EQ(model.name->Caption, "Bia ?x");
+    EXPECT_EQ(edit->text(), "Bia ?x");
+    EXPECT_EQ(edit->cursorPosition(), 6);
+}
+
 // A character the code page cannot hold shows as its "?" where it was typed, and what is typed
 // next follows it.
 TEST_F(View, TypingAfterACharacterTheCodePageCannotHoldGoesOnWhereItWas) {

@@ -1,6 +1,7 @@
 # Runs cmake/CheckLayers.cmake on trees of one file with one include each: what the layers allow
-# passes, and an include that runs upward, from one toolkit's room into another's, or of a Qt
-# header below the toolkits is refused with the file named.
+# passes, and an include that runs upward or from one toolkit's room into another's, or a
+# toolkit's or window system's header (written <...>) where no toolkit lives, is refused with the
+# file named.
 # cmake -DCHECK=<CheckLayers.cmake> -DWORK=<scratch folder> -P CheckLayersTest.cmake
 
 # file | the header it includes | ok or refused
@@ -27,16 +28,31 @@ set(cases
     "win32/view/Window.cpp|qt/view/FormView.h|refused"
     "win32/view/Window.cpp|app/main.cpp|refused"
     "qt/view/FormView.cpp|qt/view/deeper/Part.h|refused"
-    # Qt's headers, by name or by module, only in the toolkit's room and the programs.
-    "qt/QtText.cpp|<QString>|ok"
-    "app/main.cpp|<QApplication>|ok"
-    "study/Inputs.cpp|<Quad.h>|ok"
-    "study/Report.cpp|<QPainter>|refused"
+    # The system's and the toolkits' own headers.
+    "session/Journal.cpp|<vector>|ok"
+    "platform/core/Files_posix.cpp|<sys/stat.h>|ok"
+    "platform/core/Files_win.cpp|<windows.h>|ok"
+    "platform/core/Machine_win.h|<windows.h>|ok"
+    "qt/view/FormView.cpp|<QWidget>|ok"
+    "qt/DisplayFlush_posix.cpp|<xcb/xcb.h>|ok"
+    "qt/DisplayFlush_win.cpp|<windows.h>|ok"
+    "win32/view/Window.cpp|<commctrl.h>|ok"
+    "study/Report.cpp|<QPdfWriter>|refused"
     "study/Inputs.cpp|<QByteArray>|refused"
-    "study/Command.h|<QtCore/QString>|refused"
-    "session/Journal.cpp|<QFile>|refused"
+    "study/ContentHash_win.cpp|<windows.h>|ok"
+    "app/main.cpp|<QApplication>|ok"
+    "platform/core/Text.cpp|<QString>|refused"
+    "session/Journal.cpp|<QtCore/QFile>|refused"
     "form/Trial.cpp|<QTimer>|refused"
-    "platform/core/Text.cpp|<QString>|refused")
+    "platform/core/Files.cpp|<windows.h>|refused"
+    "session/Journal.cpp|<windows.h>|refused"
+    "form/Events.cpp|<mmsystem.h>|refused"
+    "form/Events_posix.cpp|<winuser.h>|refused"
+    "study/Report.cpp|<shlobj.h>|refused"
+    "platform/core/Machine_posix.cpp|<X11/Xlib.h>|refused"
+    "session/Journal.cpp|<xcb/xcb.h>|refused"
+    "win32/WinClock.cpp|<QElapsedTimer>|refused"
+    "win32/view/Window.cpp|<QWidget>|refused")
 
 set(failures "")
 foreach(case ${cases})
@@ -45,21 +61,19 @@ foreach(case ${cases})
     list(GET parts 1 header)
     list(GET parts 2 expected)
     file(REMOVE_RECURSE ${WORK})
+    # A header written <...> is the system's or a library's; any other is one of the program's.
     if(header MATCHES "^<")
-        file(WRITE ${WORK}/${file} "#include ${header}\n")
+        set(written "${header}")
     else()
-        file(WRITE ${WORK}/${file} "#include \"${header}\"\n")
+        set(written "\"${header}\"")
     endif()
+    file(WRITE ${WORK}/${file} "#include ${written}\n")
     execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${WORK} -P ${CHECK}
         RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(expected STREQUAL "ok" AND NOT result EQUAL 0)
         string(APPEND failures "\n  ${file} including ${header} was refused:\n${output}")
     elseif(expected STREQUAL "refused")
-        if(header MATCHES "^<")
-            string(FIND "${output}" "${file} includes ${header}" named)
-        else()
-            string(FIND "${output}" "${file} includes \"${header}\"" named)
-        endif()
+        string(FIND "${output}" "${file} includes ${written}" named)
         if(result EQUAL 0)
             string(APPEND failures "\n  ${file} including ${header} was let through")
         elseif(named EQUAL -1)

@@ -4,16 +4,33 @@
 
 namespace orv::test {
 
+void RecordingHost::callLater(int ms, std::function<void()> f) {
+    asked.push_back("later " + std::to_string(ms));
+    ticks_.callLater(ms, std::move(f));
+}
+
+void RecordingHost::closeCommand() {
+    asked.emplace_back("close");
+    ticks_.callLater(0, [this] {
+        if (driver && driver->mayClose()) closed = true;
+    });
+}
+
 Session::Session(const Materials& m, const std::string& folderName) : dir(folderName) {
     m.writeTo(dir);
     form = std::make_unique<TForm1>(services(dir.folder()));
-    timers = std::make_unique<VirtualTimers>(*form, &clock);
+    auto ticks = std::make_unique<VirtualTicks>(clock);
+    timers = ticks.get();
+    host = std::make_unique<RecordingHost>(*timers);
+    driver = std::make_unique<FormDriver>(*form, std::move(ticks), *host);
+    host->driver = driver.get();
+    // The timers run from the start: a session here has no screen to wait for.
+    driver->shown();
+    host->asked.clear();
 }
 
 bool Session::run(void (TForm1::*handler)()) {
-    const bool ok = form->dispatch([&] { (form.get()->*handler)(); });
-    timers->sync();
-    return ok;
+    return driver->runEvent([&] { (form.get()->*handler)(); });
 }
 
 void Session::tick(TTimer& t, int n) {

@@ -6,6 +6,10 @@ void VirtualSchedule::track(TTimer& timer, std::function<void()> fire) {
     timers_.push_back({&timer, std::move(fire), timer.period(), now_, 0});
 }
 
+void VirtualSchedule::callLater(long long ms, std::function<void()> f) {
+    calls_.push_back({now_ + (ms < 0 ? 0 : ms), std::move(f)});
+}
+
 void VirtualSchedule::sync() {
     for (auto& t : timers_) {
         if (t.timer->period() != t.period) {
@@ -31,6 +35,18 @@ void VirtualSchedule::advance(long long ms) {
                 next = &t;
                 due = d;
             }
+        }
+        // The first of the calls due soonest.
+        auto call = calls_.end();
+        for (auto c = calls_.begin(); c != calls_.end(); ++c)
+            if (c->due <= target && (call == calls_.end() || c->due < call->due)) call = c;
+        if (call != calls_.end() && (!next || call->due <= due)) {
+            move(call->due);
+            const std::function<void()> f = std::move(call->f);
+            calls_.erase(call);
+            f();
+            sync();
+            continue;
         }
         if (!next || due > target) break;
         move(due);

@@ -19,6 +19,9 @@ public:
     long long now() const { return now_; }
 
     void track(TTimer& timer, std::function<void()> fire);
+    // Runs f once, ms from now, as the loop runs a call made for later; a call due with a tick
+    // runs first.
+    void callLater(long long ms, std::function<void()> f);
     // Notes period restarts made by an event outside a tick (a click), at the current moment.
     void sync();
     // Runs every tick due up to now + ms, in time order.
@@ -34,10 +37,15 @@ private:
         long long start;
         long long ticks;
     };
+    struct Call {
+        long long due;
+        std::function<void()> f;
+    };
     void move(long long to);
 
     FakeClock* clock_;
     std::vector<Tracked> timers_;
+    std::vector<Call> calls_; // in the order they were made
     long long now_ = 0;
 };
 

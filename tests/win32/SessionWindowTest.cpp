@@ -430,6 +430,11 @@ TEST_F(WinSessionWindow, TypingInAFieldGivesTheModelItsText) {
         {"pesquisador", true, L"Cl\u00E1udia", W("Cláudia")},
         {"pesquisador", true, L"\u0141ucja", "?ucja"},
         {"partcurso", true, L"Pedagogia \u20AC", W("Pedagogia €")},
+        // One "?" for each character, however many units it takes.
+        {"partnome", false, L"\u0395\u03BB\u03AD\u03BD\u03B7", "?????"},
+        {"partnome", false, L"\u5C71\u7530\u592A\u90CE", "????"},
+        {"partnome", false, L"Bia \U0001F600", "Bia ?"},
+        {"pesquisador", true, L"\U0001F600 Bia", "? Bia"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.field);
@@ -441,6 +446,10 @@ TEST_F(WinSessionWindow, TypingInAFieldGivesTheModelItsText) {
             SendMessageW(w(k.field), EM_SETSEL, 0, -1);
         type(k.field, k.typed);
         EXPECT_EQ(c(k.field)->Caption, k.expected);
+        // The field shows what the model keeps.
+        wchar_t shown[64] = {};
+        GetWindowTextW(w(k.field), shown, 64);
+        EXPECT_EQ(shown, wideFromCp1252(k.expected));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/FormDriver.h"
 #include "form/TForm1.h"
 #include "platform/core/Locale.h"
 #include "platform/core/TickSource.h"
@@ -8,20 +9,22 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace orv {
 
 // The program's one window on the Windows API: a borderless pop-up as large as the monitor, black
-// around the page book. Every click, keystroke, close request and timer tick runs as one event
-// through TForm1::dispatch and is then drawn.
-class WinForm1Window {
+// around the page book. Every click, keystroke, close request and timer tick runs through the
+// form's driver (form/FormDriver.h), as one event through TForm1::dispatch, and is then drawn; the
+// window only does the Windows API's part.
+class WinForm1Window : private FormHost {
 public:
     // readLocale: the user's time and date settings, read at start and again when the system
     // announces a change; empty leaves the form's as they are.
     WinForm1Window(TForm1& form, std::unique_ptr<TickSource> ticks,
                    std::function<LocaleFormat()> readLocale = nullptr);
-    ~WinForm1Window();
+    ~WinForm1Window() override;
     WinForm1Window(const WinForm1Window&) = delete;
     WinForm1Window& operator=(const WinForm1Window&) = delete;
 
@@ -30,7 +33,9 @@ public:
     // Fills the monitor the window is on and starts the timers.
     void showOnScreen();
     // One event: the model change through the form's error handler, then the redraw.
-    void runEvent(const std::function<void()>& event);
+    void runEvent(const std::function<void()>& event) {
+        static_cast<void>(driver_->runEvent(event));
+    }
     // Runs the thread's message loop until the window has closed; returns the program's exit code.
     int run();
 
@@ -46,32 +51,28 @@ public:
 private:
     static LRESULT CALLBACK proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT message(UINT msg, WPARAM wp, LPARAM lp);
-    void afterEvent();
+    void sync() override;
     // Draws what the event changed at once, before anything else, and hands it to the display:
     // the moment a step is noted as on screen.
-    void paintNow();
-    // Runs an event of the window's own, counting it as one under way.
-    void running(const std::function<void()>& event);
-    // The form's close request, as the system's close command makes it: true once the window
-    // may close (the record saved, or nothing to save).
-    bool closeRequest();
-    // Whether the window may close now: true once it is closing, or the form's close request has
-    // let it; a request while an event is under way is made again once the event is done.
-    bool mayClose();
+    bool paintNow() override;
+    // A timer of the window's for a delay, a posted message for none.
+    void callLater(int ms, std::function<void()> f) override;
+    // Posted: the close command comes from the loop, once the event under way is done.
+    void closeCommand() override;
+    // Runs a call made through callLater, once.
+    void called(UINT_PTR id);
     // The user's session is ending (WM_QUERYENDSESSION, then WM_ENDSESSION).
     LRESULT sessionEnding(bool query, bool ending);
 
     TForm1& form_;
     HWND hwnd_ = nullptr;
     std::unique_ptr<WinFormView> view_;
-    std::unique_ptr<TickSource> ticks_;
+    std::unique_ptr<FormDriver> driver_;
     std::function<LocaleFormat()> readLocale_;
-    bool ticking_ = false;
-    bool closing_ = false;
     bool closed_ = false;
-    int eventsUnderWay_ = 0;
-    // A request to end that came while an event (and any box it opened) was under way.
-    bool closePending_ = false;
+    // The calls waiting in the loop, by their timer's number.
+    std::map<UINT_PTR, std::function<void()>> calls_;
+    UINT_PTR nextCall_ = 1;
 };
 
 } // namespace orv

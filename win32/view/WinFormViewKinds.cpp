@@ -4,9 +4,11 @@
 // here and its row in the table at the end.
 #include "WinFormViewItem.h"
 
+#include "platform/core/FieldText.h"
 #include "win32/WideText.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace orv {
@@ -209,14 +211,19 @@ struct WinFormView::Kinds {
 
     // ---- Text fields: edits and combo boxes --------------------------------------------------
 
-    // A one-line field's text as the model keeps it.
-    static Bytes kept(const std::wstring& shown) { return singleLine(cp1252FromWide(shown)); }
+    // A field's text as the rules of platform/core/FieldText.h read it: UTF-16 on Windows too.
+    static std::u16string units(const std::wstring& s) { return {s.begin(), s.end()}; }
     // Text typed into a one-line field.
     static void typed(WinFormView& v, Item& it, const std::wstring& t) {
-        const Bytes b = kept(t);
+        const Bytes b = fieldKeeps(units(t));
         // A character the code page cannot hold shows as the "?" the model keeps, and a pasted
-        // line break as the blank it keeps.
-        if (wideFromCp1252(b) == t) it.caption = b;
+        // line break as the blank it keeps: the next sync gives the field the model's text. A
+        // character outside the Basic Multilingual Plane comes in two key messages; the field
+        // keeps its first half until the second has come.
+        if (fieldHoldsAsTyped(units(t)))
+            it.caption = b;
+        else
+            it.caption.reset();
         if (it.model->CaptionHint) v.setTip(it, t);
         TControl* m = it.model;
         v.input([m, b] { m->Caption = b; });
@@ -240,9 +247,8 @@ struct WinFormView::Kinds {
         DWORD caret = 0;
         SendMessageW(field, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
         SetWindowTextW(window, t.c_str());
-        if (wideFromCp1252(kept(shown)) != t) return;
-        const std::size_t at = wideFromCp1252(kept(shown.substr(0, caret))).size();
-        SendMessageW(field, EM_SETSEL, at, static_cast<LPARAM>(at));
+        if (const auto at = fieldCaret(units(shown), caret, units(t)))
+            SendMessageW(field, EM_SETSEL, *at, static_cast<LPARAM>(*at));
     }
     static void showEditText(WinFormView& v, Item& it, const std::wstring& t) {
         showFieldText(it.window, it.window, t);
