@@ -11,7 +11,7 @@ if(WIN32)
     find_package(ZLIB REQUIRED)
     orvalen_layer(orvalen_study study)
     get_target_property(study_sources orvalen_study SOURCES)
-    list(FILTER study_sources EXCLUDE REGEX "/study/Report\\.cpp$")
+    list(FILTER study_sources EXCLUDE REGEX "/study/(Report|PdfCanvas)\\.cpp$")
     set_property(TARGET orvalen_study PROPERTY SOURCES ${study_sources})
     target_include_directories(orvalen_study PUBLIC ${XLSXWRITER_INCLUDE_DIR})
     target_link_libraries(orvalen_study PUBLIC orvalen_session ${XLSXWRITER_LIBRARY} ZLIB::ZLIB
