@@ -3,19 +3,22 @@
 // that a script can put sessions of both systems (the Windows one under Wine) on one folder, a
 // network share among them, and kill, cut or start them at the moments it chooses.
 //
-//   orvalen_share_session FOLDER COMPUTER PARTICIPANT
+//   orvalen_share_session FOLDER COMPUTER
 //
 // FOLDER is the program folder (with or without the trailing separator), COMPUTER the name the
-// session gives its computer, PARTICIPANT the name typed on the setup page. Commands come one a
-// line on standard input; each answer is one line on standard output, and every box the program
-// shows is a line "box: <text>" (UTF-8, its line breaks as " / ") before it:
-//   materials  writes the small study the core's tests use into the folder: "materials"
+// session gives its computer. Commands come one a line on standard input, in UTF-8 (a pipe
+// carries a participant's name unchanged where a Windows program's command line would not); each
+// answer is one line on standard output, and every box the program shows is a line "box: <text>"
+// (UTF-8, its line breaks as " / ") before it:
+//   materials [N]  writes the small study the core's tests use into the folder, with N items
+//              in each block when given (else two): "materials"
 //   start      starts the program (as its window opens): "started"
-//   begin      starts it when not yet started, types the name, confirms the setup page and the
-//   first rating: "journal <path>" item       answers one item (SIM), confirms it and waits out its
-//   steps: "lines <count>" finish     answers the items left and confirms the final rating: "end"
-//   (or "not at the end") close      closes the window as Alt+F4 does: "saved <record>" or "not
-//   saved" memo       the session's lines so far, "line: <text>" each, then "memo <count>"
+//   begin NAME starts it when not yet started, types the participant's name, confirms the setup
+//   page and the first rating: "journal <path>" item       answers one item (SIM), confirms it and
+//   waits out its steps: "lines <count>" finish     answers the items left and confirms the final
+//   rating: "end" (or "not at the end") close      closes the window as Alt+F4 does: "saved
+//   <record>" or "not saved" memo       the session's lines so far, "line: <text>" each, then "memo
+//   <count>"
 #include "support/Fakes.h"
 #include "support/Materials.h"
 #include "support/VirtualTimers.h"
@@ -25,6 +28,7 @@
 #include "session/Journal.h"
 #include "session/Phase.h"
 
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -51,8 +55,7 @@ std::string oneLine(const orv::Bytes& text) {
 
 class Run {
 public:
-    Run(const std::string& folder, const std::string& computer, const std::string& participant)
-        : participant_(participant) {
+    Run(const std::string& folder, const std::string& computer) {
         TForm1::Services services = fakes_.services(folder);
         services.computerName = computer;
         form_ = std::make_unique<TForm1>(services);
@@ -76,9 +79,9 @@ public:
         started_ = true;
         event(&TForm1::FormCreate);
     }
-    void begin() {
+    void begin(const std::string& participant) {
         start();
-        form_->partnome->Caption = orv::utf8ToCp1252(participant_);
+        form_->partnome->Caption = orv::utf8ToCp1252(participant);
         event(&TForm1::BitBtn2Click);
         event(&TForm1::Button13Click);
         wait(3000);
@@ -92,7 +95,8 @@ public:
         wait(5000);
     }
     bool finish() {
-        for (int i = 0; i < 1000 && form_->fase != orv::phase::FinalRating; ++i)
+        const std::size_t errors = fakes_.dialogs.errors.size();
+        while (form_->fase != orv::phase::FinalRating && fakes_.dialogs.errors.size() == errors)
             item();
         if (form_->fase != orv::phase::FinalRating) return false;
         wait(3000);
@@ -114,7 +118,6 @@ private:
             say("box: " + oneLine(fakes_.dialogs.infos[infosTold_]));
     }
 
-    std::string participant_;
     orv::test::FakeServices fakes_;
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<orv::test::VirtualTimers> timers_;
@@ -126,25 +129,35 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fputs("usage: orvalen_share_session FOLDER COMPUTER PARTICIPANT\n", stderr);
+    if (argc != 3) {
+        std::fputs("usage: orvalen_share_session FOLDER COMPUTER\n", stderr);
         return 2;
     }
+    // Every setting of the C library from the environment, as the program takes them.
+    std::setlocale(LC_ALL, "");
     std::string folder = argv[1];
     const std::string separator = orv::nativeSeparator();
     if (!folder.ends_with(separator)) folder += separator;
-    Run run(folder, argv[2], argv[3]);
+    Run run(folder, argv[2]);
     std::string command;
     while (std::getline(std::cin, command)) {
         if (!command.empty() && command.back() == '\r') command.pop_back();
-        if (command == "materials") {
-            orv::test::Materials().writeTo(std::filesystem::path(orv::toNative(folder)));
+        if (command.starts_with("materials")) {
+            orv::test::Materials materials;
+            if (command.size() > 10) {
+                const int items = std::stoi(command.substr(10));
+                materials.humanismo = materials.behaviorismo = materials.psicanalise =
+                    orv::test::numberedItems(items);
+            }
+            const std::filesystem::path at = orv::toNative(folder);
+            std::filesystem::create_directories(at);
+            materials.writeTo(at);
             say("materials");
         } else if (command == "start") {
             run.start();
             say("started");
-        } else if (command == "begin") {
-            run.begin();
+        } else if (command.starts_with("begin ")) {
+            run.begin(command.substr(6));
             const orv::Bytes journal = run.form().journal().path();
             say(journal.empty() ? std::string("no journal") : "journal " + journal);
         } else if (command == "item") {
