@@ -25,13 +25,15 @@ packages=(
 # runs lintian; the format and tidy checks run clang-format and clang-tidy. The Windows build
 # (scripts/build-windows.sh) cross-compiles with MinGW-w64, runs the tests under Wine, and builds
 # libjpeg-turbo from Debian's source package (dpkg-dev unpacks it, nasm assembles its SIMD code)
-# and googletest from the sources Debian installs.
+# and googletest from the sources Debian installs. The share check (scripts/check-share.sh) runs
+# a Samba server of its own and mounts its share with mount.cifs, or with smbnetfs over FUSE.
 case "${1:-}" in
 --fuzz) packages+=(clang libclang-rt-14-dev) ;;
 --package) packages+=(lintian) ;;
 --format) packages+=(clang-format clang-tidy git) ;;
 --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 nasm dpkg-dev googletest nsis zip
     libz-mingw-w64-dev) ;;
+--share) packages+=(samba smbnetfs cifs-utils) ;;
 esac
 
 sudo=""

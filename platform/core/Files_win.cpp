@@ -290,6 +290,10 @@ FileSystem::Result NativeFileSystem::renameNew(const Bytes& from, const Bytes& t
         return Result::Exists;
     case ERROR_NOT_SUPPORTED:
     case ERROR_INVALID_FUNCTION:
+    // Wine says so for a share mounted on Linux that offers neither a rename refusing to replace
+    // nor hard links (smbnetfs); the record is then written under its name, which also never
+    // replaces a file.
+    case ERROR_LOCK_VIOLATION:
         return Result::Unsupported;
     default:
         return Result::CannotCreate;
