@@ -31,6 +31,17 @@ Bytes fieldKeeps(std::u16string_view held) {
     return singleLine(out);
 }
 
+std::u16string pastedLine(std::u16string_view pasted) {
+    std::u16string out;
+    out.reserve(pasted.size());
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        const char16_t u = pasted[i];
+        if (u == u'\r' && i + 1 < pasted.size() && pasted[i + 1] == u'\n') ++i;
+        out.push_back(u == u'\r' || u == u'\n' ? u' ' : u);
+    }
+    return out;
+}
+
 std::u16string fieldShows(const Bytes& text) {
     std::u16string out;
     out.reserve(text.size());

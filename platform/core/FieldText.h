@@ -18,6 +18,11 @@ namespace orv {
 // break, as a paste may bring.
 Bytes fieldKeeps(std::u16string_view held);
 
+// What a paste puts into a one-line field: the text with one blank for each line break (CR LF,
+// CR or LF), the same blank the model keeps, where a toolkit's own field would cut the text at
+// its first line break.
+std::u16string pastedLine(std::u16string_view pasted);
+
 // The text a field shows for the model's.
 std::u16string fieldShows(const Bytes& text);
 

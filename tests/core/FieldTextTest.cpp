@@ -32,6 +32,27 @@ TEST(FieldText, EachCharacterTheCodePageCannotHoldBecomesOneQuestionMark) {
     }
 }
 
+// A paste into a one-line field holds what the model keeps of it: a blank for each line break,
+// never the text cut at the first one.
+TEST(FieldText, APasteGetsABlankForEachLineBreak) {
+    const struct {
+        const char* what;
+        std::u16string pasted, line;
+    } cases[] = {
+        {"CR LF", u"Ana\r\nSouza", u"Ana Souza"},
+        {"LF, CR", u"Ana\nSouza\rLima", u"Ana Souza Lima"},
+        {"LF CR is two breaks", u"a\n\rb", u"a  b"},
+        {"at the ends", u"\r\nAna\r\n", u" Ana "},
+        {"none", u"Jo\u00E3o", u"Jo\u00E3o"},
+        {"a surrogate pair stays whole", u"\U0001F600\n", u"\U0001F600 "},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(pastedLine(k.pasted), k.line);
+        EXPECT_EQ(fieldKeeps(pastedLine(k.pasted)), fieldKeeps(k.pasted));
+    }
+}
+
 TEST(FieldText, AFieldShowsTheModelsTextCharacterForCharacter) {
     Bytes every;
     for (int b = 1; b < 256; ++b)

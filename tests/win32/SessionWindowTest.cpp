@@ -13,8 +13,10 @@
 #include "win32/view/WinForm1Window.h"
 
 #include <commctrl.h>
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <cwchar>
 #include <filesystem>
 #include <functional>
@@ -450,6 +452,44 @@ TEST_F(WinSessionWindow, TypingInAFieldGivesTheModelItsText) {
         wchar_t shown[64] = {};
         GetWindowTextW(w(k.field), shown, 64);
         EXPECT_EQ(shown, wideFromCp1252(k.expected));
+    }
+}
+
+// A text with line breaks pasted into a one-line field: a blank for each break, as on Qt, where
+// the edit control alone would keep the text only up to the first break.
+TEST_F(WinSessionWindow, PastingLineBreaksIntoAFieldGivesBlanks) {
+    start();
+    const struct {
+        const char* field;
+        bool comboBox;
+        const wchar_t* pasted;
+        Bytes expected;
+    } cases[] = {
+        {"partnome", false, L"Ana\r\nSouza", "Ana Souza"},
+        {"partnome", false, L"Jo\u00E3o\nLima\rX", W("João Lima X")},
+        {"partnome", false, L"Bia", "Bia"},
+        {"pesquisador", true, L"Carlos\r\nAlberto", "Carlos Alberto"},
+        {"partcurso", true, L"Psicologia\n", "Psicologia "},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.field);
+        const std::size_t bytes = (wcslen(k.pasted) + 1) * sizeof(wchar_t);
+        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        ASSERT_TRUE(data);
+        std::memcpy(GlobalLock(data), k.pasted, bytes);
+        GlobalUnlock(data);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        ASSERT_TRUE(SetClipboardData(CF_UNICODETEXT, data));
+        CloseClipboard();
+        SetFocus(w(k.field));
+        // Pasted over the whole text the field holds, as Ctrl+V has the control do.
+        if (k.comboBox)
+            SendMessageW(w(k.field), CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+        else
+            SendMessageW(w(k.field), EM_SETSEL, 0, -1);
+        SendMessageW(w(k.field), WM_PASTE, 0, 0);
+        EXPECT_EQ(c(k.field)->Caption, k.expected);
     }
 }
 

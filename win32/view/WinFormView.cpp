@@ -2,9 +2,12 @@
 // after each event. What differs by kind of control is in WinFormViewKinds.cpp.
 #include "WinFormViewItem.h"
 
+#include "platform/core/FieldText.h"
 #include "win32/WideText.h"
 
 #include <commctrl.h>
+
+#include <string>
 
 namespace orv {
 
@@ -26,6 +29,29 @@ bool sameRect(const RECT& a, const RECT& b) {
 bool shown(const TControl& c, bool page) {
     if (!c.Visible()) return false;
     if (page && c.parent()) return static_cast<const TNotebook*>(c.parent())->activePage() == &c;
+    return true;
+}
+
+// A one-line edit control (a field, a combo box's text) takes a pasted text only up to its first
+// line break. A paste with line breaks goes in whole instead, a blank for each break, as the
+// model keeps it; any other paste is the control's own.
+bool pasteOnOneLine(HWND w) {
+    wchar_t kind[16] = {};
+    GetClassNameW(w, kind, 16);
+    if (lstrcmpiW(kind, L"Edit") != 0 || (GetWindowLongPtrW(w, GWL_STYLE) & ES_MULTILINE) != 0)
+        return false;
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(w)) return false;
+    std::u16string pasted;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* text = static_cast<const char16_t*>(GlobalLock(data))) {
+            pasted = text;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    if (pasted.find_first_of(u"\r\n") == std::u16string::npos) return false;
+    const std::u16string line = pastedLine(pasted);
+    SendMessageW(w, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(line.c_str()));
     return true;
 }
 
@@ -247,6 +273,8 @@ bool WinFormView::message(Item& it, HWND w, UINT msg, WPARAM wp, LPARAM lp, LRES
     case WM_SYSKEYDOWN:
     case WM_CHAR:
         return key(it, msg, wp);
+    case WM_PASTE:
+        return pasteOnOneLine(w);
     case WM_SETFOCUS:
         if (!syncing_ && isTabStop(*it.model) && it.model != form_.ActiveControl()) {
             TControl* c = it.model;
