@@ -140,7 +140,17 @@ void TForm1::saveRecord() {
         return;
     }
     // Record and table are safe under their own names: the journal has done its work.
+    const bool fellBehind = journal().fellBehind();
     journal().discard(saved.record);
+    // The researcher hears of a time when a kill would have lost lines (the study folder's share
+    // gone, a full disk), now that nothing is lost; the participant never saw it.
+    if (fellBehind)
+        services_.dialogs.showInfo(
+            W("O registro foi salvo inteiro em:\n") + pathText(saved.record) +
+            W("\nDurante a sessão, porém, a pasta do estudo deixou de aceitar a gravação por algum "
+              "tempo (uma pasta de rede que caiu, um disco cheio): se o programa tivesse sido "
+              "fechado à força nesse tempo, as últimas linhas se perderiam. Confira a pasta ou a "
+              "rede antes da próxima sessão."));
 }
 
 } // namespace orv

@@ -435,6 +435,12 @@ for system in linux windows; do
         ok "$what: one record, byte for byte every line; no journal left"
     fi
     echo "share: while the server was away the $system program said: ${said:-nothing}"
+    # Nothing during the session, which the participant has; at the save, to the researcher.
+    if printf '%s' "$closing" | grep -q "deixou de aceitar"; then
+        ok "the $system save told that the folder took nothing for a while"
+    else
+        failed "the $system save did not tell that the folder took nothing for a while: \"$closing\""
+    fi
     open_session "$system" LAB-01 "$(path_for "$system" 1 "$folder")"
     send start
     close_session

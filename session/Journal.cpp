@@ -189,6 +189,7 @@ void Journal::flush() {
         written_ += done;
         pending_.erase(0, done);
     }
+    if (!pending_.empty()) fellBehind_ = true;
     // The trial table's lines, the same way, in their own file of the same session.
     if (!trialFile_ && !trialsPending_.empty()) {
         FileSystem::Result result = FileSystem::Result::CannotCreate;

@@ -61,6 +61,10 @@ public:
     // removed by a later start, never saved again.
     void discard(const Bytes& savedRecord = Bytes());
     bool active() const { return started_; }
+    // Whether, once the journal was on the disk, a line had to wait in memory because the disk
+    // (a share that went away, a full disk) did not take it: a kill in that time would have lost
+    // it. The record in memory still has every line.
+    bool fellBehind() const { return fellBehind_; }
     // The journal's file; empty while the disk has not taken it yet.
     const Bytes& path() const { return path_; }
 
@@ -136,6 +140,7 @@ private:
     bool hostWritten_ = false;
     bool dirty_ = false;
     bool syncWanted_ = false;
+    bool fellBehind_ = false;
 };
 
 } // namespace orv

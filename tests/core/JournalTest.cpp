@@ -558,6 +558,49 @@ TEST(Journal, LinesReachTheJournalWholeOnAFailingDisk) {
     }
 }
 
+// Lines that had to wait in memory because the disk took nothing for a while (a share gone, a
+// full disk) from the first block on: the record is whole, and at the save the researcher is told
+// that a kill then would have lost lines; a disk that only takes short writes loses nothing and
+// says nothing.
+TEST(Journal, TheSaveTellsOfATimeTheJournalCouldNotBeWritten) {
+    const struct {
+        const char* what;
+        std::size_t writeLimit;
+        std::uint64_t room;
+        bool told;
+    } cases[] = {
+        {"a disk that takes everything", 0, FileSystem::kNoLimit, false},
+        {"short writes", 7, FileSystem::kNoLimit, false},
+        {"no room for the first lines", 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        s.create();
+        s.form->partnome->Caption = "Ana";
+        s.run(&TForm1::BitBtn2Click);
+        s.run(&TForm1::Button13Click);
+        FailingDisk disk;
+        disk.writeLimit = c.writeLimit;
+        disk.room = c.room;
+        ScopedFileSystem use(disk);
+        s.run(&TForm1::Button14Click);
+        s.run(&TForm1::Button16Click);
+        // The share is back: the next line brings all.
+        disk.room = FileSystem::kNoLimit;
+        s.run(&TForm1::corrigirClick);
+        ASSERT_TRUE(s.form->closeRequest());
+        ASSERT_EQ(s.savedRecords().size(), 1u);
+        EXPECT_EQ(TempDir::readPath(s.savedRecords().front()), s.form->regmemo->Lines.text());
+        EXPECT_TRUE(s.dialogs.errors.empty());
+        const bool told =
+            std::any_of(s.dialogs.infos.begin(), s.dialogs.infos.end(), [](const Bytes& text) {
+                return text.find(W("deixou de aceitar a gravação")) != Bytes::npos;
+            });
+        EXPECT_EQ(told, c.told);
+    }
+}
+
 // Killed while the disk was full: the next start saves the complete lines, header first.
 TEST(Journal, AKillOnAFullDiskRecoversTheCompleteLines) {
     auto s = std::make_unique<Session>();
