@@ -1,6 +1,6 @@
 #include "platform/core/FastRandom.h"
-#include "platform/core/Locale.h"
 #include "platform/core/Files.h"
+#include "platform/core/Locale.h"
 #include "platform/core/Machine.h"
 #include "platform/core/StudyFolderRule.h"
 #include "qt/QtClock.h"
