@@ -3,6 +3,7 @@
 #include "platform/core/StudyFolderRule.h"
 #include "session/RecordReader.h"
 #include "session/TrialTable.h"
+#include "study/Report.h"
 #include "win32/WideText.h"
 #include "win32/WinStudyFolder.h"
 
@@ -93,7 +94,9 @@ void describeMachine(study::Environment& env) {
     env.stamp = stamp;
     DWORD mode = 0;
     env.terminal = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
-    // No report yet: libharu, which draws it, is not built for Windows yet.
+    env.report = [](const std::string& path, const std::vector<study::Session>& sessions,
+                    const study::MergeInfo& info,
+                    std::string& error) { return study::writeReport(path, sessions, info, error); };
 }
 
 } // namespace orv::dados

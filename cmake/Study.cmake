@@ -1,21 +1,19 @@
 # The study layer and the command orvalen-dados: merges a study's records and trial tables into
 # tables, a workbook (libxlsxwriter) and a report drawn with libharu. No window, no Qt.
 
-# On Windows: libxlsxwriter built for Windows by scripts/build-windows.sh, with zlib, both linked
-# in; the content hash from the system's BCrypt. libharu is not built for Windows yet:
-# study/Report.cpp is left out, and orvalen-dados.exe writes every other file.
+# On Windows: libxlsxwriter and libharu built for Windows by scripts/build-windows.sh, with zlib,
+# all linked in; the content hash from the system's BCrypt.
 if(WIN32)
     find_path(XLSXWRITER_INCLUDE_DIR xlsxwriter.h REQUIRED)
     find_library(XLSXWRITER_LIBRARY NAMES libxlsxwriter.a xlsxwriter REQUIRED)
+    find_path(HPDF_INCLUDE_DIR hpdf.h REQUIRED)
+    find_library(HPDF_LIBRARY NAMES libhpdfs.a hpdfs REQUIRED)
     set(ZLIB_USE_STATIC_LIBS ON)
     find_package(ZLIB REQUIRED)
     orvalen_layer(orvalen_study study)
-    get_target_property(study_sources orvalen_study SOURCES)
-    list(FILTER study_sources EXCLUDE REGEX "/study/(Report|PdfCanvas)\\.cpp$")
-    set_property(TARGET orvalen_study PROPERTY SOURCES ${study_sources})
-    target_include_directories(orvalen_study PUBLIC ${XLSXWRITER_INCLUDE_DIR})
-    target_link_libraries(orvalen_study PUBLIC orvalen_session ${XLSXWRITER_LIBRARY} ZLIB::ZLIB
-        bcrypt)
+    target_include_directories(orvalen_study PUBLIC ${XLSXWRITER_INCLUDE_DIR} ${HPDF_INCLUDE_DIR})
+    target_link_libraries(orvalen_study PUBLIC orvalen_session ${XLSXWRITER_LIBRARY}
+        ${HPDF_LIBRARY} ZLIB::ZLIB bcrypt)
     target_compile_definitions(orvalen_study PRIVATE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
     orvalen_layer_alone(orvalen_study)
 

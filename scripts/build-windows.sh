@@ -8,8 +8,8 @@
 # of its own (Wine needs a display to open a window, a message box or a file dialog). With --package it
 # then makes the Windows packages (scripts/package-windows.sh).
 #
-# libjpeg-turbo and libxlsxwriter, which Debian builds only for Debian, come from Debian's source
-# packages; they and googletest (from the sources Debian installs) are built for Windows once per
+# libjpeg-turbo, libxlsxwriter and libharu, which Debian builds only for Debian, come from Debian's
+# source packages; they and googletest (from the sources Debian installs) are built for Windows once per
 # build folder, into build-windows/deps/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -81,6 +81,22 @@ if [ ! -f "$deps/libxlsxwriter.built" ]; then
         -name 'libxlsxwriter-*')
     build_library libxlsxwriter "$xlsxwriter_source" -DBUILD_SHARED_LIBS=OFF \
         -DZLIB_USE_STATIC_LIBS=ON
+fi
+# libharu draws orvalen-dados's report: static, its pages compressed with the same zlib, without
+# libpng (the report holds no image). Its source package carries a configuration header made by
+# its other build system, which would hide the one its CMake makes (and ask for libpng): it goes.
+if [ ! -f "$deps/libharu.built" ]; then
+    echo "Getting Debian's source package of libharu"
+    rm -rf "$deps/source-haru"
+    mkdir -p "$deps/source-haru"
+    if ! (cd "$deps/source-haru" && apt-get source libharu) >"$deps/source-haru.log" 2>&1; then
+        cat "$deps/source-haru.log" >&2
+        exit 1
+    fi
+    haru_source=$(find "$deps/source-haru" -mindepth 1 -maxdepth 1 -type d -name 'libharu-*')
+    rm -f "$haru_source/include/hpdf_config.h"
+    build_library libharu "$haru_source" -DLIBHPDF_SHARED=OFF -DLIBHPDF_STATIC=ON \
+        -DLIBHPDF_EXAMPLES=OFF -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON -DZLIB_USE_STATIC_LIBS=ON
 fi
 
 cmake -S . -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$deps" \

@@ -2,8 +2,9 @@
 # Merges every case of tests/data/records/ with orvalen-dados.exe under Wine and with the Linux
 # build's orvalen-dados, each case in a study folder named outside the ANSI code page
 # ("Estudo Δ 山"), both in Portuguese (Brazil), and compares what they wrote byte for byte: the
-# three tables, the codebook's column notes, and every part of the workbook but its
-# document properties (which hold the moment it was made).
+# three tables, the codebook's column notes, every part of the workbook but its document
+# properties (which hold the moment it was made), and the report's text but the moment it was
+# made.
 # scripts/check-windows-merge.sh <build-windows> <build> (Wine's prefix and display as set by
 # scripts/build-windows.sh)
 set -euo pipefail
@@ -19,6 +20,25 @@ windows_dados=$(realpath "$windows/orvalen-dados.exe")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 study="$work/Estudo Δ 山"
+# The text of a report, its generation paragraph without the moment (see below).
+report_text() {
+    [ -f "$1" ] || return 1
+    local text
+    text=$(pdftotext -enc UTF-8 "$1" -) || return 1
+    printf '%s\n' "$text" | python3 -c '
+import re, sys
+text = sys.stdin.read()
+paragraph = re.compile(r"Gerado por orvalen-dados (\S+)\s+em\s.*?,\s+a\s+partir\s+de\s"
+                       r"(.*?cada\s+arquivo\.)", re.S)
+found = paragraph.search(text)
+if found is None:
+    sys.exit("the report has no generation paragraph")
+rest = " ".join(found.group(2).split())
+text = (text[:found.start()] + "Gerado por orvalen-dados " + found.group(1) +
+        " em (moment), a partir de " + rest + text[found.end():])
+sys.stdout.write(text)
+'
+}
 failures=0
 cases=0
 for case in tests/data/records/*/; do
@@ -72,6 +92,23 @@ if differ:
     sys.exit("dados.xlsx differs in " + ", ".join(differ))
 PY
         echo "$name: the workbooks differ between Linux and Windows" >&2
+        failures=$((failures + 1))
+    fi
+    # The report's text, as pdftotext reads it, but for the moment of the merge in its first
+    # paragraph ("Gerado por orvalen-dados <version> em <moment>, a partir de ..."): the moment
+    # becomes "(moment)", and that paragraph's blanks and line ends one blank each, as a moment
+    # of another width may wrap it otherwise. Every other line is compared as it is.
+    for side in linux windows; do
+        if ! report_text "$study/$name/$side/relatorio.pdf" >"$study/$name/$side.report.txt"; then
+            echo "$name: the $side build's relatorio.pdf cannot be read as a report" >&2
+            failures=$((failures + 1))
+            continue 2
+        fi
+    done
+    if ! cmp -s "$study/$name/linux.report.txt" "$study/$name/windows.report.txt"; then
+        echo "$name: relatorio.pdf's text differs between Linux and Windows" >&2
+        diff "$study/$name/linux.report.txt" "$study/$name/windows.report.txt" | head -n 10 >&2 ||
+            true
         failures=$((failures + 1))
     fi
 done

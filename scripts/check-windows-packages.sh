@@ -85,7 +85,7 @@ merges() { # title cmd-file study-folder
     wineserver -w
     made=$(find "$3" -mindepth 1 -maxdepth 1 -type d -name 'dados-*' | head -n 1)
     if [ -z "$made" ] || [ "$(ls "$made" | sort | tr '\n' ' ')" != \
-        "avaliacoes.csv dados.xlsx dicionario.txt itens.csv log.txt sessoes.csv " ]; then
+        "avaliacoes.csv dados.xlsx dicionario.txt itens.csv log.txt relatorio.pdf sessoes.csv " ]; then
         fail "$1: juntar-dados.cmd made no dados-... folder with the tables in $3"
     elif ! cmp -s "$made/itens.csv" tests/data/records/whole-session/expected/itens.csv; then
         fail "$1: the merge's itens.csv is not the record case's"
