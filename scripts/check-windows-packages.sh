@@ -88,7 +88,9 @@ merges() { # title cmd-file study-folder
         "avaliacoes.csv dados.xlsx dicionario.txt itens.csv log.txt relatorio.pdf sessoes.csv " ]; then
         fail "$1: juntar-dados.cmd made no dados-... folder with the tables in $3"
     elif ! cmp -s "$made/itens.csv" tests/data/records/whole-session/expected/itens.csv; then
-        fail "$1: the merge's itens.csv is not the record case's"
+        fail "$1: the merge's itens.csv is not the record case's:"
+        diff tests/data/records/whole-session/expected/itens.csv "$made/itens.csv" | head -n 8 || true
+        sed -n '1,40p' "$made/log.txt" || true
     fi
     rm -rf "$3/registro" "$made"
 }
