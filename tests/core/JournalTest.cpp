@@ -25,11 +25,16 @@ Bytes journalOf(const Session& s) {
     return s.form->journal().path();
 }
 
-void toFirstBlock(Session& s, const Bytes& name = "Ana") {
+// Up to the first rating, whose CONFIRMAR starts the journal.
+void toFirstRating(Session& s, const Bytes& name = "Ana") {
     s.create();
     s.form->partnome->Caption = name;
     s.run(&TForm1::BitBtn2Click);
     s.run(&TForm1::Button13Click);
+}
+
+void toFirstBlock(Session& s, const Bytes& name = "Ana") {
+    toFirstRating(s, name);
     s.run(&TForm1::Button14Click);
 }
 
@@ -535,10 +540,7 @@ TEST(Journal, LinesReachTheJournalWholeOnAFailingDisk) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Session s;
-        s.create();
-        s.form->partnome->Caption = "Ana";
-        s.run(&TForm1::BitBtn2Click);
-        s.run(&TForm1::Button13Click);
+        toFirstRating(s);
         FailingDisk disk;
         disk.writeLimit = c.writeLimit;
         disk.room = c.roomAtStart;
@@ -576,10 +578,7 @@ TEST(Journal, TheSaveTellsOfATimeTheJournalCouldNotBeWritten) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Session s;
-        s.create();
-        s.form->partnome->Caption = "Ana";
-        s.run(&TForm1::BitBtn2Click);
-        s.run(&TForm1::Button13Click);
+        toFirstRating(s);
         FailingDisk disk;
         disk.writeLimit = c.writeLimit;
         disk.room = c.room;
@@ -605,10 +604,7 @@ TEST(Journal, TheSaveTellsOfATimeTheJournalCouldNotBeWritten) {
 TEST(Journal, AKillOnAFullDiskRecoversTheCompleteLines) {
     auto s = std::make_unique<Session>();
     const TempDir& dir = s->dir;
-    s->create();
-    s->form->partnome->Caption = "Ana";
-    s->run(&TForm1::BitBtn2Click);
-    s->run(&TForm1::Button13Click);
+    toFirstRating(*s);
     FailingDisk disk;
     {
         ScopedFileSystem use(disk);
