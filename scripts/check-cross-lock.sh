@@ -48,13 +48,15 @@ for holder in linux windows; do
     file=$folder/.orvalen-$holder.journal
     # The holder keeps the file while its standard input, a pipe of this script, stays open.
     coproc HOLDER { tool "$holder" hold "$file"; }
+    # Bash forgets a coprocess's variables once it has ended, which may be before the wait.
+    holder_pid=$HOLDER_PID holder_in=${HOLDER[1]} holder_out=${HOLDER[0]}
     said=""
-    read -r said <&"${HOLDER[0]}" || true
+    read -r said <&"$holder_out" || true
     expect "the $holder program holds a new file" holding "$said"
     expect "the $other program while the $holder one holds it" held \
         "$(tool "$other" take "$file" || true)"
-    eval "exec ${HOLDER[1]}>&-"
-    wait "$HOLDER_PID" || true
+    eval "exec ${holder_in}>&-"
+    wait "$holder_pid" || true
     expect "the $other program once the $holder one has let it go" taken \
         "$(tool "$other" take "$file" || true)"
 done

@@ -309,10 +309,12 @@ done
 # Whether a hold on one computer's mount is seen on the other's (told, not judged: two computers
 # need not see each other's locks, which is why every journal names its computer).
 coproc HOLDER { exec "$linux_hold" hold "$share1/seen.lock"; }
-read -r -t 30 said <&"${HOLDER[0]}"
+# Bash forgets a coprocess's variables once it has ended, which may be before the wait below.
+holder_pid=$HOLDER_PID holder_in=${HOLDER[1]} holder_out=${HOLDER[0]}
+read -r -t 30 said <&"$holder_out"
 took=$("$linux_hold" take "$share2/seen.lock")
-eval "exec ${HOLDER[1]}>&-"
-wait "$HOLDER_PID" 2>/dev/null
+eval "exec ${holder_in}>&-"
+wait "$holder_pid" 2>/dev/null
 if [ "$took" = held ]; then
     echo "share: a hold on mount 1 is seen on mount 2 (the share carries the lock)"
 else
