@@ -4,8 +4,8 @@
 #include "session/RecordReader.h"
 #include "session/TrialTable.h"
 #include "study/Report.h"
-#include "win32/WideText.h"
 #include "win32/WinStudyFolder.h"
+#include "win32/WinText.h"
 
 #include <windows.h>
 

@@ -5,10 +5,10 @@
 #include "platform/core/StudyFolderRule.h"
 #include "qt/QtClock.h"
 #include "qt/QtDialogs.h"
+#include "qt/QtShutdownRequests.h"
 #include "qt/QtSound.h"
 #include "qt/QtText.h"
 #include "qt/QtTranslations.h"
-#include "qt/ShutdownRequests.h"
 #include "qt/view/Form1Window.h"
 #include "session/CommandLine.h"
 
@@ -74,7 +74,7 @@ int main(int argc, char* argv[]) {
                      Qt::QueuedConnection);
     // SIGTERM, SIGINT, SIGHUP and the desktop's logout close the window as Alt+F4 does, once no
     // box is open.
-    orv::ShutdownRequests shutdown([&window] { return window.requestShutdown(); });
+    orv::QtShutdownRequests shutdown([&window] { return window.requestShutdown(); });
     QObject::connect(&window, &orv::Form1Window::firstPainted, [&sound] { sound.load(); });
     window.create();
     window.showOnScreen();

@@ -6,12 +6,12 @@
 #include "platform/core/Machine.h"
 #include "platform/core/StudyFolderRule.h"
 #include "session/CommandLine.h"
-#include "win32/WideText.h"
 #include "win32/WinClock.h"
 #include "win32/WinDialogs.h"
 #include "win32/WinLocale.h"
 #include "win32/WinSound.h"
 #include "win32/WinStudyFolder.h"
+#include "win32/WinText.h"
 #include "win32/WinTicks.h"
 #include "win32/view/WinForm1Window.h"
 

@@ -7,7 +7,7 @@ target_link_libraries(orvalen_qt PUBLIC orvalen_form Qt6::Widgets)
 if(WIN32)
     target_link_libraries(orvalen_qt PRIVATE gdi32)
 else()
-    # The drawing is flushed to the X server at once (qt/DisplayFlush_posix.cpp).
+    # The drawing is flushed to the X server at once (qt/QtDisplayFlush_posix.cpp).
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
     target_link_libraries(orvalen_qt PRIVATE PkgConfig::XCB)

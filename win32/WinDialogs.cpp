@@ -1,7 +1,7 @@
 #include "WinDialogs.h"
 
 #include "ProgramPath.h"
-#include "WideText.h"
+#include "WinText.h"
 #include "platform/core/Error.h"
 
 #include <commdlg.h>

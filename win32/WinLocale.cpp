@@ -1,6 +1,6 @@
 #include "WinLocale.h"
 
-#include "WideText.h"
+#include "WinText.h"
 
 #include <windows.h>
 

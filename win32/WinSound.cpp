@@ -1,6 +1,6 @@
 #include "WinSound.h"
 
-#include "WideText.h"
+#include "WinText.h"
 
 #include <windows.h>
 

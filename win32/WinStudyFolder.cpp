@@ -1,7 +1,7 @@
 #include "WinStudyFolder.h"
 
 #include "ProgramPath.h"
-#include "WideText.h"
+#include "WinText.h"
 
 #include <windows.h>
 

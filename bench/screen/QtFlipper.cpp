@@ -16,7 +16,7 @@
 // moment the program's call returned, once the server had drawn the change, as the program notes
 // a step, and synced the moment one more round trip to the server came back after it.
 #include "Shared.h"
-#include "qt/DisplayFlush.h"
+#include "qt/QtDisplayFlush.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qt/PreciseTicks.h"
+#include "qt/QtTicks.h"
 
 #include <chrono>
 #include <cstdint>
@@ -33,7 +33,7 @@ public:
     void shown() override;
 
 private:
-    PreciseTicks inner_;
+    QtTicks inner_;
     struct Seen {
         const TTimer* model;
         std::uint64_t period;

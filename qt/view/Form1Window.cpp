@@ -1,8 +1,8 @@
 #include "Form1Window.h"
 
-#include "qt/DisplayFlush.h"
-#include "qt/LocaleReader.h"
-#include "qt/PreciseTicks.h"
+#include "qt/QtDisplayFlush.h"
+#include "qt/QtLocale.h"
+#include "qt/QtTicks.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,7 +15,7 @@ namespace orv {
 
 Form1Window::Form1Window(TForm1& form, std::unique_ptr<TickSource> ticks)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), form_(form), view_(form, this),
-      driver_(form, ticks ? std::move(ticks) : std::make_unique<PreciseTicks>(), *this) {
+      driver_(form, ticks ? std::move(ticks) : std::make_unique<QtTicks>(), *this) {
     form_.locale = systemLocaleFormat();
     resize(form_.Form1->Width, form_.Form1->Height);
     view_.runEvent = [this](const std::function<void()>& event) { driver_.input(event); };

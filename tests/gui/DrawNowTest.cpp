@@ -1,5 +1,5 @@
 // When the window waits for the display server: only after a pass that drew something.
-#include "qt/DisplayFlush.h"
+#include "qt/QtDisplayFlush.h"
 
 #include <QCoreApplication>
 #include <QLabel>

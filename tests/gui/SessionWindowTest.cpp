@@ -1,8 +1,8 @@
 // A whole session clicked through the real window, on virtual time: pages, what covers what,
 // keyboard focus, colours seen on screen, and the record saved when the window closes.
 #include "platform/core/Files.h"
+#include "qt/QtShutdownRequests.h"
 #include "qt/QtText.h"
-#include "qt/ShutdownRequests.h"
 #include "qt/view/Form1Window.h"
 #include "session/Journal.h"
 #include "support/Materials.h"
@@ -60,7 +60,8 @@ protected:
         ticks = source.get();
         window = std::make_unique<Form1Window>(*form, std::move(source));
         finished = std::make_unique<QSignalSpy>(window.get(), &Form1Window::finished);
-        shutdown = std::make_unique<ShutdownRequests>([this] { return window->requestShutdown(); });
+        shutdown =
+            std::make_unique<QtShutdownRequests>([this] { return window->requestShutdown(); });
         form->locale = LocaleFormat{};
         window->create();
         window->showOnScreen();
@@ -116,7 +117,7 @@ protected:
     std::unique_ptr<TForm1> form;
     std::unique_ptr<Form1Window> window;
     std::unique_ptr<QSignalSpy> finished;
-    std::unique_ptr<ShutdownRequests> shutdown;
+    std::unique_ptr<QtShutdownRequests> shutdown;
     VirtualTicks* ticks = nullptr;
 };
 

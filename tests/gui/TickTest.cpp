@@ -1,6 +1,6 @@
 // The tick source: the timers' deadlines, how the loop is woken, and how early a tick that
 // changes the screen is handled.
-#include "qt/PreciseTicks.h"
+#include "qt/QtTicks.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ TEST(TickWakeups, DeliverRearmAndStopWithoutWaiting) {
     std::vector<Wakeup> wakeups = {Wakeup::LoopTimer};
     if (bestWakeup() != Wakeup::LoopTimer) wakeups.push_back(bestWakeup());
     for (Wakeup wakeup : wakeups) {
-        PreciseTicks ticks(wakeup);
+        QtTicks ticks(wakeup);
         TTimer timer("t", true, 0);
         int delivered = 0;
         ticks.attach({{&timer, [&] {
@@ -91,7 +91,7 @@ public:
     }
 
     std::chrono::nanoseconds now{0};
-    PreciseTicks ticks;
+    QtTicks ticks;
 };
 
 // A tick that changes the screen is handled early by what its step's drawing took the time

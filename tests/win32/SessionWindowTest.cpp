@@ -9,7 +9,7 @@
 #include "support/Session.h"
 #include "support/TempDir.h"
 #include "support/VirtualTicks.h"
-#include "win32/WideText.h"
+#include "win32/WinText.h"
 #include "win32/view/WinForm1Window.h"
 
 #include <commctrl.h>

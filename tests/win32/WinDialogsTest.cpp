@@ -3,7 +3,7 @@
 #include "win32/WinDialogs.h"
 #include "DialogWindows.h"
 #include "support/TempDir.h"
-#include "win32/WideText.h"
+#include "win32/WinText.h"
 
 #include <gtest/gtest.h>
 

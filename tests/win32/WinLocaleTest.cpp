@@ -1,7 +1,7 @@
 // The user's time and date settings, read from Windows format pictures.
 #include "win32/WinLocale.h"
 #include "support/Session.h"
-#include "win32/WideText.h"
+#include "win32/WinText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Where the study folder is on Windows: the names the rule is given, read from the system.
 #include "win32/WinStudyFolder.h"
-#include "win32/WideText.h"
+#include "win32/WinText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "WinFormViewItem.h"
 
 #include "platform/core/FieldText.h"
-#include "win32/WideText.h"
+#include "win32/WinText.h"
 
 #include <commctrl.h>
 

@@ -5,7 +5,7 @@
 #include "WinFormViewItem.h"
 
 #include "platform/core/FieldText.h"
-#include "win32/WideText.h"
+#include "win32/WinText.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "LocaleReader.h"
+#include "QtLocale.h"
 
 #include <QLocale>
 

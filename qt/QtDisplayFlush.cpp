@@ -1,4 +1,4 @@
-#include "DisplayFlush.h"
+#include "QtDisplayFlush.h"
 
 #include <QCoreApplication>
 #include <QEvent>

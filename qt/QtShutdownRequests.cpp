@@ -1,11 +1,11 @@
-#include "ShutdownRequests.h"
+#include "QtShutdownRequests.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
 
 namespace orv {
 
-ShutdownRequests::ShutdownRequests(std::function<bool()> close, QObject* parent)
+QtShutdownRequests::QtShutdownRequests(std::function<bool()> close, QObject* parent)
     : QObject(parent), close_(std::move(close)) {
     watchSignals();
     // Logout or shutdown: the session is saved before the desktop goes away. A save that fails
@@ -17,6 +17,6 @@ ShutdownRequests::ShutdownRequests(std::function<bool()> close, QObject* parent)
     }
 }
 
-ShutdownRequests::~ShutdownRequests() = default;
+QtShutdownRequests::~QtShutdownRequests() = default;
 
 } // namespace orv

@@ -20,10 +20,10 @@ Wakeup bestWakeup();
 
 // The form's timers on Qt's event loop: the deadlines, their order and the lead before a step are
 // DeadlineTicks'; this gives each timer the alarm that wakes the loop.
-class PreciseTicks : public QObject, public DeadlineTicks {
+class QtTicks : public QObject, public DeadlineTicks {
 public:
     // clock: the monotonic clock the deadlines are on (the steady clock, but for tests).
-    explicit PreciseTicks(Wakeup wakeup = bestWakeup(), Clock clock = {});
+    explicit QtTicks(Wakeup wakeup = bestWakeup(), Clock clock = {});
 };
 
 } // namespace orv

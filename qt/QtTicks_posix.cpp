@@ -1,5 +1,5 @@
 // The timer descriptor wake-up, on Linux.
-#include "PreciseTicksAlarm.h"
+#include "QtTicksAlarm.h"
 
 #include <QSocketNotifier>
 

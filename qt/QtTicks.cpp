@@ -1,6 +1,6 @@
-#include "PreciseTicks.h"
+#include "QtTicks.h"
 
-#include "PreciseTicksAlarm.h"
+#include "QtTicksAlarm.h"
 
 #include <QTimer>
 
@@ -53,7 +53,7 @@ private:
 
 } // namespace
 
-PreciseTicks::PreciseTicks(Wakeup wakeup, Clock clock)
+QtTicks::QtTicks(Wakeup wakeup, Clock clock)
     : DeadlineTicks(
           [wakeup](std::function<void()> rang) {
               std::unique_ptr<Alarm> alarm;

@@ -1,5 +1,5 @@
 // Windows has no timer descriptors: the loop's precise timer wakes it.
-#include "PreciseTicksAlarm.h"
+#include "QtTicksAlarm.h"
 
 namespace orv {
 

@@ -1,9 +1,9 @@
 // Windows sends a window program no signals to end it: the end of the desktop session comes
 // through the session manager, and a close through the window.
-#include "ShutdownRequests.h"
+#include "QtShutdownRequests.h"
 
 namespace orv {
 
-void ShutdownRequests::watchSignals() {}
+void QtShutdownRequests::watchSignals() {}
 
 } // namespace orv

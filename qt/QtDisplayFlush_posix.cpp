@@ -1,6 +1,6 @@
 // On X requests wait in the connection's buffer until it is flushed; other display servers (and
 // the offscreen one of the tests) have nothing to flush.
-#include "DisplayFlush.h"
+#include "QtDisplayFlush.h"
 
 #include <QGuiApplication>
 

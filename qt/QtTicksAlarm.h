@@ -1,8 +1,8 @@
 #pragma once
 
-// What PreciseTicks shares with its platform parts: the alarm that wakes the loop.
+// What QtTicks shares with its platform parts: the alarm that wakes the loop.
 
-#include "PreciseTicks.h"
+#include "QtTicks.h"
 
 #include <functional>
 #include <memory>

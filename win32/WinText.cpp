@@ -1,4 +1,4 @@
-#include "WideText.h"
+#include "WinText.h"
 
 #include "platform/core/FilesNative.h"
 

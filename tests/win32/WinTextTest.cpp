@@ -1,4 +1,4 @@
-#include "win32/WideText.h"
+#include "win32/WinText.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace orv {
 namespace {
 
-TEST(WideText, EveryByteOfWindows1252SurvivesTheWayToTheApiAndBack) {
+TEST(WinText, EveryByteOfWindows1252SurvivesTheWayToTheApiAndBack) {
     Bytes all;
     for (int b = 0; b < 256; ++b)
         all.push_back(static_cast<char>(b));
@@ -19,7 +19,7 @@ TEST(WideText, EveryByteOfWindows1252SurvivesTheWayToTheApiAndBack) {
     EXPECT_EQ(cp1252FromWide(wide), all);
 }
 
-TEST(WideText, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
+TEST(WinText, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
     struct Case {
         std::wstring wide;
         Bytes expected;
@@ -35,7 +35,7 @@ TEST(WideText, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
         EXPECT_EQ(cp1252FromWide(c.wide), c.expected);
 }
 
-TEST(WideText, PathsKeepCharactersOutsideTheCodePage) {
+TEST(WinText, PathsKeepCharactersOutsideTheCodePage) {
     const NativePath utf8 = "C:\\estudos\\\xD0\x93rupo \xE2\x82\xAC\\registro";
     const std::wstring wide = wideFromPath(utf8);
     EXPECT_EQ(wide, L"C:\\estudos\\\u0413rupo \u20AC\\registro");

@@ -1,6 +1,6 @@
 // Windows draws a window's backing store with GDI, which may batch its calls: GdiFlush sends
 // them to the system now.
-#include "DisplayFlush.h"
+#include "QtDisplayFlush.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // SIGTERM, SIGINT and SIGHUP, on Linux and other POSIX systems.
-#include "ShutdownRequests.h"
+#include "QtShutdownRequests.h"
 
 #include <QSocketNotifier>
 
@@ -22,7 +22,7 @@ extern "C" void onShutdownSignal(int sig) {
 
 } // namespace
 
-void ShutdownRequests::watchSignals() {
+void QtShutdownRequests::watchSignals() {
     if (signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
         ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
         struct sigaction sa {};

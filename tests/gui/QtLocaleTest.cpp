@@ -1,5 +1,5 @@
 // The locale as Qt gives it, read into the settings the record's stamps are written with.
-#include "qt/LocaleReader.h"
+#include "qt/QtLocale.h"
 #include "platform/core/Text.h"
 
 #include <QString>
@@ -12,7 +12,7 @@
 namespace orv {
 namespace {
 
-TEST(LocaleReader, ConvertsQtFormatsToTheLocaleSettings) {
+TEST(QtLocale, ConvertsQtFormatsToTheLocaleSettings) {
     struct Case {
         const char* time;
         const char* date;
@@ -41,7 +41,7 @@ TEST(LocaleReader, ConvertsQtFormatsToTheLocaleSettings) {
     }
 }
 
-TEST(LocaleReader, TimeStampsComeOutAsTheLocaleWritesThem) {
+TEST(QtLocale, TimeStampsComeOutAsTheLocaleWritesThem) {
     const DateTime t{2026, 3, 7, 21, 5, 7, 0};
     EXPECT_EQ(formatTime(localeFormatFrom("HH:mm:ss", "dd/MM/yyyy", "", ""), t), "21:05:07");
     EXPECT_EQ(formatTime(localeFormatFrom("h:mm:ss AP", "M/d/yy", "AM", "PM"), t), "9:05:07 PM");
@@ -57,7 +57,7 @@ TEST(LocaleReader, TimeStampsComeOutAsTheLocaleWritesThem) {
 // Every stamp stays readable in Windows-1252: what the code page cannot hold gives way to AM, PM,
 // ":" or the date separator, so morning and afternoon and the fields stay apart; locales that
 // the code page can write keep their own elements.
-TEST(LocaleReader, ElementsOutsideTheCodePageFallBackAndStampsStayUnambiguous) {
+TEST(QtLocale, ElementsOutsideTheCodePageFallBackAndStampsStayUnambiguous) {
     struct Case {
         const char *name, *time, *date, *am, *pm;
         const char *morning, *afternoon, *dateStamp; // UTF-8
@@ -125,7 +125,7 @@ private:
 
 // The system's formats come from the locale the C library takes the time settings from: LC_ALL,
 // else LC_TIME, else LANG, else C; the year has four digits in every one.
-TEST(LocaleReader, TheSystemsFormatsAreTheCLibrarysForTheUsersTimeSettings) {
+TEST(QtLocale, TheSystemsFormatsAreTheCLibrarysForTheUsersTimeSettings) {
     const struct {
         const char *all, *time, *lang, *stamps;
     } cases[] = {
