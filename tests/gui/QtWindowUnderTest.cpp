@@ -4,9 +4,11 @@
 
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QComboBox>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyleHints>
@@ -67,6 +69,11 @@ WindowRect QtWindowUnderTest::rect(const char* name) const {
 }
 
 Bytes QtWindowUnderTest::shownText(const char* name) const {
+    if (const auto* field = qobject_cast<const QLineEdit*>(w(name))) return toCp1252(field->text());
+    if (const auto* box = qobject_cast<const QComboBox*>(w(name)))
+        return toCp1252(box->currentText());
+    if (const auto* editor = qobject_cast<const QPlainTextEdit*>(w(name)))
+        return toCp1252(editor->toPlainText());
     return toCp1252(static_cast<const QLabel*>(w(name))->text());
 }
 

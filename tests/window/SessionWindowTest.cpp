@@ -92,6 +92,18 @@ TEST_F(SessionWindow, RunsAWholeSessionFromSetupToTheSavedRecord) {
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
+// When the window first becomes active the keyboard focus is on the first field in tab order,
+// the participant's name: what is typed right away lands there, and one Tab goes on to the age.
+TEST_F(SessionWindow, TheKeyboardFocusStartsOnTheNameField) {
+    start();
+    EXPECT_EQ(window->focused(), c("partnome"));
+    window->type(nullptr, "Xq");
+    EXPECT_EQ(c("partnome")->Caption, "Xq");
+    EXPECT_EQ(window->shownText("partnome"), "Xq");
+    window->key(Key::Tab);
+    EXPECT_EQ(window->focused(), c("partidade"));
+}
+
 TEST_F(SessionWindow, AFailedSaveKeepsTheWindowOpenUntilTheRecordCanBeWritten) {
     start(false);
     window->type("partnome", "Bia");

@@ -60,6 +60,19 @@ void WinForm1Window::showOnScreen() {
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
     driver_->shown();
+    shown_ = true;
+    // Made active while it was being shown.
+    if (GetActiveWindow() == hwnd_) activated();
+}
+
+void WinForm1Window::activated() {
+    // When the window first becomes active, the focus goes to the first control in tab order that
+    // can take it, as an input of its own; Qt gives the focus so by itself.
+    if (shown_ && !form_.ActiveControl())
+        if (TControl* first = form_.firstFocusable(form_.root()))
+            driver_->input([this, first] { form_.setActiveControl(first); });
+    // The focus comes back to the model's control, wherever the system left it.
+    view_->restoreFocus();
 }
 
 int WinForm1Window::run() {
@@ -161,9 +174,8 @@ LRESULT WinForm1Window::message(UINT msg, WPARAM wp, LPARAM lp) {
         called(wp);
         return 0;
     case WM_ACTIVATE:
-        // The focus comes back to the model's control, wherever the system left it.
         if (LOWORD(wp) != WA_INACTIVE) {
-            view_->restoreFocus();
+            activated();
             return 0;
         }
         break;

@@ -61,6 +61,9 @@ private:
     void closeCommand() override;
     // Runs a call made through callLater, once.
     void called(UINT_PTR id);
+    // The window has become active: the focus goes to the model's control, the first time to
+    // the first control in tab order.
+    void activated();
     // The user's session is ending (WM_QUERYENDSESSION, then WM_ENDSESSION).
     LRESULT sessionEnding(bool query, bool ending);
 
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<FormDriver> driver_;
     std::function<LocaleFormat()> readLocale_;
     bool closed_ = false;
+    bool shown_ = false;
     // The calls waiting in the loop, by their timer's number.
     std::map<UINT_PTR, std::function<void()>> calls_;
     UINT_PTR nextCall_ = 1;
