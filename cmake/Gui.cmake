@@ -37,7 +37,8 @@ add_custom_command(TARGET orvalen POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/samples $<TARGET_FILE_DIR:orvalen>
     COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:orvalen>/registro)
 
-file(GLOB GUI_TEST_SOURCES CONFIGURE_DEPENDS tests/gui/*.cpp)
+# The session script every window runs (tests/window) is built into each window's tests.
+file(GLOB GUI_TEST_SOURCES CONFIGURE_DEPENDS tests/gui/*.cpp tests/window/*.cpp)
 if(GUI_TEST_SOURCES)
     add_executable(orvalen_gui_tests ${GUI_TEST_SOURCES})
     target_link_libraries(orvalen_gui_tests PRIVATE orvalen_qt orvalen_testsupport Qt6::Test

@@ -8,7 +8,8 @@ target_link_libraries(orvalen_win32 PRIVATE user32 gdi32 comdlg32 comctl32 winmm
 target_compile_definitions(orvalen_win32 PUBLIC UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 orvalen_layer_alone(orvalen_win32)
 
-file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp)
+# The session script every window runs (tests/window) is built into each window's tests.
+file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp tests/window/*.cpp)
 add_executable(orvalen_win32_tests ${WIN32_TEST_SOURCES})
 # The core's main: every setting of the C library from the user's locale.
 target_sources(orvalen_win32_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/core/main.cpp)

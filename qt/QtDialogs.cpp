@@ -1,12 +1,11 @@
 #include "QtDialogs.h"
 
 #include "QtText.h"
+#include "platform/core/DialogRules.h"
 #include "platform/core/Error.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -50,9 +49,13 @@ void showBox(QMessageBox::Icon icon, const QString& text) {
 } // namespace
 
 QString boxCaption(const QString& applicationFilePath) {
-    QString name = QFileInfo(applicationFilePath).completeBaseName();
-    if (name.isEmpty()) return name;
-    return name.left(1) + name.mid(1).toLower();
+    const std::string caption =
+        captionOfProgram(applicationFilePath.toStdString(), [](std::string_view text) {
+            return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+                .toLower()
+                .toStdString();
+        });
+    return QString::fromStdString(caption);
 }
 
 QString errorBoxMessage(const Bytes& message) {
@@ -60,20 +63,21 @@ QString errorBoxMessage(const Bytes& message) {
 }
 
 QString nameFilterOf(const Bytes& filter) {
-    QString f = fromCp1252(filter);
-    const qsizetype bar = f.indexOf(u'|');
-    if (bar < 0) return f;
-    QString description = f.left(bar);
-    const QString pattern = f.mid(bar + 1);
-    if (description.contains(u'(' + pattern + u')')) return description;
-    return description + QStringLiteral(" (") + pattern + QLatin1Char(')');
+    QStringList names;
+    for (const FileType& type : fileTypesOf(filter)) {
+        const QString description = fromCp1252(type.description);
+        // Qt reads a name's patterns from its brackets, apart by blanks.
+        const QString patterns = fromCp1252(type.pattern).replace(u';', u' ');
+        if (description == patterns || description.contains(u'(' + patterns + u')'))
+            names << description;
+        else
+            names << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return names.join(QStringLiteral(";;"));
 }
 
 QString defaultSuffixOf(const Bytes& defaultExt) {
-    QString s = fromCp1252(defaultExt);
-    while (s.startsWith(u'*') || s.startsWith(u'.'))
-        s.remove(0, 1);
-    return s;
+    return fromCp1252(defaultExtensionIn(defaultExt));
 }
 
 void prepareFileDialog(QFileDialog& dialog, const FileDialogState& state, bool save) {
@@ -85,25 +89,14 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogState& state, bool s
     if (!state.filter.empty()) dialog.setNameFilter(nameFilterOf(state.filter));
     const QString suffix = defaultSuffixOf(state.defaultExt);
     if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
-    // The program folder the first time; then the folder of the file last chosen here, with
-    // that file selected, whichever command chose it.
-    if (!state.fileName.empty()) {
-        const QFileInfo last(fromNativePath(state.fileName));
-        dialog.setDirectory(last.absolutePath());
-        dialog.selectFile(last.fileName());
-    } else if (!state.initialDir.empty()) {
-        dialog.setDirectory(fromNativePath(state.initialDir));
-    }
+    const FileDialogStart start = fileDialogStartOf(state);
+    if (!start.folder.empty()) dialog.setDirectory(fromNativePath(start.folder));
+    if (!start.fileName.empty()) dialog.selectFile(fromNativePath(start.fileName));
 }
 
 void QtDialogs::showError(const Bytes& text) {
-    // Timers tick on while a box is open, and a step that keeps failing fails again at every
-    // tick: one box for the failure is enough, not a pile of them.
-    const QString message = errorBoxMessage(text);
-    if (openErrors_.contains(message)) return;
-    openErrors_.insert(message);
-    showBox(QMessageBox::Critical, message);
-    openErrors_.remove(message);
+    errorBoxes_.show(
+        text, [](const Bytes& message) { showBox(QMessageBox::Critical, fromCp1252(message)); });
 }
 
 void QtDialogs::showInfo(const Bytes& text) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/DialogRules.h"
 #include "platform/core/Services.h"
 
-#include <QSet>
 #include <QString>
 
 class QFileDialog;
@@ -14,8 +14,8 @@ namespace orv {
 QString boxCaption(const QString& applicationFilePath);
 // The error box's text: the message (Windows-1252) with the full-stop rule applied.
 QString errorBoxMessage(const Bytes& message);
-// "description|pattern" as a Qt name filter; a description that already shows the pattern is
-// not given it twice.
+// A dialog's filter as Qt's name filters, one for each file type; a description that already
+// shows its patterns is not given them twice.
 QString nameFilterOf(const Bytes& filter);
 // "*.txt", ".txt" or "txt" -> "txt".
 QString defaultSuffixOf(const Bytes& defaultExt);
@@ -34,7 +34,7 @@ public:
 private:
     std::optional<Bytes> run(FileDialogState& state, bool save);
 
-    QSet<QString> openErrors_; // messages whose box is open now
+    ErrorBoxes errorBoxes_;
 };
 
 } // namespace orv

@@ -2,7 +2,7 @@
 
 #include "ProgramPath.h"
 #include "WinText.h"
-#include "platform/core/Error.h"
+#include "platform/core/DialogRules.h"
 
 #include <commdlg.h>
 
@@ -11,12 +11,13 @@
 namespace orv {
 
 std::wstring boxCaptionOf(const std::wstring& programPath) {
-    const std::size_t slash = programPath.find_last_of(L"\\/:");
-    std::wstring name = slash == std::wstring::npos ? programPath : programPath.substr(slash + 1);
-    const std::size_t dot = name.rfind(L'.');
-    if (dot != std::wstring::npos && dot > 0) name.resize(dot);
-    if (name.size() > 1) CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
-    return name;
+    const std::string caption =
+        captionOfProgram(pathFromWide(programPath), [](std::string_view text) {
+            std::wstring wide = wideFromPath(NativePath(text));
+            if (!wide.empty()) CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+            return pathFromWide(wide);
+        });
+    return wideFromPath(caption);
 }
 
 std::wstring programBoxCaption() {
@@ -24,18 +25,11 @@ std::wstring programBoxCaption() {
 }
 
 std::wstring filterListOf(const Bytes& filter) {
-    std::vector<std::wstring> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t bar = filter.find('|', start);
-        parts.push_back(wideFromCp1252(filter.substr(start, bar - start)));
-        if (bar == Bytes::npos) break;
-        start = bar + 1;
-    }
-    if (parts.size() % 2 == 1) parts.push_back(parts.back());
     std::wstring list;
-    for (const std::wstring& part : parts) {
-        list += part;
+    for (const FileType& type : fileTypesOf(filter)) {
+        list += wideFromCp1252(type.description);
+        list += L'\0';
+        list += wideFromCp1252(type.pattern);
         list += L'\0';
     }
     list += L'\0';
@@ -43,28 +37,21 @@ std::wstring filterListOf(const Bytes& filter) {
 }
 
 std::wstring defaultExtensionOf(const Bytes& defaultExt) {
-    std::wstring ext = wideFromCp1252(defaultExt);
-    const std::size_t start = ext.find_first_not_of(L"*.");
-    return start == std::wstring::npos ? std::wstring() : ext.substr(start);
+    return wideFromCp1252(defaultExtensionIn(defaultExt));
 }
 
 DialogStart dialogStartOf(const FileDialogState& state) {
-    if (state.fileName.empty()) return {wideFromPath(state.initialDir), {}};
-    const std::wstring last = wideFromPath(state.fileName);
-    const std::size_t slash = last.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return {wideFromPath(state.initialDir), last};
-    return {last.substr(0, slash + 1), last.substr(slash + 1)};
+    const FileDialogStart start = fileDialogStartOf(state);
+    return {wideFromPath(start.folder), wideFromPath(start.fileName)};
 }
 
 WinDialogs::WinDialogs(std::wstring caption) : caption_(std::move(caption)) {}
 
 void WinDialogs::showError(const Bytes& text) {
-    // Timers tick on while a box is open, and a step that keeps failing fails again at every
-    // tick: one box for the failure is enough, not a pile of them.
-    const Bytes message = errorBoxText(text);
-    if (!openErrors_.insert(message).second) return;
-    MessageBoxW(owner_, wideFromCp1252(message).c_str(), caption_.c_str(), MB_OK | MB_ICONERROR);
-    openErrors_.erase(message);
+    errorBoxes_.show(text, [this](const Bytes& message) {
+        MessageBoxW(owner_, wideFromCp1252(message).c_str(), caption_.c_str(),
+                    MB_OK | MB_ICONERROR);
+    });
 }
 
 void WinDialogs::showInfo(const Bytes& text) {

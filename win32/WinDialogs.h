@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/DialogRules.h"
 #include "platform/core/Services.h"
 
 #include <windows.h>
 
-#include <set>
 #include <string>
 
 namespace orv {
@@ -48,7 +48,7 @@ private:
 
     std::wstring caption_;
     HWND owner_ = nullptr;
-    std::set<Bytes> openErrors_; // messages whose box is open now
+    ErrorBoxes errorBoxes_;
 };
 
 } // namespace orv

@@ -15,6 +15,10 @@ namespace {
 TEST(FileDialogs, FilterAndSuffixFollowTheDialogState) {
     EXPECT_EQ(nameFilterOf(W("Arquivos de texto|*.txt")), "Arquivos de texto (*.txt)");
     EXPECT_EQ(nameFilterOf(W("Arquivos de texto (*.txt)|*.txt")), "Arquivos de texto (*.txt)");
+    // Every pair of a filter is a type of its own, as in the Windows dialogs.
+    EXPECT_EQ(nameFilterOf(W("Arquivos de texto|*.txt|Todos|*.*")).toStdString(),
+              "Arquivos de texto (*.txt);;Todos (*.*)");
+    EXPECT_EQ(nameFilterOf(W("Textos|*.txt;*.log")).toStdString(), "Textos (*.txt *.log)");
     EXPECT_EQ(defaultSuffixOf("*.txt"), "txt");
     EXPECT_EQ(defaultSuffixOf(".txt"), "txt");
     EXPECT_EQ(defaultSuffixOf(""), "");

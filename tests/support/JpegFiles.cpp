@@ -29,6 +29,11 @@ std::uint32_t hash(std::uint32_t seed, int x, int y, int channel) {
 void fillRow(const Recipe& s, int y, int components, std::vector<JSAMPLE>& row) {
     for (int x = 0; x < s.width; ++x)
         for (int c = 0; c < components; ++c) {
+            if (s.plainRgb >= 0 && components == 3) {
+                row[static_cast<std::size_t>(x) * components + c] =
+                    static_cast<JSAMPLE>(s.plainRgb >> (16 - 8 * c) & 0xFF);
+                continue;
+            }
             // A blend across the picture that differs per channel, mixed with the noise.
             const long smooth = (static_cast<long>(x) * (60 + 50 * c) / s.width +
                                  static_cast<long>(y) * (180 - 40 * c) / s.height + 30 * c) %

@@ -27,6 +27,8 @@ struct Recipe {
     // (fine detail, where a wrong neighbour shows).
     int noise = 255;
     std::uint32_t seed = 1;
+    // 0xRRGGBB: every pixel of a YCbCr picture this one colour, in place of the blend and noise.
+    std::int64_t plainRgb = -1;
 };
 
 // The picture as a JPEG stream held in memory.

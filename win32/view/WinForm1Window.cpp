@@ -1,5 +1,7 @@
 #include "WinForm1Window.h"
 
+#include "win32/WinDisplayFlush.h"
+
 #include <cwchar>
 #include <utility>
 
@@ -29,6 +31,10 @@ WinForm1Window::WinForm1Window(TForm1& form, std::unique_ptr<TickSource> ticks,
     view_->runEvent = [this](const std::function<void()>& event) { driver_->input(event); };
     view_->clicked = &FormDriver::clicked;
     view_->edited = &FormDriver::edited;
+    shutdown_ = std::make_unique<WinShutdownRequests>(
+        hwnd_, WinShutdownRequests::Close{[this] { return driver_->mayClose(); },
+                                          [this] { return driver_->lastChance(); },
+                                          [this] { return driver_->closing(); }});
     view_->sync();
 }
 
@@ -60,6 +66,19 @@ void WinForm1Window::showOnScreen() {
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
     driver_->shown();
+    shown_ = true;
+    // Made active while it was being shown.
+    if (GetActiveWindow() == hwnd_) activated();
+}
+
+void WinForm1Window::activated() {
+    // When the window first becomes active, the focus goes to the first control in tab order that
+    // can take it, as an input of its own; Qt gives the focus so by itself.
+    if (shown_ && !form_.ActiveControl())
+        if (TControl* first = form_.firstFocusable(form_.root()))
+            driver_->input([this, first] { form_.setActiveControl(first); });
+    // The focus comes back to the model's control, wherever the system left it.
+    view_->restoreFocus();
 }
 
 int WinForm1Window::run() {
@@ -76,12 +95,7 @@ void WinForm1Window::sync() {
 }
 
 bool WinForm1Window::paintNow() {
-    if (!hwnd_ || !IsWindowVisible(hwnd_)) return false;
-    // A step's picture is to change at its deadline, and a panel as the click is handled: what
-    // changed is drawn now rather than when the loop next finds nothing else to do.
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    GdiFlush();
-    return true;
+    return hwnd_ && drawNow(hwnd_);
 }
 
 void WinForm1Window::callLater(int ms, std::function<void()> f) {
@@ -107,14 +121,6 @@ void WinForm1Window::closeCommand() {
     if (hwnd_) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
 }
 
-LRESULT WinForm1Window::sessionEnding(bool query, bool ending) {
-    // Saved now, as a close saves it: the session may not end before that.
-    if (query) return driver_->mayClose() ? TRUE : FALSE;
-    // The session ends whatever was answered: one more try, whose failure is shown too.
-    if ((ending && driver_->lastChance()) || driver_->closing()) DestroyWindow(hwnd_);
-    return 0;
-}
-
 LRESULT CALLBACK WinForm1Window::proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
@@ -128,15 +134,12 @@ LRESULT CALLBACK WinForm1Window::proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT WinForm1Window::message(UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
     if (view_->hostMessage(msg, wp, lp, result)) return result;
+    if (shutdown_ && shutdown_->message(msg, wp, result)) return result;
     switch (msg) {
     case WM_CLOSE:
         // The system's close command (Alt+F4), or "Sair": the form saves the record first.
         if (driver_->mayClose()) DestroyWindow(hwnd_);
         return 0;
-    case WM_QUERYENDSESSION:
-        return sessionEnding(true, true);
-    case WM_ENDSESSION:
-        return sessionEnding(false, wp != FALSE);
     case WM_DESTROY:
         for (const auto& call : calls_)
             KillTimer(hwnd_, call.first);
@@ -161,9 +164,8 @@ LRESULT WinForm1Window::message(UINT msg, WPARAM wp, LPARAM lp) {
         called(wp);
         return 0;
     case WM_ACTIVATE:
-        // The focus comes back to the model's control, wherever the system left it.
         if (LOWORD(wp) != WA_INACTIVE) {
-            view_->restoreFocus();
+            activated();
             return 0;
         }
         break;

@@ -4,6 +4,7 @@
 #include "form/TForm1.h"
 #include "platform/core/Locale.h"
 #include "platform/core/TickSource.h"
+#include "win32/WinShutdownRequests.h"
 #include "win32/view/WinFormView.h"
 
 #include <windows.h>
@@ -61,15 +62,19 @@ private:
     void closeCommand() override;
     // Runs a call made through callLater, once.
     void called(UINT_PTR id);
-    // The user's session is ending (WM_QUERYENDSESSION, then WM_ENDSESSION).
-    LRESULT sessionEnding(bool query, bool ending);
+    // The window has become active: the focus goes to the model's control, the first time to
+    // the first control in tab order.
+    void activated();
 
     TForm1& form_;
     HWND hwnd_ = nullptr;
     std::unique_ptr<WinFormView> view_;
     std::unique_ptr<FormDriver> driver_;
+    // The end of the user's session, as the close command.
+    std::unique_ptr<WinShutdownRequests> shutdown_;
     std::function<LocaleFormat()> readLocale_;
     bool closed_ = false;
+    bool shown_ = false;
     // The calls waiting in the loop, by their timer's number.
     std::map<UINT_PTR, std::function<void()>> calls_;
     UINT_PTR nextCall_ = 1;
