@@ -11,14 +11,20 @@ constexpr wchar_t kWindowClass[] = L"OrvalenForm1";
 // A call from the loop without delay; wParam: its number.
 constexpr UINT kCallNow = WM_APP + 16;
 
+// The program's own icon (its resources, win32/resources/), or the system's where it has none.
+HICON programIcon() {
+    HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+    return icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+}
+
 } // namespace
 
 WinForm1Window::WinForm1Window(TForm1& form, std::unique_ptr<TickSource> ticks,
                                std::function<LocaleFormat()> readLocale)
     : form_(form), readLocale_(std::move(readLocale)) {
     // Once per process.
-    [[maybe_unused]] static const bool registered = registerWindowClass(
-        kWindowClass, &WinForm1Window::proc, LoadIconW(nullptr, IDI_APPLICATION));
+    [[maybe_unused]] static const bool registered =
+        registerWindowClass(kWindowClass, &WinForm1Window::proc, programIcon());
     if (readLocale_) form_.locale = readLocale_();
     // No frame, no title bar: the design's size until the window is shown on its monitor.
     hwnd_ =
