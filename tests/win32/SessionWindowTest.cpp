@@ -1,6 +1,8 @@
 // A whole session clicked through the real Windows window, with real window messages to the real
 // controls, on virtual time: pages, what covers what, keyboard focus, and the record saved when
 // the window closes. Needs a display (under Wine, an X server).
+#include "WindowInput.h"
+
 #include "platform/core/Files.h"
 #include "platform/core/FilesNative.h"
 #include "session/Phase.h"
@@ -30,19 +32,8 @@ namespace {
 using test::FakeServices;
 using test::VirtualTicks;
 
-// Runs what the window's thread has been sent or posted.
-void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-LPARAM pointParam(POINT p) {
-    return MAKELPARAM(static_cast<WORD>(static_cast<short>(p.x)),
-                      static_cast<WORD>(static_cast<short>(p.y)));
-}
+using test::pointParam;
+using test::pump;
 
 class WinSessionWindow : public ::testing::Test, protected FakeServices {
 protected:

@@ -61,6 +61,11 @@ private:
     void closeCommand() override;
     // Runs a call made through callLater, once.
     void called(UINT_PTR id);
+    // The window's size in the model, in model pixels.
+    void takeSize(int width, int height);
+    // The monitor's scale has changed (WM_DPICHANGED), or the window has moved to a monitor of
+    // another scale.
+    void scaleChanged(WinScale scale, const RECT& suggested);
     // The user's session is ending (WM_QUERYENDSESSION, then WM_ENDSESSION).
     LRESULT sessionEnding(bool query, bool ending);
 
