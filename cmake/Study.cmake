@@ -20,6 +20,8 @@ if(WIN32)
     add_executable(orvalen-dados app/dados.cpp app/DadosMachine_win.cpp)
     target_link_libraries(orvalen-dados PRIVATE orvalen_study orvalen_win32 shell32)
     target_compile_definitions(orvalen-dados PRIVATE ORVALEN_VERSION="${PROJECT_VERSION}")
+    orvalen_windows_resources(orvalen-dados orvalen-dados
+        "Orvalen – junta os registros de um estudo em tabelas, planilha e relatório")
     return()
 endif()
 

@@ -5,7 +5,8 @@
 # orvalen-dados.exe). With --test it
 # also runs the tests under Wine: the core's without a display, orvalen-dados.exe's merge of the
 # record cases against the Linux build's (build/, made first by ./test), the window's on an Xvfb
-# of its own (Wine needs a display to open a window, a message box or a file dialog). With --package it
+# of its own (Wine needs a display to open a window, a message box or a file dialog), the scaled
+# window's at three scales. With --package it
 # then makes the Windows packages (scripts/package-windows.sh).
 #
 # libjpeg-turbo, libxlsxwriter and libharu, which Debian builds only for Debian, come from Debian's
@@ -136,7 +137,23 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; rm -f "$display_fifo"' EXIT
 read -r display <"$display_fifo"
 echo "orvalen_win32_tests.exe in pt_BR.UTF-8"
+# The screen's scale as Wine takes it: its LogPixels, read when Wine's server starts. The window's
+# tests run at 96 pixels per inch, and those of the scaled window again at 144 and 192, as a lab's
+# screen at 150 % and 200 %; the folder is left at 96.
+set_screen_scale() { # pixels-per-inch
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    wineserver -w
+}
+set_screen_scale 96
 DISPLAY=":$display" LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 wine "$out/orvalen_win32_tests.exe" ||
     status=$?
 DISPLAY=":$display" wineserver -w
+for dpi in 144 192; do
+    echo "orvalen_win32_tests.exe's scaled window at $dpi pixels per inch"
+    set_screen_scale "$dpi"
+    DISPLAY=":$display" LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 wine "$out/orvalen_win32_tests.exe" \
+        --gtest_filter='ScaledWindow.*' || status=$?
+    DISPLAY=":$display" wineserver -w
+done
+set_screen_scale 96
 exit "$status"

@@ -15,23 +15,6 @@ std::unique_ptr<WindowUnderTest> makeWindowUnderTest() {
     return std::make_unique<WinWindowUnderTest>();
 }
 
-void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-namespace {
-
-LPARAM pointParam(POINT p) {
-    return MAKELPARAM(static_cast<WORD>(static_cast<short>(p.x)),
-                      static_cast<WORD>(static_cast<short>(p.y)));
-}
-
-} // namespace
-
 void WinWindowUnderTest::open(TForm1& form, std::unique_ptr<TickSource> ticks) {
     form_ = &form;
     window_ = std::make_unique<WinForm1Window>(form, std::move(ticks));

@@ -2,6 +2,8 @@
 
 // The Windows window under the session script: real window messages to the real controls, sights
 // from the screen.
+#include "WindowInput.h"
+
 #include "win32/view/WinForm1Window.h"
 #include "window/WindowUnderTest.h"
 
@@ -10,9 +12,6 @@
 #include <memory>
 
 namespace orv::test {
-
-// Runs what the window's thread has been sent or posted.
-void pump();
 
 class WinWindowUnderTest : public WindowUnderTest {
 public:

@@ -13,14 +13,20 @@ constexpr wchar_t kWindowClass[] = L"OrvalenForm1";
 // A call from the loop without delay; wParam: its number.
 constexpr UINT kCallNow = WM_APP + 16;
 
+// The program's own icon (its resources, win32/resources/), or the system's where it has none.
+HICON programIcon() {
+    HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+    return icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+}
+
 } // namespace
 
 WinForm1Window::WinForm1Window(TForm1& form, std::unique_ptr<TickSource> ticks,
                                std::function<LocaleFormat()> readLocale)
     : form_(form), readLocale_(std::move(readLocale)) {
     // Once per process.
-    [[maybe_unused]] static const bool registered = registerWindowClass(
-        kWindowClass, &WinForm1Window::proc, LoadIconW(nullptr, IDI_APPLICATION));
+    [[maybe_unused]] static const bool registered =
+        registerWindowClass(kWindowClass, &WinForm1Window::proc, programIcon());
     if (readLocale_) form_.locale = readLocale_();
     // No frame, no title bar: the design's size until the window is shown on its monitor.
     hwnd_ =
@@ -61,8 +67,7 @@ void WinForm1Window::showOnScreen() {
     const RECT& r = mi.rcMonitor;
     SetWindowPos(hwnd_, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOACTIVATE);
-    form_.Form1->Width = r.right - r.left;
-    form_.Form1->Height = r.bottom - r.top;
+    takeSize(r.right - r.left, r.bottom - r.top);
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
     driver_->shown();
@@ -88,6 +93,31 @@ int WinForm1Window::run() {
         DispatchMessageW(&msg);
     }
     return msg.message == WM_QUIT ? static_cast<int>(msg.wParam) : 0;
+}
+
+void WinForm1Window::takeSize(int width, int height) {
+    // Without a frame the outer size is the client's; the book is centred in it, in the model's
+    // pixels.
+    form_.Form1->Width = view_->scale().toModel(width);
+    form_.Form1->Height = view_->scale().toModel(height);
+}
+
+void WinForm1Window::scaleChanged(WinScale scale, const RECT& suggested) {
+    // The window keeps its monitor's whole area (the system's rectangle for the new scale is for
+    // framed windows); everything on it is drawn again at the new scale.
+    view_->setScale(scale);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    RECT r = suggested;
+    if (GetMonitorInfoW(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), &mi))
+        r = mi.rcMonitor;
+    SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    takeSize(client.right, client.bottom);
+    view_->sync();
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void WinForm1Window::sync() {
@@ -174,10 +204,11 @@ LRESULT WinForm1Window::message(UINT msg, WPARAM wp, LPARAM lp) {
             form_.locale = readLocale_();
         break;
     case WM_SIZE:
-        // Without a frame the outer size is the client's; the book is centred in it.
-        form_.Form1->Width = LOWORD(lp);
-        form_.Form1->Height = HIWORD(lp);
+        takeSize(LOWORD(lp), HIWORD(lp));
         break;
+    case WM_DPICHANGED:
+        scaleChanged(WinScale(LOWORD(wp)), *reinterpret_cast<const RECT*>(lp));
+        return 0;
     default:
         break;
     }

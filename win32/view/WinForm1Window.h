@@ -65,6 +65,11 @@ private:
     // The window has become active: the focus goes to the model's control, the first time to
     // the first control in tab order.
     void activated();
+    // The window's size in the model, in model pixels.
+    void takeSize(int width, int height);
+    // The monitor's scale has changed (WM_DPICHANGED), or the window has moved to a monitor of
+    // another scale.
+    void scaleChanged(WinScale scale, const RECT& suggested);
 
     TForm1& form_;
     HWND hwnd_ = nullptr;

@@ -20,6 +20,11 @@ bool sameFont(const Font& a, const Font& b) {
            a.color == b.color;
 }
 
+// Where the model puts a control, in model pixels.
+RECT modelRect(const TControl& c) {
+    return {c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
+}
+
 bool sameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -68,7 +73,8 @@ bool registerWindowClass(const wchar_t* name, WNDPROC proc, HICON icon) {
     return RegisterClassExW(&wc) != 0;
 }
 
-WinFormView::WinFormView(TFormModel& form, HWND host) : form_(form), host_(host) {
+WinFormView::WinFormView(TFormModel& form, HWND host)
+    : form_(form), host_(host), scale_(WinScale::of(host)) {
     // Once per process.
     [[maybe_unused]] static const bool registered =
         registerWindowClass(kSurfaceClass, &WinFormView::surfaceProc);
@@ -104,17 +110,28 @@ TControl* WinFormView::control(HWND w) const {
     return nullptr;
 }
 
+void WinFormView::setScale(WinScale scale) {
+    if (scale.dpi() == scale_.dpi()) return;
+    scale_ = scale;
+    for (auto& it : items_) {
+        it->font.reset();
+        it->rect.reset();
+        it->textExtent.reset();
+    }
+    if (tips_) SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, scale_.toScreen(600));
+}
+
 HFONT WinFormView::fontFor(const Font& f) {
-    const std::string key =
-        f.name + '/' + std::to_string(f.height) + (f.bold ? "b" : "") + (f.italic ? "i" : "");
+    // The fonts of another scale stay until the view goes: a window may still hold one.
+    const std::string key = f.name + '/' + std::to_string(f.height) + (f.bold ? "b" : "") +
+                            (f.italic ? "i" : "") + '@' + std::to_string(scale_.dpi());
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     const std::wstring face = wideFromCp1252(f.name);
-    // A positive height is in points, at the design's 96 pixels per inch.
-    const int height = f.height > 0 ? -MulDiv(f.height, 96, 72) : f.height;
-    HFONT font = CreateFontW(height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, FALSE, FALSE,
-                             ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_SWISS, face.c_str());
+    HFONT font =
+        CreateFontW(scale_.fontHeight(f.height), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic,
+                    FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
     fonts_[key] = font;
     return font;
 }
@@ -128,7 +145,7 @@ void WinFormView::setTip(Item& it, const std::wstring& text) {
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, host_, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
         // A long path is broken over lines rather than run off the screen.
-        SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, 600);
+        SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, scale_.toScreen(600));
     }
     std::wstring shown = text;
     // One tip for the field itself, and one for its place on the window the pointer reaches
@@ -203,20 +220,20 @@ void WinFormView::buildShownPages() {
 }
 
 HWND WinFormView::makeSurface(Item& it, HWND parent, DWORD style) {
-    const TControl& c = *it.model;
+    const RECT r = scale_.toScreen(modelRect(*it.model));
     HWND w = CreateWindowExW(
-        0, kSurfaceClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | style, c.Left, c.Top,
-        c.Width, c.Height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+        0, kSurfaceClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | style, r.left, r.top,
+        r.right - r.left, r.bottom - r.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     attach(it, w);
     return w;
 }
 
 HWND WinFormView::makeNative(Item& it, HWND parent, const wchar_t* cls, DWORD style,
                              DWORD exStyle) {
-    const TControl& c = *it.model;
-    HWND w =
-        CreateWindowExW(exStyle, cls, L"", WS_CHILD | WS_CLIPSIBLINGS | style, c.Left, c.Top,
-                        c.Width, c.Height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const RECT r = scale_.toScreen(modelRect(*it.model));
+    HWND w = CreateWindowExW(exStyle, cls, L"", WS_CHILD | WS_CLIPSIBLINGS | style, r.left, r.top,
+                             r.right - r.left, r.bottom - r.top, parent, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
     hook(it, w);
     return w;
 }
@@ -360,12 +377,14 @@ bool WinFormView::mouse(Item&, HWND w, UINT msg, LPARAM lp) {
         lastMessageTime_ = now;
         time = messageTime_;
     }
-    const int distanceX = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
-    const int distanceY = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    // The point in the host's client area, as every press is compared with the one before, and
+    // the distance that still makes a double-click, both in model pixels.
+    const int distanceX = scale_.toModel(GetSystemMetrics(SM_CXDOUBLECLK)) / 2;
+    const int distanceY = scale_.toModel(GetSystemMetrics(SM_CYDOUBLECLK)) / 2;
     pressGuard_.setRule({GetDoubleClickTime(), distanceX, distanceY});
-    // The point in the host's client area, as every press is compared with the one before.
     POINT at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
     MapWindowPoints(w, host_, &at, 1);
+    at = scale_.toModel(at);
     // The second press of a double-click comes as the double-click message alone: it is a press
     // like the first.
     return pressGuard_.press({time, at.x, at.y, control(w)}, false);
@@ -499,13 +518,19 @@ void WinFormView::syncContent(Item& it) {
 void WinFormView::syncGeometry(Item& it) {
     const TControl& c = *it.model;
     if (!c.parent()) return;
-    RECT r{c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
+    // On the screen, at the monitor's scale.
+    RECT r = scale_.toScreen(modelRect(c));
     if (c.AlignClient || it.kind.page()) {
-        const TControl& p = *c.parent();
-        if (p.parent())
-            r = RECT{0, 0, p.Width, p.Height};
-        else
+        // The parent's whole client area, as it is on the screen.
+        auto parent = byControl_.find(c.parent());
+        if (c.parent()->parent() && parent != byControl_.end() && parent->second->rect) {
+            const RECT& p = *parent->second->rect;
+            r = RECT{0, 0, p.right - p.left, p.bottom - p.top};
+        } else if (c.parent()->parent()) {
+            r = scale_.toScreen(RECT{0, 0, c.parent()->Width, c.parent()->Height});
+        } else {
             GetClientRect(host_, &r);
+        }
     } else if (c.AutoSize && it.kind.textSize() && it.window) {
         // As large as the text in the label's font; syncLook() and syncContent() have dropped
         // the measure when the font or the text changed.
@@ -533,7 +558,7 @@ void WinFormView::syncGeometry(Item& it) {
     }
     int height = r.bottom - r.top;
     // A combo box's window holds its list too, eight entries high.
-    if (it.kind.dropDown()) height += 8 * 16;
+    if (it.kind.dropDown()) height += scale_.toScreen(8 * 16);
     MoveWindow(it.window, r.left, r.top, r.right - r.left, height, TRUE);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Controls.h"
 #include "platform/core/PressGuard.h"
+#include "win32/view/WinScale.h"
 
 #include <windows.h>
 
@@ -54,6 +55,12 @@ public:
     // The control that a window, or a part inside it, draws.
     TControl* control(HWND w) const;
 
+    // The scale the model is drawn at: its monitor's, from the start.
+    const WinScale& scale() const { return scale_; }
+    // The monitor's scale has changed (WM_DPICHANGED): every position, size and font is set
+    // again at the next sync().
+    void setScale(WinScale scale);
+
     // The tooltips of the path fields: each shows its whole path, the field only its start.
     HWND tooltips() const { return tips_; }
 
@@ -104,6 +111,7 @@ private:
 
     TFormModel& form_;
     HWND host_;
+    WinScale scale_;
     std::vector<std::unique_ptr<Item>> items_; // parents before children
     std::vector<std::unique_ptr<Hook>> hooks_;
     std::map<const TControl*, Item*> byControl_;

@@ -32,19 +32,21 @@ void line(HDC dc, int x0, int y0, int x1, int y1) {
     LineTo(dc, x1, y1);
 }
 
-// A one-pixel frame, its top and left edges in one colour and its bottom and right in another.
-void bevel(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
-    HPEN light = CreatePen(PS_SOLID, 1, topLeft);
-    HPEN dark = CreatePen(PS_SOLID, 1, bottomRight);
-    HGDIOBJ old = SelectObject(dc, light);
-    line(dc, r.left, r.bottom - 1, r.left, r.top);
-    line(dc, r.left, r.top, r.right, r.top);
-    SelectObject(dc, dark);
-    line(dc, r.left, r.bottom - 1, r.right, r.bottom - 1);
-    line(dc, r.right - 1, r.top, r.right - 1, r.bottom);
-    SelectObject(dc, old);
-    DeleteObject(light);
-    DeleteObject(dark);
+void band(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+    SetBkColor(dc, colour);
+    const RECT r{left, top, right, bottom};
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+}
+
+// A frame a model pixel wide (w screen pixels), its top and left edges in one colour and its
+// bottom and right in another.
+void bevel(HDC dc, const RECT& r, int w, COLORREF topLeft, COLORREF bottomRight) {
+    const COLORREF before = GetBkColor(dc);
+    band(dc, r.left, r.top, r.right, r.top + w, topLeft);
+    band(dc, r.left, r.top, r.left + w, r.bottom - w, topLeft);
+    band(dc, r.left, r.bottom - w, r.right, r.bottom, bottomRight);
+    band(dc, r.right - w, r.top, r.right, r.bottom, bottomRight);
+    SetBkColor(dc, before);
 }
 
 const COLORREF kHighlight = RGB(0xFF, 0xFF, 0xFF);
@@ -89,18 +91,24 @@ const Dib* dibOf(const std::shared_ptr<const Picture>& picture) {
     return &made.back();
 }
 
-// The glyph of a bitmap button, 18 x 18 with its top left at x, y: a red cross or a green check.
-void drawGlyph(HDC dc, TBitBtn::Glyph glyph, int x, int y) {
+// The glyph of a bitmap button, 18 x 18 model pixels with its top left at x, y: a red cross or a
+// green check.
+void drawGlyph(HDC dc, const WinScale& scale, TBitBtn::Glyph glyph, int x, int y) {
     const bool abort = glyph == TBitBtn::Glyph::Abort;
     LOGBRUSH brush{BS_SOLID, abort ? RGB(0xC0, 0, 0) : RGB(0, 0x80, 0), 0};
     // Solid, with round ends and joins: the flags of those are zero.
-    HPEN pen = ExtCreatePen(PS_GEOMETRIC, 3, &brush, 0, nullptr);
+    HPEN pen =
+        ExtCreatePen(PS_GEOMETRIC, static_cast<DWORD>(scale.lineWidth(3)), &brush, 0, nullptr);
     HGDIOBJ old = SelectObject(dc, pen);
+    const auto at = [&](int dx, int dy) {
+        return POINT{x + scale.toScreen(dx), y + scale.toScreen(dy)};
+    };
     if (abort) {
-        line(dc, x + 4, y + 4, x + 14, y + 14);
-        line(dc, x + 14, y + 4, x + 4, y + 14);
+        const POINT a = at(4, 4), b = at(14, 14), c = at(14, 4), d = at(4, 14);
+        line(dc, a.x, a.y, b.x, b.y);
+        line(dc, c.x, c.y, d.x, d.y);
     } else {
-        const POINT mark[] = {{x + 3, y + 9}, {x + 7, y + 14}, {x + 15, y + 4}};
+        const POINT mark[] = {at(3, 9), at(7, 14), at(15, 4)};
         Polyline(dc, mark, 3);
     }
     SelectObject(dc, old);
@@ -125,18 +133,19 @@ struct WinFormView::Kinds {
     }
     static void paintPanel(WinFormView& v, const Item& it, HDC dc, const RECT& r) {
         paintFill(v, it, dc, r);
+        const int w = v.scale_.lineWidth(1);
         switch (it.model->border) {
         case Border::Raised:
-            bevel(dc, r, kHighlight, kShadow);
+            bevel(dc, r, w, kHighlight, kShadow);
             break;
         case Border::Lowered:
         case Border::Sunken:
-            bevel(dc, r, kShadow, kHighlight);
+            bevel(dc, r, w, kShadow, kHighlight);
             break;
         case Border::LoweredRaised: {
-            bevel(dc, r, kShadow, kHighlight);
-            const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-            bevel(dc, inner, kHighlight, kShadow);
+            bevel(dc, r, w, kShadow, kHighlight);
+            const RECT inner{r.left + w, r.top + w, r.right - w, r.bottom - w};
+            bevel(dc, inner, w, kHighlight, kShadow);
             break;
         }
         case Border::None:
@@ -402,12 +411,12 @@ struct WinFormView::Kinds {
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size,
                   DT_CALCRECT | DT_SINGLELINE);
         const auto glyph = static_cast<const TBitBtn&>(c).glyph;
-        const int glyphWidth = glyph == TBitBtn::Glyph::None ? 0 : 18 + 4;
+        const int glyphWidth = glyph == TBitBtn::Glyph::None ? 0 : v.scale_.toScreen(18 + 4);
         const int shift = pushed ? 1 : 0;
         int x = (r.left + r.right - (glyphWidth + size.right)) / 2 + shift;
         const int y = (r.top + r.bottom) / 2 + shift;
         if (glyph != TBitBtn::Glyph::None) {
-            drawGlyph(dc, glyph, x, y - 9);
+            drawGlyph(dc, v.scale_, glyph, x, y - v.scale_.toScreen(9));
             x += glyphWidth;
         }
         SetBkMode(dc, TRANSPARENT);
@@ -416,7 +425,8 @@ struct WinFormView::Kinds {
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_SINGLELINE);
         SelectObject(dc, old);
         if (GetFocus() == it.window) {
-            RECT focus{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};
+            const int inset = v.scale_.toScreen(4);
+            RECT focus{r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
             DrawFocusRect(dc, &focus);
         }
     }
@@ -430,19 +440,23 @@ struct WinFormView::Kinds {
         it.revision = image.pictureRevision;
         if (it.rect && it.shownNow) v.redrawOnParent(it, *it.rect);
     }
-    // Drawn at its own size from the top left, cut at the control's edges.
-    static void paintImage(WinFormView&, const Item& it, HDC dc, const RECT& r) {
+    // Drawn at its own size in model pixels from the top left, cut at the control's edges: at
+    // the monitor's scale, each pixel of the picture as a block of the screen's.
+    static void paintImage(WinFormView& v, const Item& it, HDC dc, const RECT& r) {
         const auto& image = static_cast<const TImage&>(*it.model);
         if (!image.picture) return;
         const Dib* d = dibOf(image.picture);
         if (!d) return;
         const int w = image.picture->width, h = image.picture->height;
-        SetDIBitsToDevice(dc, r.left, r.top, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
-                          static_cast<UINT>(h), d->bits.data(), &d->info, DIB_RGB_COLORS);
+        const int previous = SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, r.left, r.top, v.scale_.toScreen(w), v.scale_.toScreen(h), 0, 0, w, h,
+                      d->bits.data(), &d->info, DIB_RGB_COLORS, SRCCOPY);
+        SetStretchBltMode(dc, previous);
     }
     // A filled rectangle with a one-pixel outline.
     static void paintShape(WinFormView& v, const Item& it, HDC dc, const RECT& r) {
-        HPEN pen = CreatePen(PS_SOLID, 1, rgbOf(static_cast<const TShape&>(*it.model).pen));
+        HPEN pen = CreatePen(PS_INSIDEFRAME, v.scale_.lineWidth(1),
+                             rgbOf(static_cast<const TShape&>(*it.model).pen));
         HGDIOBJ oldBrush = SelectObject(dc, v.brushFor(it.model->effectiveColor()));
         HGDIOBJ oldPen = SelectObject(dc, pen);
         Rectangle(dc, r.left, r.top, r.right, r.bottom);
@@ -452,16 +466,17 @@ struct WinFormView::Kinds {
     }
     // A sunken box, or a sunken line along the right edge of the bevel's box: a shadow line with
     // a highlight beside it.
-    static void paintBevel(WinFormView&, const Item& it, HDC dc, const RECT& r) {
+    static void paintBevel(WinFormView& v, const Item& it, HDC dc, const RECT& r) {
+        const int w = v.scale_.lineWidth(1);
         if (it.model->border == Border::RightLine) {
-            const RECT edge{r.right - 2, r.top, r.right, r.bottom};
-            bevel(dc, edge, kShadow, kHighlight);
+            const RECT edge{r.right - 2 * w, r.top, r.right, r.bottom};
+            bevel(dc, edge, w, kShadow, kHighlight);
             return;
         }
-        const RECT outer{r.left, r.top, r.right - 1, r.bottom - 1};
-        const RECT inner{r.left + 1, r.top + 1, r.right, r.bottom};
-        bevel(dc, inner, kHighlight, kHighlight);
-        bevel(dc, outer, kShadow, kShadow);
+        const RECT outer{r.left, r.top, r.right - w, r.bottom - w};
+        const RECT inner{r.left + w, r.top + w, r.right, r.bottom};
+        bevel(dc, inner, w, kHighlight, kHighlight);
+        bevel(dc, outer, w, kShadow, kShadow);
     }
 
     // ---- Scroll bars -------------------------------------------------------------------------
