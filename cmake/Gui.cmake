@@ -50,6 +50,17 @@ if(GUI_TEST_SOURCES)
         ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endif()
 
+# The window on two monitors of a real X server of its own (tests/scripts/TwoMonitorsTest.sh).
+if(NOT WIN32)
+    add_executable(orvalen_monitor_tests tests/monitors/TwoMonitorsTest.cpp
+        tests/monitors/main.cpp)
+    target_link_libraries(orvalen_monitor_tests PRIVATE orvalen_qt orvalen_testsupport Qt6::Test
+        GTest::gtest PkgConfig::XCB)
+    add_test(NAME TwoMonitors COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/TwoMonitorsTest.sh
+        $<TARGET_FILE:orvalen_monitor_tests> $<TARGET_FILE:orvalen>)
+    set_tests_properties(TwoMonitors PROPERTIES SKIP_RETURN_CODE 77)
+endif()
+
 # Timing of the window's timers, clicks and start-up (see scripts/bench.sh).
 if(ORVALEN_BENCH)
     file(GLOB TIMING_SOURCES CONFIGURE_DEPENDS bench/timing/*.cpp)
