@@ -82,7 +82,7 @@ if(ORVALEN_BENCH)
        AND X11_Xext_FOUND)
         add_executable(orvalen_screen_probe bench/screen/ProbeMain.cpp bench/screen/Layout.cpp
             bench/screen/Processes.cpp bench/screen/ScreenWatch.cpp bench/screen/SelfTest.cpp
-            bench/screen/SessionProbe.cpp bench/timing/CpuLoad.cpp bench/timing/Report.cpp)
+            bench/screen/SessionProbe.cpp bench/screen/StartupProbe.cpp bench/timing/CpuLoad.cpp bench/timing/Report.cpp)
         target_include_directories(orvalen_screen_probe PRIVATE ${CMAKE_SOURCE_DIR}/bench)
         target_link_libraries(orvalen_screen_probe PRIVATE orvalen_testsupport X11::X11
             X11::Xdamage X11::Xtst)
