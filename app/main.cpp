@@ -5,6 +5,7 @@
 #include "platform/core/StudyFolderRule.h"
 #include "qt/QtClock.h"
 #include "qt/QtDialogs.h"
+#include "qt/QtMonitors.h"
 #include "qt/QtShutdownRequests.h"
 #include "qt/QtSound.h"
 #include "qt/QtText.h"
@@ -43,6 +44,12 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    // The monitor is known before anything is loaded or any window opens.
+    const orv::MonitorChoice monitor = orv::chooseMonitor(orv::qtMonitors(), line.monitor);
+    if (!monitor.error.empty()) {
+        std::fprintf(stderr, "orvalen: %s\n", qPrintable(orv::fromCp1252(monitor.error)));
+        return 2;
+    }
     orv::keepNumbersInCLocale();
     const auto qtTexts = orv::portugueseQtTexts(QCoreApplication::applicationDirPath());
     if (qtTexts) QCoreApplication::installTranslator(qtTexts.get());
@@ -77,6 +84,6 @@ int main(int argc, char* argv[]) {
     orv::QtShutdownRequests shutdown([&window] { return window.requestShutdown(); });
     QObject::connect(&window, &orv::Form1Window::firstPainted, [&sound] { sound.load(); });
     window.create();
-    window.showOnScreen();
+    window.showOnScreen(monitor.monitor ? orv::qtScreenOf(*monitor.monitor) : nullptr);
     return app.exec();
 }

@@ -9,6 +9,7 @@
 #include "win32/WinClock.h"
 #include "win32/WinDialogs.h"
 #include "win32/WinLocale.h"
+#include "win32/WinMonitors.h"
 #include "win32/WinSound.h"
 #include "win32/WinStudyFolder.h"
 #include "win32/WinText.h"
@@ -80,6 +81,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         break;
     }
 
+    // The monitor is known before anything is loaded or any window opens.
+    const MonitorChoice monitor = chooseMonitor(winMonitors(), line.monitor);
+    if (!monitor.error.empty()) {
+        tell("orvalen: " + monitor.error + "\r\n", true);
+        return 2;
+    }
+
     WinClock clock;
     FastRandom random;
     WinSound sound;
@@ -106,6 +114,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     dialogs.setOwner(window.hwnd());
     window.finished = [] { PostQuitMessage(0); };
     window.create();
-    window.showOnScreen();
+    window.showOnScreen(monitor.monitor);
     return window.run();
 }

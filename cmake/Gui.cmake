@@ -51,6 +51,17 @@ if(GUI_TEST_SOURCES)
         ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endif()
 
+# The window on two monitors of a real X server of its own (tests/scripts/TwoMonitorsTest.sh).
+if(NOT WIN32)
+    add_executable(orvalen_monitor_tests tests/monitors/TwoMonitorsTest.cpp
+        tests/monitors/main.cpp)
+    target_link_libraries(orvalen_monitor_tests PRIVATE orvalen_qt orvalen_testsupport Qt6::Test
+        GTest::gtest PkgConfig::XCB)
+    add_test(NAME TwoMonitors COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/TwoMonitorsTest.sh
+        $<TARGET_FILE:orvalen_monitor_tests> $<TARGET_FILE:orvalen>)
+    set_tests_properties(TwoMonitors PROPERTIES SKIP_RETURN_CODE 77)
+endif()
+
 # Timing of the window's timers, clicks and start-up (see scripts/bench.sh).
 if(ORVALEN_BENCH)
     file(GLOB TIMING_SOURCES CONFIGURE_DEPENDS bench/timing/*.cpp)
@@ -72,7 +83,7 @@ if(ORVALEN_BENCH)
        AND X11_Xext_FOUND)
         add_executable(orvalen_screen_probe bench/screen/ProbeMain.cpp bench/screen/Layout.cpp
             bench/screen/Processes.cpp bench/screen/ScreenWatch.cpp bench/screen/SelfTest.cpp
-            bench/screen/SessionProbe.cpp bench/timing/CpuLoad.cpp bench/timing/Report.cpp)
+            bench/screen/SessionProbe.cpp bench/screen/StartupProbe.cpp bench/timing/CpuLoad.cpp bench/timing/Report.cpp)
         target_include_directories(orvalen_screen_probe PRIVATE ${CMAKE_SOURCE_DIR}/bench)
         target_link_libraries(orvalen_screen_probe PRIVATE orvalen_testsupport X11::X11
             X11::Xdamage X11::Xtst)

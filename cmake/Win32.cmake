@@ -77,3 +77,10 @@ add_custom_command(TARGET orvalen POST_BUILD
 # How close to their deadlines the timers tick on this system (bench/win32/); run by hand.
 add_executable(orvalen_tick_bench bench/win32/TickBench.cpp)
 target_link_libraries(orvalen_tick_bench PRIVATE orvalen_win32)
+
+# A bare full-screen window, what the program's start-up is measured against (bench/win32/).
+add_executable(orvalen_bare_window WIN32 bench/win32/BareWindow.cpp)
+target_compile_definitions(orvalen_bare_window PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN)
+target_compile_options(orvalen_bare_window PRIVATE -municode)
+target_link_options(orvalen_bare_window PRIVATE -municode)
+target_link_libraries(orvalen_bare_window PRIVATE user32 gdi32)

@@ -24,22 +24,23 @@ case "${1:-}" in
     exit 2
     ;;
 esac
-# limit: seconds after which a case that has not finished counts as failed.
+# limit: seconds after which a case that has not finished counts as failed. winPairs: starts of
+# the Windows build and of the bare Win32 window, in turns.
 # screen: the screen probe's sessions and items per session; fills: its self-test's changes;
 # paced: its changes when the self-test keeps a session's pace (none: not run).
 case $mode in
 full)
     clock=(--seconds 60 --holdup-seconds 20) trials=100 clicks=1000 runs=10 minTime=() limit=1200
-    screen=(--runs 2 --trials 36) fills=300 paced=108
+    screen=(--runs 2 --trials 36) fills=300 paced=108 winPairs=12
     ;;
 quick)
     clock=(--seconds 5 --holdup-seconds 4) trials=5 clicks=200 runs=3 minTime=() limit=300
-    screen=(--runs 2 --trials 6) fills=60 paced=0
+    screen=(--runs 2 --trials 6) fills=60 paced=0 winPairs=4
     ;;
 smoke)
     clock=(--seconds 2 --holdup-seconds 1) trials=1 clicks=20 runs=1 limit=120
     minTime=(--benchmark_min_time=0.01)
-    screen=(--runs 1 --trials 3) fills=15 paced=3
+    screen=(--runs 1 --trials 3) fills=15 paced=3 winPairs=1
     ;;
 esac
 
@@ -156,6 +157,31 @@ for load in "" --load; do
         skipped "Screen" "$name" "$noScreen"
     fi
 done
+
+# The Windows build's start-up under Wine, beside a bare Win32 full-screen window, both watched
+# from outside on the same X server (Wine's drawing through X, not a Windows PC's). It uses the
+# build of scripts/build-windows.sh, brought up to date here, and that build's Wine folder.
+win="$PWD/build-windows"
+noWin=""
+if [ -n "$noScreen" ]; then
+    noWin="$noScreen"
+elif [ -z "$display" ]; then
+    noWin="$noX"
+elif ! command -v wine >/dev/null; then
+    noWin="not run: Wine is not installed"
+elif [ ! -f "$win/build.ninja" ] || [ ! -d "$win/wine" ]; then
+    noWin="not run: no Windows build with its Wine folder (scripts/build-windows.sh --test makes it)"
+elif ! cmake --build "$win" --target orvalen orvalen_bare_window >"$tmp/win-build.log" 2>&1; then
+    noWin="not run: the Windows build failed: $(tail -n1 "$tmp/win-build.log")"
+fi
+if [ -z "$noWin" ]; then
+    WINEPREFIX="$win/wine" WINEDLLOVERRIDES="mscoree,mshtml=" run "P3 start-up" \
+        "Windows build under Wine, idle" probe startup --display "$display" --wine wine \
+        --program "$win/orvalen.exe" --bare "$win/orvalen_bare_window.exe" --runs "$winPairs"
+    DISPLAY="$display" WINEPREFIX="$win/wine" wineserver -w || true
+else
+    skipped "P3 start-up" "Windows build under Wine" "$noWin"
+fi
 
 # The portable wake-up (the loop's own precise timers), as where there are no timer descriptors.
 run "P1 ds clock" "idle, loop timers" timing clock "${clock[@]}" --loop-timers

@@ -81,9 +81,34 @@ std::vector<ArgumentRead> readArguments(const std::vector<std::string>& argument
     return out;
 }
 
+namespace {
+
+// The value of an option that takes one, given as "--name value" or "--name=value"; nullopt when
+// the argument is not that option.
+std::optional<std::string> optionValue(const std::vector<std::string>& arguments, std::size_t& i,
+                                       const std::string& option) {
+    const std::string& arg = arguments[i];
+    if (arg == option) return i + 1 < arguments.size() ? arguments[++i] : std::string();
+    if (arg.starts_with(option + "=")) return arg.substr(option.size() + 1);
+    return std::nullopt;
+}
+
+// A monitor's number as --tela takes it: digits only, from 1 to 99.
+std::optional<int> monitorNumber(const std::string& value) {
+    if (value.empty() || value.size() > 2) return std::nullopt;
+    int n = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1) return std::nullopt;
+    return n;
+}
+
+} // namespace
+
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
-    const std::string folderOption = "--pasta";
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         if (arg == "--version") {
@@ -98,19 +123,24 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.recoverEveryComputer = true;
             continue;
         }
-        if (arg == folderOption || arg.starts_with(folderOption + "=")) {
-            std::string value;
-            if (arg == folderOption) {
-                if (i + 1 < arguments.size()) value = arguments[++i];
-            } else {
-                value = arg.substr(folderOption.size() + 1);
-            }
-            if (value.empty()) {
+        if (const auto value = optionValue(arguments, i, "--pasta")) {
+            if (value->empty()) {
                 line.action = CommandLine::Action::Error;
                 line.error = "--pasta precisa do nome de uma pasta.";
                 return line;
             }
-            line.folder = value;
+            line.folder = *value;
+            continue;
+        }
+        if (const auto value = optionValue(arguments, i, "--tela")) {
+            const auto number = monitorNumber(*value);
+            if (!number) {
+                line.action = CommandLine::Action::Error;
+                line.error = W("--tela precisa do número de uma tela: 1 é a principal, 2 a "
+                               "seguinte.");
+                return line;
+            }
+            line.monitor = *number;
         }
     }
     return line;
@@ -121,18 +151,20 @@ Bytes versionText(const std::string& version) {
 }
 
 Bytes helpText() {
-    return W("Uso: orvalen [--pasta PASTA] [--recuperar]\n"
+    return W("Uso: orvalen [--pasta PASTA] [--tela N] [--recuperar]\n"
              "Aplica uma sessão do experimento em tela cheia e grava o registro em "
              "PASTA/registro/.\n"
              "\n"
              "  --pasta PASTA  pasta do estudo: materiais e registros (criada se não existir)\n"
+             "  --tela N       tela (monitor) da sessão: 1 é a principal, 2 e as seguintes as\n"
+             "                 outras, da esquerda para a direita\n"
              "  --recuperar    salva também as sessões interrompidas de outros computadores\n"
              "  --version      mostra a versão e sai\n"
              "  --help         mostra esta ajuda e sai\n"
              "\n"
              "Sem --pasta, vale a variável ORVALEN_PASTA; sem ela, a pasta do programa "
              "quando pode\n"
-             "ser gravada, senão ~/Orvalen/.\n");
+             "ser gravada, senão ~/Orvalen/. Sem --tela, a sessão ocupa a tela principal.\n");
 }
 
 } // namespace orv

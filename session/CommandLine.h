@@ -15,7 +15,8 @@ struct CommandLine {
     Action action = Action::Run;
     NativePath folder;                 // --pasta, empty when not given
     bool recoverEveryComputer = false; // --recuperar
-    Bytes error;                       // for Action::Error
+    int monitor = 0; // --tela: 1 the primary (session/Monitors.h); 0 when not given
+    Bytes error;     // for Action::Error
 };
 
 // One option a program takes: its names without dashes, each a long option ("--saida") and a

@@ -13,7 +13,8 @@ constexpr int kThinkMs = 500;
 
 struct Options {
     std::string display; // an X server to use; empty: the probe starts an Xvfb of its own
-    std::string program; // the program, for session runs
+    std::string program; // the program, for session runs and start-ups
+    std::string bare;    // the bare full-screen window its start-up is compared with
     // Wine, when the program is the Windows build: it is started as `wine program`, its study
     // folder given as Wine names it (Z:\...), and it is ended with Alt+F4, since a signal ends a
     // Windows program under Wine without a word to its window.
@@ -37,6 +38,9 @@ struct Options {
 
 // Whole sessions of the real program, driven and watched from outside; prints their rows.
 void sessionProbe(const Options& o, const std::string& display);
+// Starts of the program and of the bare window in turns, each to its screen fully drawn; prints
+// their rows.
+void startupProbe(const Options& o, const std::string& display);
 // The flipper watched the same way: the probe's own resolution; prints its rows.
 void selfTest(const Options& o, const std::string& display);
 

@@ -8,6 +8,8 @@
 //                        [--wine PATH] (the program is orvalen.exe, run under this Wine)
 //                        [--name NAME] (the participant's name typed; "sonda" without it)
 //                        [--records DIR] (each session's record and trial table copied there)
+//   orvalen_screen_probe startup --program PATH --bare PATH [--runs N] [--load] [--wine PATH]
+//                        (each started in turns, to its screen fully drawn; N pairs)
 //   orvalen_screen_probe selftest --flipper PATH [--qt-flipper PATH] [--changes N] [--load]
 //                        [--session-pace] (the flippers change at a session's pace)
 //   common options: [--display :N] (an X server already running) [--verbose] [--header]
@@ -28,7 +30,7 @@
 int main(int argc, char* argv[]) {
     using namespace orv::screen;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s session|selftest [options]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s session|startup|selftest [options]\n", argv[0]);
         return 2;
     }
     const std::string part = argv[1];
@@ -47,6 +49,8 @@ int main(int argc, char* argv[]) {
                 o.program = value();
             else if (a == "--wine")
                 o.wine = value();
+            else if (a == "--bare")
+                o.bare = value();
             else if (a == "--flipper")
                 o.flipper = value();
             else if (a == "--qt-flipper")
@@ -74,10 +78,12 @@ int main(int argc, char* argv[]) {
             else
                 throw std::invalid_argument("unknown option " + a);
         }
-        if (part != "session" && part != "selftest")
+        if (part != "session" && part != "selftest" && part != "startup")
             throw std::invalid_argument("unknown part " + part);
         if (part == "session" && o.program.empty())
             throw std::invalid_argument("session needs --program");
+        if (part == "startup" && (o.program.empty() || o.bare.empty()))
+            throw std::invalid_argument("startup needs --program and --bare");
         if (part == "selftest" && o.flipper.empty())
             throw std::invalid_argument("selftest needs --flipper");
         if (o.runs < 1 || o.trials < 3 || o.changes < 3)
@@ -100,6 +106,8 @@ int main(int argc, char* argv[]) {
         orv::bench::CpuLoad load(o.load);
         if (part == "session")
             sessionProbe(o, display);
+        else if (part == "startup")
+            startupProbe(o, display);
         else
             selfTest(o, display);
     } catch (const std::exception& e) {

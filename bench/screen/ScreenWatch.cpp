@@ -42,6 +42,7 @@ ScreenWatch::ScreenWatch(const std::string& display) {
 
 ScreenWatch::~ScreenWatch() {
     if (damage_) XDamageDestroy(dpy_, damage_);
+    if (screenDamage_) XDamageDestroy(dpy_, screenDamage_);
     XCloseDisplay(dpy_);
 }
 
@@ -112,6 +113,30 @@ void ScreenWatch::watch(const std::vector<Point>& points) {
     frames_.push_back(first);
 }
 
+void ScreenWatch::watchScreen() {
+    if (screenDamage_) XDamageDestroy(dpy_, screenDamage_);
+    screenDamage_ = XDamageCreate(dpy_, root_, XDamageReportRawRectangles);
+    XSync(dpy_, False);
+    // Notices of drawings before now are not this start's.
+    while (XPending(dpy_)) {
+        XEvent ev;
+        XNextEvent(dpy_, &ev);
+    }
+    drawings_ = {};
+}
+
+bool ScreenWatch::settleDrawings(int quietMs, std::int64_t deadlineNs) {
+    for (;;) {
+        const std::int64_t now = nowNs();
+        if (drawings_.count > 0 && now - drawings_.lastNs >= quietMs * kMs) return true;
+        if (now >= deadlineNs) return false;
+        const std::int64_t wake =
+            drawings_.count > 0 ? drawings_.lastNs + quietMs * kMs : deadlineNs;
+        const long before = drawings_.count;
+        pumpUntil(std::min(wake, deadlineNs), [&] { return drawings_.count != before; });
+    }
+}
+
 Rgb ScreenWatch::readPoint(Point p, Rgb unread) {
     XImage* im = XGetImage(dpy_, window_, p.x, p.y, 1, 1, AllPlanes, ZPixmap);
     if (!im) return unread;
@@ -151,8 +176,16 @@ bool ScreenWatch::pumpUntil(std::int64_t deadlineNs, const std::function<bool()>
             XEvent ev;
             XNextEvent(dpy_, &ev);
             if (ev.type != damageEvent_ + XDamageNotify) continue;
+            const auto& notice = reinterpret_cast<const XDamageNotifyEvent&>(ev);
+            const XRectangle& r = notice.area;
+            if (screenDamage_ && notice.damage == screenDamage_) {
+                if (r.width <= 3 || r.height <= 3) continue;
+                const std::int64_t at = nowNs();
+                if (drawings_.count++ == 0) drawings_.firstNs = at;
+                drawings_.lastNs = at;
+                continue;
+            }
             if (areas.empty()) seen = nowNs();
-            const XRectangle& r = reinterpret_cast<const XDamageNotifyEvent&>(ev).area;
             areas.push_back({r.x, r.y, r.width, r.height});
         }
         if (!areas.empty()) readDamage(seen, areas);

@@ -55,6 +55,21 @@ public:
     // False when that does not happen before the deadline.
     bool settle(std::int64_t afterNs, int quietMs, bool needDamage, std::int64_t deadlineNs);
 
+    // Notices of every drawing anywhere on the screen from now on, whichever window it is in and
+    // whether or not one is attached: for timing a start from outside, from before the program
+    // exists. A drawing no larger than a caret (3 pixels across or fewer) is not counted, so that
+    // a blinking caret does not keep the screen from coming to rest.
+    void watchScreen();
+    struct Drawings {
+        std::int64_t firstNs = 0; // when the first was seen; 0: none yet
+        std::int64_t lastNs = 0;
+        long count = 0; // rectangles drawn
+    };
+    const Drawings& drawings() const { return drawings_; }
+    // Reads damage until no counted drawing has come for quietMs after at least one; false when
+    // that does not happen before the deadline.
+    bool settleDrawings(int quietMs, std::int64_t deadlineNs);
+
     // Every picture since watch(), the first being the points as they were then.
     const std::vector<Frame>& frames() const { return frames_; }
 
@@ -86,8 +101,10 @@ private:
     unsigned long redMask_ = 0xFF0000, greenMask_ = 0xFF00, blueMask_ = 0xFF;
     std::vector<Point> points_;
     std::vector<Frame> frames_;
-    std::int64_t lastDamageNs_ = 0; // when the latest batch of notices was seen
-    long damageCount_ = 0;          // batches of notices so far
+    std::int64_t lastDamageNs_ = 0;  // when the latest batch of notices was seen
+    long damageCount_ = 0;           // batches of notices so far
+    unsigned long screenDamage_ = 0; // Damage of the root window, for watchScreen()
+    Drawings drawings_;
 };
 
 } // namespace orv::screen

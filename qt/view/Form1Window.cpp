@@ -38,8 +38,14 @@ void Form1Window::create() {
     driver_.create();
 }
 
-void Form1Window::showOnScreen() {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+void Form1Window::showOnScreen(QScreen* screen) {
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        // On that screen before it is shown: a window manager makes it full screen on the
+        // monitor the window stands on, and without one it stays where it is put.
+        setScreen(screen);
+        setGeometry(screen->geometry());
+    }
     form_.Form1->Width = width();
     form_.Form1->Height = height();
     showFullScreen();

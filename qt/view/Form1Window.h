@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QScreen;
+
 namespace orv {
 
 // The program's one window: borderless and full screen, black around the page book. Every click,
@@ -29,8 +31,9 @@ public:
 
     // The create event, before the window is shown.
     void create();
-    // Fills the primary screen, with or without a window manager, and starts the timers.
-    void showOnScreen();
+    // Fills the screen (the primary one when none is given), with or without a window manager,
+    // and starts the timers; the book is centred in that screen.
+    void showOnScreen(QScreen* screen = nullptr);
     // One event: the model change through the form's error handler, then the redraw.
     void runEvent(const std::function<void()>& event) {
         static_cast<void>(driver_.runEvent(event));

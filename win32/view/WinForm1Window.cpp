@@ -58,16 +58,19 @@ void WinForm1Window::create() {
     driver_->create();
 }
 
-void WinForm1Window::showOnScreen() {
-    // The monitor's whole area, shown as it is: a maximised pop-up is left at one pixel under
-    // Wine without a window manager.
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &mi);
-    const RECT& r = mi.rcMonitor;
-    SetWindowPos(hwnd_, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOACTIVATE);
-    takeSize(r.right - r.left, r.bottom - r.top);
+void WinForm1Window::showOnScreen(const std::optional<Monitor>& monitor) {
+    RECT area{};
+    if (monitor) {
+        area = {monitor->left, monitor->top, monitor->left + monitor->width,
+                monitor->top + monitor->height};
+    } else {
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        const POINT origin{0, 0}; // the primary monitor's top left corner
+        GetMonitorInfoW(MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY), &mi);
+        area = mi.rcMonitor;
+    }
+    placeOnMonitor(area);
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
     driver_->shown();
@@ -84,6 +87,14 @@ void WinForm1Window::activated() {
             driver_->input([this, first] { form_.setActiveControl(first); });
     // The focus comes back to the model's control, wherever the system left it.
     view_->restoreFocus();
+}
+
+void WinForm1Window::placeOnMonitor(const RECT& area) {
+    // The monitor's whole area, shown as it is: a maximised pop-up is left at one pixel under
+    // Wine without a window manager.
+    SetWindowPos(hwnd_, HWND_TOP, area.left, area.top, area.right - area.left,
+                 area.bottom - area.top, SWP_NOACTIVATE);
+    takeSize(area.right - area.left, area.bottom - area.top);
 }
 
 int WinForm1Window::run() {

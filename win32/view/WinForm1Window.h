@@ -4,6 +4,7 @@
 #include "form/TForm1.h"
 #include "platform/core/Locale.h"
 #include "platform/core/TickSource.h"
+#include "session/Monitors.h"
 #include "win32/WinShutdownRequests.h"
 #include "win32/view/WinFormView.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace orv {
 
@@ -31,8 +33,9 @@ public:
 
     // The create event, before the window is shown.
     void create();
-    // Fills the monitor the window is on and starts the timers.
-    void showOnScreen();
+    // Fills the monitor (the primary one when none is given) and starts the timers; the book is
+    // centred in that monitor.
+    void showOnScreen(const std::optional<Monitor>& monitor = std::nullopt);
     // One event: the model change through the form's error handler, then the redraw.
     void runEvent(const std::function<void()>& event) {
         static_cast<void>(driver_->runEvent(event));
@@ -50,6 +53,9 @@ public:
     std::function<void()> finished;
 
 private:
+    // Puts the window over the whole of that area of the desktop, in the system's pixels: the
+    // form's window size is the area's.
+    void placeOnMonitor(const RECT& area);
     static LRESULT CALLBACK proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT message(UINT msg, WPARAM wp, LPARAM lp);
     void sync() override;
