@@ -93,7 +93,7 @@ std::optional<std::string> optionValue(const std::vector<std::string>& arguments
     return std::nullopt;
 }
 
-// A monitor's number as --tela takes it: digits only, from 1 to 99.
+// A monitor's number as --tela takes it: digits only, from 0 to 99.
 std::optional<int> monitorNumber(const std::string& value) {
     if (value.empty() || value.size() > 2) return std::nullopt;
     int n = 0;
@@ -101,7 +101,6 @@ std::optional<int> monitorNumber(const std::string& value) {
         if (c < '0' || c > '9') return std::nullopt;
         n = n * 10 + (c - '0');
     }
-    if (n < 1) return std::nullopt;
     return n;
 }
 
@@ -136,7 +135,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             const auto number = monitorNumber(*value);
             if (!number) {
                 line.action = CommandLine::Action::Error;
-                line.error = W("--tela precisa do número de uma tela: 1 é a principal, 2 a "
+                line.error = W("--tela precisa do número de uma tela: 0 é a principal, 1 a "
                                "seguinte.");
                 return line;
             }
@@ -156,7 +155,7 @@ Bytes helpText() {
              "PASTA/registro/.\n"
              "\n"
              "  --pasta PASTA  pasta do estudo: materiais e registros (criada se não existir)\n"
-             "  --tela N       tela (monitor) da sessão: 1 é a principal, 2 e as seguintes as\n"
+             "  --tela N       tela (monitor) da sessão: 0 é a principal, 1 e as seguintes as\n"
              "                 outras, da esquerda para a direita\n"
              "  --recuperar    salva também as sessões interrompidas de outros computadores\n"
              "  --version      mostra a versão e sai\n"

@@ -15,8 +15,8 @@ struct CommandLine {
     Action action = Action::Run;
     NativePath folder;                 // --pasta, empty when not given
     bool recoverEveryComputer = false; // --recuperar
-    int monitor = 0; // --tela: 1 the primary (session/Monitors.h); 0 when not given
-    Bytes error;     // for Action::Error
+    int monitor = -1; // --tela: 0 the primary (session/Monitors.h); -1 when not given
+    Bytes error;      // for Action::Error
 };
 
 // One option a program takes: its names without dashes, each a long option ("--saida") and a

@@ -16,12 +16,12 @@ std::vector<Monitor> numberMonitors(std::vector<Monitor> monitors) {
 
 MonitorChoice chooseMonitor(const std::vector<Monitor>& numbered, int asked) {
     MonitorChoice choice;
-    if (asked <= 0) {
+    if (asked < 0) {
         if (!numbered.empty()) choice.monitor = numbered.front();
         return choice;
     }
-    if (static_cast<std::size_t>(asked) <= numbered.size()) {
-        choice.monitor = numbered[static_cast<std::size_t>(asked) - 1];
+    if (static_cast<std::size_t>(asked) < numbered.size()) {
+        choice.monitor = numbered[static_cast<std::size_t>(asked)];
         return choice;
     }
     const std::string count = std::to_string(numbered.size());
@@ -34,7 +34,7 @@ MonitorChoice chooseMonitor(const std::vector<Monitor>& numbered, int asked) {
         choice.error += "Este computador tem " + count + " telas:";
     for (std::size_t k = 0; k < numbered.size(); ++k) {
         const Monitor& m = numbered[k];
-        choice.error += "\n  " + std::to_string(k + 1) + ": " + std::to_string(m.width) + " x " +
+        choice.error += "\n  " + std::to_string(k) + ": " + std::to_string(m.width) + " x " +
                         std::to_string(m.height) + " em (" + std::to_string(m.left) + ", " +
                         std::to_string(m.top) + ")";
         if (m.primary) choice.error += ", a principal";

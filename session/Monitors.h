@@ -19,12 +19,12 @@ struct Monitor {
     std::size_t source = 0; // its place in the toolkit's own list
 };
 
-// The monitors in the order --tela numbers them from 1: the primary first, then the others from
+// The monitors in the order --tela numbers them from 0: the primary first, then the others from
 // left to right, and top to bottom where they stand one above the other. Both windows number
 // them this way, whatever order their system lists them in.
 [[nodiscard]] std::vector<Monitor> numberMonitors(std::vector<Monitor> monitors);
 
-// The monitor a session fills: the one --tela asked for (0: not asked, the primary), or the
+// The monitor a session fills: the one --tela asked for (-1: not asked, the primary), or the
 // Portuguese text refusing a number past the last, which names the monitors there are. Without
 // any monitor reported and none asked for, neither: the toolkit's own choice stands.
 struct MonitorChoice {

@@ -48,8 +48,8 @@ TEST(CommandLine, ReadsTheFolderAndTheOneShotActions) {
     }
 }
 
-// --tela takes a monitor's number from 1 (the primary); anything else is refused before any window
-// opens, and a monitor not given leaves 0, the primary.
+// --tela takes a monitor's number from 0 (the primary); anything else is refused before any window
+// opens, and a monitor not given leaves -1, the primary.
 TEST(CommandLine, ReadsTheMonitorsNumber) {
     using A = CommandLine::Action;
     struct Case {
@@ -58,24 +58,24 @@ TEST(CommandLine, ReadsTheMonitorsNumber) {
         int monitor;
     };
     const Case cases[] = {
-        {{"orvalen"}, A::Run, 0},
-        {{"orvalen", "--tela", "2"}, A::Run, 2},
-        {{"orvalen", "--tela=1"}, A::Run, 1},
+        {{"orvalen"}, A::Run, -1},
+        {{"orvalen", "--tela", "1"}, A::Run, 1},
+        {{"orvalen", "--tela=0"}, A::Run, 0},
+        {{"orvalen", "--tela", "00"}, A::Run, 0},
         {{"orvalen", "--tela", "12", "--pasta", "a"}, A::Run, 12},
         {{"orvalen", "--tela", "1", "--tela", "3"}, A::Run, 3},
         // A value is taken whatever it looks like: here a folder named "--tela", then an operand.
-        {{"orvalen", "--pasta", "--tela", "2"}, A::Run, 0},
-        {{"orvalen", "--tela", "--pasta", "a"}, A::Error, 0},
-        {{"orvalen", "--tela"}, A::Error, 0},
-        {{"orvalen", "--tela="}, A::Error, 0},
-        {{"orvalen", "--tela", "0"}, A::Error, 0},
-        {{"orvalen", "--tela", "-1"}, A::Error, 0},
-        {{"orvalen", "--tela", "+2"}, A::Error, 0},
-        {{"orvalen", "--tela", "2a"}, A::Error, 0},
-        {{"orvalen", "--tela", " 2"}, A::Error, 0},
-        {{"orvalen", "--tela", "100"}, A::Error, 0},
-        {{"orvalen", "--tela", "99999999999999999999"}, A::Error, 0},
-        {{"orvalen", "--tela", "\xd9\xa2"}, A::Error, 0}, // an Arabic-Indic two
+        {{"orvalen", "--pasta", "--tela", "2"}, A::Run, -1},
+        {{"orvalen", "--tela", "--pasta", "a"}, A::Error, -1},
+        {{"orvalen", "--tela"}, A::Error, -1},
+        {{"orvalen", "--tela="}, A::Error, -1},
+        {{"orvalen", "--tela", "-1"}, A::Error, -1},
+        {{"orvalen", "--tela", "+1"}, A::Error, -1},
+        {{"orvalen", "--tela", "1a"}, A::Error, -1},
+        {{"orvalen", "--tela", " 1"}, A::Error, -1},
+        {{"orvalen", "--tela", "100"}, A::Error, -1},
+        {{"orvalen", "--tela", "99999999999999999999"}, A::Error, -1},
+        {{"orvalen", "--tela", "\xd9\xa1"}, A::Error, -1}, // an Arabic-Indic one
     };
     for (const Case& c : cases) {
         const CommandLine line = parseCommandLine(c.args);
@@ -133,15 +133,15 @@ TEST(CommandLine, PrintsItsTextsInPortuguese) {
     EXPECT_EQ(versionText("1.0"), "orvalen 1.0\n");
     EXPECT_EQ(parseCommandLine({"orvalen", "--pasta"}).error,
               "--pasta precisa do nome de uma pasta.");
-    EXPECT_EQ(cp1252ToUtf8(parseCommandLine({"orvalen", "--tela", "0"}).error),
-              "--tela precisa do número de uma tela: 1 é a principal, 2 a seguinte.");
+    EXPECT_EQ(cp1252ToUtf8(parseCommandLine({"orvalen", "--tela", "x"}).error),
+              "--tela precisa do número de uma tela: 0 é a principal, 1 a seguinte.");
     EXPECT_EQ(cp1252ToUtf8(helpText()),
               "Uso: orvalen [--pasta PASTA] [--tela N] [--recuperar]\n"
               "Aplica uma sessão do experimento em tela cheia e grava o registro em "
               "PASTA/registro/.\n"
               "\n"
               "  --pasta PASTA  pasta do estudo: materiais e registros (criada se não existir)\n"
-              "  --tela N       tela (monitor) da sessão: 1 é a principal, 2 e as seguintes as\n"
+              "  --tela N       tela (monitor) da sessão: 0 é a principal, 1 e as seguintes as\n"
               "                 outras, da esquerda para a direita\n"
               "  --recuperar    salva também as sessões interrompidas de outros computadores\n"
               "  --version      mostra a versão e sai\n"

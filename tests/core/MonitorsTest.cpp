@@ -21,7 +21,7 @@ std::string names(const std::vector<Monitor>& monitors) {
     return out;
 }
 
-// 1 is the primary wherever it stands; the others follow from left to right, then from top to
+// 0 is the primary wherever it stands; the others follow from left to right, then from top to
 // bottom, in whatever order the system listed them.
 TEST(Monitors, NumbersThePrimaryFirstThenFromLeftToRight) {
     struct Case {
@@ -32,7 +32,7 @@ TEST(Monitors, NumbersThePrimaryFirstThenFromLeftToRight) {
         {{}, ""},
         {{at("A", 0, 0, true)}, "A"},
         {{at("A", 0, 0, true), at("B", 1920, 0)}, "A B"},
-        // The researcher's screen on the right is the primary: the participant's is 2.
+        // The researcher's screen on the right is the primary: the participant's is 1.
         {{at("A", -1920, 0), at("B", 0, 0, true)}, "B A"},
         {{at("C", 3840, 0), at("B", 1920, 0, true), at("A", 0, 0)}, "B A C"},
         {{at("Low", 0, 1080), at("P", 1920, 0, true), at("High", 0, 0)}, "P High Low"},
@@ -53,7 +53,7 @@ TEST(Monitors, ChoosesTheAskedOneOrThePrimary) {
         const char* name;
         std::size_t source;
     };
-    const Case cases[] = {{0, "principal", 1}, {1, "principal", 1}, {2, "esquerda", 0}};
+    const Case cases[] = {{-1, "principal", 1}, {0, "principal", 1}, {1, "esquerda", 0}};
     for (const Case& c : cases) {
         const MonitorChoice choice = chooseMonitor(numbered, c.asked);
         ASSERT_TRUE(choice.monitor) << c.asked;
@@ -62,7 +62,7 @@ TEST(Monitors, ChoosesTheAskedOneOrThePrimary) {
         EXPECT_TRUE(choice.error.empty());
     }
     // Nothing reported and nothing asked: the toolkit's own choice, and no refusal.
-    const MonitorChoice none = chooseMonitor({}, 0);
+    const MonitorChoice none = chooseMonitor({}, -1);
     EXPECT_FALSE(none.monitor);
     EXPECT_TRUE(none.error.empty());
 }
@@ -72,17 +72,17 @@ TEST(Monitors, ChoosesTheAskedOneOrThePrimary) {
 TEST(Monitors, RefusesANumberPastTheLastNamingTheMonitors) {
     const auto two = numberMonitors(
         {{"", 1920, 0, 1280, 1024, false, 0}, {"\\\\.\\DISPLAY1", 0, 0, 1920, 1080, true, 1}});
-    const MonitorChoice choice = chooseMonitor(two, 3);
+    const MonitorChoice choice = chooseMonitor(two, 2);
     EXPECT_FALSE(choice.monitor);
     EXPECT_EQ(cp1252ToUtf8(choice.error),
-              "--tela 3: não há essa tela. Este computador tem 2 telas:\n"
-              "  1: 1920 x 1080 em (0, 0), a principal, \\\\.\\DISPLAY1\n"
-              "  2: 1280 x 1024 em (1920, 0)");
-    EXPECT_EQ(cp1252ToUtf8(chooseMonitor({at("HDMI-1", 0, 0, true)}, 2).error),
-              "--tela 2: não há essa tela. Este computador tem 1 tela:\n"
-              "  1: 1920 x 1080 em (0, 0), a principal, HDMI-1");
-    EXPECT_EQ(cp1252ToUtf8(chooseMonitor({}, 1).error),
-              "--tela 1: não há essa tela. O sistema não informa nenhuma tela.");
+              "--tela 2: não há essa tela. Este computador tem 2 telas:\n"
+              "  0: 1920 x 1080 em (0, 0), a principal, \\\\.\\DISPLAY1\n"
+              "  1: 1280 x 1024 em (1920, 0)");
+    EXPECT_EQ(cp1252ToUtf8(chooseMonitor({at("HDMI-1", 0, 0, true)}, 1).error),
+              "--tela 1: não há essa tela. Este computador tem 1 tela:\n"
+              "  0: 1920 x 1080 em (0, 0), a principal, HDMI-1");
+    EXPECT_EQ(cp1252ToUtf8(chooseMonitor({}, 0).error),
+              "--tela 0: não há essa tela. O sistema não informa nenhuma tela.");
 }
 
 } // namespace

@@ -71,9 +71,9 @@ TEST_F(TwoMonitors, TheWindowFillsTheChosenMonitorWithTheBookInItsMiddle) {
         QRect monitor;
     };
     const Case cases[] = {
-        {0, {0, 0, 1920, 1080}},    // no --tela: the primary
-        {1, {0, 0, 1920, 1080}},    // --tela 1
-        {2, {1920, 0, 1920, 1080}}, // --tela 2: the participant's, on the right
+        {-1, {0, 0, 1920, 1080}},   // no --tela: the primary
+        {0, {0, 0, 1920, 1080}},    // --tela 0
+        {1, {1920, 0, 1920, 1080}}, // --tela 1: the participant's, on the right
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);

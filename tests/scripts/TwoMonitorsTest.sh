@@ -43,17 +43,17 @@ python3 "$here/set_monitors.py" "*links=1920x1080+0+0" "direita=1920x1080+1920+0
 failed=0
 "$tests" || failed=1
 
-# The program refuses --tela 3, with status 2, before it loads anything or opens a window.
+# The program refuses --tela 2, with status 2, before it loads anything or opens a window.
 cp -r "$(dirname "$program")/." "$tmp/programa"
-out=$(timeout 20 "$tmp/programa/$(basename "$program")" --tela 3 2>&1 >/dev/null)
+out=$(timeout 20 "$tmp/programa/$(basename "$program")" --tela 2 2>&1 >/dev/null)
 rc=$?
-expected="orvalen: --tela 3: não há essa tela. Este computador tem 2 telas:
-  1: 1920 x 1080 em (0, 0), a principal, links
-  2: 1920 x 1080 em (1920, 0), direita"
+expected="orvalen: --tela 2: não há essa tela. Este computador tem 2 telas:
+  0: 1920 x 1080 em (0, 0), a principal, links
+  1: 1920 x 1080 em (1920, 0), direita"
 if [ "$rc" = 2 ] && [ "$(grep -v '^QStandardPaths' <<<"$out")" = "$expected" ]; then
-    echo "ok: --tela 3 refused"
+    echo "ok: --tela 2 refused"
 else
-    echo "FAILED: --tela 3 gave status $rc and:"
+    echo "FAILED: --tela 2 gave status $rc and:"
     echo "$out"
     failed=1
 fi
