@@ -2,6 +2,7 @@
 
 #include "platform/core/Controls.h"
 #include "platform/core/PressGuard.h"
+#include "platform/core/ViewRules.h"
 
 #include <windows.h>
 
@@ -66,6 +67,8 @@ private:
     // What the view does for each kind of control: one row per kind (WinFormViewKinds.cpp).
     struct KindView;
     struct Kinds;
+    // Applies what the view's rules find changed to the windows.
+    class Sink;
 
     static LRESULT CALLBACK surfaceProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK nativeProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
@@ -88,11 +91,10 @@ private:
     void input(const std::function<void()>& event);
     void moveFocus(bool back);
     void syncItem(Item& it);
-    void syncLook(Item& it);
-    void syncContent(Item& it);
-    void syncGeometry(Item& it);
-    void restack(Item& it);
-    void syncFocus();
+    // Sets a control's window where r says, or draws a drawn control there.
+    void place(Item& it, const RECT& r);
+    // Gives a control's window its font.
+    void applyFont(Item& it, const Font& f);
     // A control drawn on its parent's surface has changed: that part of the parent is drawn again.
     void redrawOnParent(const Item& it, const RECT& r);
     // The surface of a page, panel, book or window, with what is drawn on it, on dc.
@@ -112,7 +114,7 @@ private:
     std::map<Color, HBRUSH> brushes_;
     HWND tips_ = nullptr;
     bool syncing_ = false;
-    std::uint64_t focusRevision_ = ~0ULL;
+    FocusRule focus_;
     // Keeps a double-click from reaching what its first click uncovered.
     PressGuard pressGuard_{{}};
     // GetMessageTime() wraps after 49 days: its readings are carried on in 64 bits.
