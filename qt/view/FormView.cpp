@@ -123,9 +123,6 @@ private:
 
 FormView::FormView(TFormModel& form, QWidget* host)
     : form_(form), host_(host), basePalette_(fullPalette()) {
-    syncing_ = true;
-    build(*form.root(), nullptr);
-    syncing_ = false;
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (syncing_ || !now || now->window() != host_->window()) return;
@@ -266,10 +263,13 @@ void FormView::releaseHeldBack() {
 void FormView::sync() {
     releaseHeldBack();
     syncing_ = true;
+    // A control made in this sync is synced as it is made, before its children are: once.
+    const std::size_t made = items_.size();
+    if (items_.empty()) build(*form_.root(), nullptr);
     buildShownPages();
     Sink sink(*this);
-    for (auto& it : items_)
-        syncItem(*it);
+    for (std::size_t i = 0; i < made; ++i)
+        syncItem(*items_[i]);
     for (auto& it : items_)
         restackChildren(*it, sink);
     focus_.sync(form_, sink);

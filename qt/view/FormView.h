@@ -29,14 +29,15 @@ public:
     // Inside an event: a memo's text was changed by hand (the model already holds it).
     std::function<void(TControl&)> edited;
 
-    // The form's own control is drawn on host, which the owner places and sizes.
+    // The form's own control is drawn on host, which the owner places and sizes. The widgets are
+    // made by the first sync.
     FormView(TFormModel& form, QWidget* host);
     ~FormView() override;
 
     // Brings every widget up to the model: all changes of one event appear together.
     void sync();
 
-    // Null for a control on a page that has not been shown yet.
+    // Null for a control on a page that has not been shown yet, and before the first sync.
     QWidget* widget(const TControl* c) const;
     QWidget* widget(const std::string& name) const;
     // The control that a widget, or a part inside it, draws.

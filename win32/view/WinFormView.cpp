@@ -145,9 +145,6 @@ WinFormView::WinFormView(TFormModel& form, HWND host) : form_(form), host_(host)
     // Once per process.
     [[maybe_unused]] static const bool registered =
         registerWindowClass(kSurfaceClass, &WinFormView::surfaceProc);
-    syncing_ = true;
-    build(*form.root(), nullptr);
-    syncing_ = false;
 }
 
 WinFormView::~WinFormView() {
@@ -329,6 +326,7 @@ LRESULT CALLBACK WinFormView::nativeProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 bool WinFormView::hostMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    if (items_.empty()) return false; // before the first sync
     return message(*items_.front(), host_, msg, wp, lp, result);
 }
 
@@ -503,10 +501,13 @@ void WinFormView::input(const std::function<void()>& event) {
 
 void WinFormView::sync() {
     syncing_ = true;
+    // A control made in this sync is synced as it is made, before its children are: once.
+    const std::size_t made = items_.size();
+    if (items_.empty()) build(*form_.root(), nullptr);
     buildShownPages();
     Sink sink(*this);
-    for (auto& it : items_)
-        syncControl(*it, sink);
+    for (std::size_t i = 0; i < made; ++i)
+        syncControl(*items_[i], sink);
     for (auto& it : items_)
         restackChildren(*it, sink);
     focus_.sync(form_, sink);

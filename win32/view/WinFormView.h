@@ -36,7 +36,8 @@ public:
     std::function<std::uint64_t()> inputTime;
 
     // The form's own control is drawn on host, a top-level window the owner makes and places;
-    // the owner's window procedure hands every message to message() first.
+    // the owner's window procedure hands every message to message() first. The windows are made
+    // by the first sync.
     WinFormView(TFormModel& form, HWND host);
     ~WinFormView();
     WinFormView(const WinFormView&) = delete;
@@ -49,7 +50,8 @@ public:
     // The windows are going: no more input reaches the model.
     void detach() { runEvent = nullptr; }
 
-    // Null for a control drawn on its parent, or on a page that has not been shown yet.
+    // Null for a control drawn on its parent, or on a page that has not been shown yet, and
+    // before the first sync.
     HWND window(const TControl* c) const;
     HWND window(const std::string& name) const;
     // The control that a window, or a part inside it, draws.
