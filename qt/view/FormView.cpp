@@ -2,7 +2,6 @@
 // model after each event. What differs by kind of control is in FormViewKinds.cpp.
 #include "FormViewItem.h"
 
-#include "platform/core/Files.h"
 #include "qt/QtText.h"
 
 #include <QAbstractButton>
@@ -18,11 +17,6 @@
 namespace orv {
 
 namespace {
-
-bool sameFont(const Font& a, const Font& b) {
-    return a.name == b.name && a.height == b.height && a.bold == b.bold && a.italic == b.italic &&
-           a.color == b.color;
-}
 
 // Verdana where installed, else the closest sans font the system has.
 QString familyFor(const std::string& name) {
@@ -63,28 +57,72 @@ QPalette fullPalette() {
     return p;
 }
 
-// The caption as the widget shows it. A path field shows the path itself, with characters the
-// code page cannot hold, while its text is the one the path was given as.
-QString captionText(const TControl& c) {
-    return !c.path.empty() && pathText(c.path) == c.Caption ? fromNativePath(c.path)
-                                                            : fromCp1252(c.Caption);
-}
-
-// Whether the control is drawn as far as its own state goes: a page only while it is the active
-// one.
-bool shown(const TControl& c, bool page) {
-    if (!c.Visible()) return false;
-    if (page && c.parent()) return static_cast<const TNotebook*>(c.parent())->activePage() == &c;
-    return true;
-}
-
 } // namespace
+
+class FormView::Sink final : public ViewSink {
+public:
+    explicit Sink(FormView& view) : v_(view) {}
+
+    static Item& item(ShownControl& s) { return static_cast<Item&>(s); }
+
+    void setVisible(ShownControl& s, bool visible) override { item(s).widget->setVisible(visible); }
+    void setEnabled(ShownControl& s, bool enabled) override { item(s).widget->setEnabled(enabled); }
+    void applyFont(ShownControl& s, const Font& font) override {
+        item(s).widget->setFont(toQFont(font));
+    }
+    void applyColours(ShownControl& s, const Font& font, Color colour) override {
+        Item& it = item(s);
+        QPalette p = v_.basePalette_;
+        const QColor ink = QColor::fromRgb(font.color);
+        for (auto group : {QPalette::Active, QPalette::Inactive})
+            for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                p.setColor(group, role, ink);
+        if (it.kind.paint) it.kind.paint(it.widget, *it.model, p, colour);
+        it.widget->setPalette(p);
+    }
+    void showCaption(ShownControl& s, bool asPath) override {
+        Item& it = item(s);
+        if (!it.kind.caption) return;
+        const TControl& c = *it.model;
+        it.kind.caption(it.widget, c, asPath ? fromNativePath(c.path) : fromCp1252(c.Caption));
+    }
+    void update(ShownControl& s) override {
+        Item& it = item(s);
+        if (it.kind.update) it.kind.update(it);
+    }
+    void showContent(ShownControl& s) override {
+        Item& it = item(s);
+        if (it.kind.content) it.kind.content(it);
+    }
+    std::optional<ViewRect> textExtent(ShownControl& s) override {
+        const QSize size = item(s).widget->sizeHint();
+        return ViewRect{0, 0, size.width(), size.height()};
+    }
+    ViewRect hostArea() override {
+        const QRect r = v_.host_->rect();
+        return {r.x(), r.y(), r.width(), r.height()};
+    }
+    void place(ShownControl& s, const ViewRect& r) override {
+        QWidget* w = item(s).widget;
+        const QRect to(r.left, r.top, r.width, r.height);
+        if (w->geometry() != to) w->setGeometry(to);
+    }
+    void restack(ShownControl&, const std::vector<TControl*>& bottomFirst) override {
+        for (const TControl* child : bottomFirst)
+            v_.widget(child)->raise();
+    }
+    bool canFocus(const TControl& c) override { return v_.widget(&c) != nullptr; }
+    bool focusElsewhere(const TControl& c) override {
+        return v_.host_->isActiveWindow() && v_.control(QApplication::focusWidget()) != &c;
+    }
+    void focus(const TControl& c) override { v_.widget(&c)->setFocus(Qt::OtherFocusReason); }
+
+private:
+    FormView& v_;
+};
 
 FormView::FormView(TFormModel& form, QWidget* host)
     : form_(form), host_(host), basePalette_(fullPalette()) {
-    syncing_ = true;
-    build(*form.root(), nullptr);
-    syncing_ = false;
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (syncing_ || !now || now->window() != host_->window()) return;
@@ -127,7 +165,7 @@ void FormView::build(TControl& c, QWidget* parent) {
     syncItem(it);
     // Most pages are never seen in a short session, and making all their widgets up front is a
     // third of the time to the first window.
-    if (it.kind.page()) {
+    if (isPage(c)) {
         it.built = false;
         return;
     }
@@ -145,7 +183,7 @@ void FormView::buildShownPages() {
     // Items are added while walking: index, not iterators.
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Item& it = *items_[i];
-        if (it.built || !shown(*it.model, it.kind.page())) continue;
+        if (it.built || !drawnNow(*it.model)) continue;
         buildChildren(it);
         any = true;
     }
@@ -225,98 +263,23 @@ void FormView::releaseHeldBack() {
 void FormView::sync() {
     releaseHeldBack();
     syncing_ = true;
+    // A control made in this sync is synced as it is made, before its children are: once.
+    const std::size_t made = items_.size();
+    if (items_.empty()) build(*form_.root(), nullptr);
     buildShownPages();
+    Sink sink(*this);
+    for (std::size_t i = 0; i < made; ++i)
+        syncItem(*items_[i]);
     for (auto& it : items_)
-        syncItem(*it);
-    for (auto& it : items_)
-        restack(*it);
-    syncFocus();
+        restackChildren(*it, sink);
+    focus_.sync(form_, sink);
     syncing_ = false;
 }
 
 void FormView::syncItem(Item& it) {
-    TControl& c = *it.model;
-    QWidget* w = it.widget;
-    const QSignalBlocker blocker(w);
-    if (c.parent()) {
-        const bool visible = shown(c, it.kind.page());
-        if (it.visible != visible) {
-            w->setVisible(visible);
-            it.visible = visible;
-        }
-    }
-    if (it.enabled != c.Enabled) {
-        w->setEnabled(c.Enabled);
-        it.enabled = c.Enabled;
-    }
-    syncLook(it);
-    syncContent(it);
-    syncGeometry(it);
-}
-
-void FormView::syncLook(Item& it) {
-    const TControl& c = *it.model;
-    QWidget* w = it.widget;
-    const Font& f = c.effectiveFont();
-    const Color color = c.effectiveColor();
-    const bool fontChanged = !it.font || !sameFont(*it.font, f);
-    if (fontChanged) {
-        w->setFont(toQFont(f));
-        it.font = f;
-    }
-    if (!fontChanged && it.color == color) return;
-    it.color = color;
-
-    QPalette p = basePalette_;
-    const QColor ink = QColor::fromRgb(f.color);
-    for (auto group : {QPalette::Active, QPalette::Inactive})
-        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            p.setColor(group, role, ink);
-    if (it.kind.paint) it.kind.paint(w, c, p, color);
-    w->setPalette(p);
-}
-
-void FormView::syncContent(Item& it) {
-    const TControl& c = *it.model;
-    if (it.caption != c.Caption) {
-        if (it.kind.caption) it.kind.caption(it.widget, c, captionText(c));
-        it.caption = c.Caption;
-    }
-    if (it.kind.update) it.kind.update(it);
-}
-
-void FormView::syncGeometry(Item& it) {
-    const TControl& c = *it.model;
-    if (!c.parent()) return;
-    QRect r(c.Left, c.Top, c.Width, c.Height);
-    if (c.AlignClient || it.kind.page()) {
-        const TControl& p = *c.parent();
-        r = p.parent() ? QRect(0, 0, p.Width, p.Height) : host_->rect();
-    } else if (c.AutoSize && it.kind.textSize()) {
-        r.setSize(it.widget->sizeHint());
-    }
-    if (it.widget->geometry() != r) it.widget->setGeometry(r);
-}
-
-void FormView::restack(Item& it) {
-    const TControl& c = *it.model;
-    if (!it.built || c.children().empty() || c.zRevision == it.z) return;
-    it.z = c.zRevision;
-    // Controls drawn on the parent's surface lie below every windowed sibling.
-    for (bool windowed : {false, true})
-        for (TControl* child : c.children())
-            if (child->windowed() == windowed) widget(child)->raise();
-}
-
-void FormView::syncFocus() {
-    TControl* active = form_.ActiveControl();
-    const bool moved = form_.focusRevision() != focusRevision_;
-    focusRevision_ = form_.focusRevision();
-    QWidget* want = active ? widget(active) : nullptr;
-    if (!want) return;
-    // Qt moves the focus on its own when a focused widget is hidden; the model decides.
-    const bool differs = host_->isActiveWindow() && control(QApplication::focusWidget()) != active;
-    if (moved || differs) want->setFocus(Qt::OtherFocusReason);
+    const QSignalBlocker blocker(it.widget);
+    Sink sink(*this);
+    syncControl(it, sink);
 }
 
 } // namespace orv

@@ -2,6 +2,7 @@
 
 #include "platform/core/Controls.h"
 #include "platform/core/PressGuard.h"
+#include "platform/core/ViewRules.h"
 
 #include <QObject>
 #include <QPalette>
@@ -28,14 +29,15 @@ public:
     // Inside an event: a memo's text was changed by hand (the model already holds it).
     std::function<void(TControl&)> edited;
 
-    // The form's own control is drawn on host, which the owner places and sizes.
+    // The form's own control is drawn on host, which the owner places and sizes. The widgets are
+    // made by the first sync.
     FormView(TFormModel& form, QWidget* host);
     ~FormView() override;
 
     // Brings every widget up to the model: all changes of one event appear together.
     void sync();
 
-    // Null for a control on a page that has not been shown yet.
+    // Null for a control on a page that has not been shown yet, and before the first sync.
     QWidget* widget(const TControl* c) const;
     QWidget* widget(const std::string& name) const;
     // The control that a widget, or a part inside it, draws.
@@ -51,17 +53,14 @@ private:
     // What the view does for each kind of control: one row per kind (FormViewKinds.cpp).
     struct KindView;
     struct Kinds;
+    // Applies what the view's rules find changed to the widgets.
+    class Sink;
 
     void build(TControl& c, QWidget* parent);
     void buildChildren(Item& it);
     void buildShownPages();
     void input(const std::function<void()>& event);
     void syncItem(Item& it);
-    void syncLook(Item& it);
-    void syncContent(Item& it);
-    void syncGeometry(Item& it);
-    void restack(Item& it);
-    void syncFocus();
     void setTabChain();
     void holdBackRelease(const QPoint& at);
     void releaseHeldBack();
@@ -74,7 +73,7 @@ private:
     std::map<const TControl*, Item*> byControl_;
     std::map<const QWidget*, Item*> byWidget_;
     bool syncing_ = false;
-    std::uint64_t focusRevision_ = ~0ULL;
+    FocusRule focus_;
     // Keeps a double-click from reaching what its first click uncovered.
     PressGuard pressGuard_{{}};
     // A button draws itself released in a picture of its own, sent to the display before it

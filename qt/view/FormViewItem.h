@@ -12,14 +12,6 @@ namespace orv {
 // What the view does for one kind of control: one row of the table in FormViewKinds.cpp. A
 // function left empty does nothing for that kind.
 struct FormView::KindView {
-    enum Flag : unsigned {
-        // A notebook page: drawn only while it is its book's page, as large as the book, and its
-        // controls made when it is first shown.
-        kPage = 1,
-        // Takes the size of its text when the control's AutoSize is on.
-        kTextSize = 2,
-    };
-
     // Makes the control's widget on parent and sends the widget's input to the model.
     QWidget* (*create)(FormView& view, Item& it, QWidget* parent);
     // Gives the widget the control's colour: in the palette p, which the widget then takes, or
@@ -30,27 +22,17 @@ struct FormView::KindView {
     // Brings the rest of the widget up to the model after every event, setting only what differs
     // from what the widget shows.
     void (*update)(Item& it);
-    unsigned flags;
-
-    bool page() const { return flags & kPage; }
-    bool textSize() const { return flags & kTextSize; }
+    // Shows the content the view's rules found changed (platform/core/ViewRules.h): a combo
+    // box's items, a memo's or a list's text, a picture.
+    void (*content)(Item& it);
 
     // The row of a kind.
     static KindView of(Kind k);
 };
 
-struct FormView::Item {
-    TControl* model = nullptr;
+struct FormView::Item : ShownControl {
     QWidget* widget = nullptr;
     KindView kind{};
-    std::optional<bool> visible, enabled;
-    std::optional<Bytes> caption;
-    std::optional<Font> font;
-    std::optional<Color> color;
-    std::uint64_t revision = ~0ULL; // memo or list text, picture
-    std::uint64_t z = ~0ULL;
-    std::vector<Bytes> entries; // combo box items
-    bool built = true;          // a page's controls are made when it is first shown
 };
 
 } // namespace orv

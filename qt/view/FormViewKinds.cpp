@@ -8,6 +8,7 @@
 #include "ScrollBarWidget.h"
 #include "ShapeWidget.h"
 #include "platform/core/FieldText.h"
+#include "platform/core/ViewRules.h"
 #include "qt/QtText.h"
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -43,33 +45,21 @@ QPixmap toPixmap(const Picture& pic) {
 }
 
 // An image's widget. It keeps the pixmap of each picture it has shown for as long as the picture
-// lives, so that a picture shown again is not converted again: the feedback picture takes one of
-// the same two pictures at every feedback, within the step the participant sees.
+// lives (see PictureCache).
 class ImageLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
     void showPicture(const std::shared_ptr<const Picture>& picture) {
-        setPixmap(picture ? pixmapOf(picture) : QPixmap());
+        if (!picture) {
+            setPixmap(QPixmap());
+            return;
+        }
+        setPixmap(*shown_.of(picture, [](const Picture& p) { return std::optional(toPixmap(p)); }));
     }
 
 private:
-    struct Shown {
-        std::weak_ptr<const Picture> picture;
-        QPixmap pixmap;
-    };
-
-    QPixmap pixmapOf(const std::shared_ptr<const Picture>& picture) {
-        // The pixmaps of pictures that have gone are let go. A live picture is found as itself,
-        // never by an address that a gone one may have left to it.
-        std::erase_if(shown_, [](const Shown& s) { return s.picture.expired(); });
-        for (const Shown& s : shown_)
-            if (s.picture.lock() == picture) return s.pixmap;
-        shown_.push_back({picture, toPixmap(*picture)});
-        return shown_.back().pixmap;
-    }
-
-    std::vector<Shown> shown_;
+    PictureCache<QPixmap> shown_;
 };
 
 // A memo's lines as the text widget holds them: joined by "\n".
@@ -164,13 +154,7 @@ struct FormView::Kinds {
     }
     // Text typed into a one-line field.
     static void typed(FormView& v, Item& it, const QString& t) {
-        const Bytes b = fieldKeeps(units(t));
-        // A character the code page cannot hold shows as the "?" the model keeps, and a pasted
-        // line break as the blank it keeps: the next sync gives the field the model's text.
-        if (fieldHoldsAsTyped(units(t)))
-            it.caption = b;
-        else
-            it.caption.reset();
+        const Bytes b = fieldTyped(it, units(t));
         if (it.model->CaptionHint) it.widget->setToolTip(t);
         TControl* m = it.model;
         v.input([m, b] { m->Caption = b; });
@@ -216,16 +200,13 @@ struct FormView::Kinds {
         auto* combo = static_cast<QComboBox*>(w);
         showFieldText(combo->lineEdit(), combo->hasFocus(), t);
     }
-    static void updateComboBox(Item& it) {
+    static void showComboItems(Item& it) {
         auto& combo = static_cast<TComboBox&>(*it.model);
-        if (combo.Items != it.entries) {
-            auto* cb = static_cast<QComboBox*>(it.widget);
-            cb->clear();
-            for (const Bytes& item : combo.Items)
-                cb->addItem(fromCp1252(item));
-            cb->setEditText(fromCp1252(combo.Caption));
-            it.entries = combo.Items;
-        }
+        auto* cb = static_cast<QComboBox*>(it.widget);
+        cb->clear();
+        for (const Bytes& item : combo.Items)
+            cb->addItem(fromCp1252(item));
+        cb->setEditText(fromCp1252(combo.Caption));
     }
 
     // ---- Memos and list boxes ----------------------------------------------------------------
@@ -235,13 +216,7 @@ struct FormView::Kinds {
         m->setTabChangesFocus(true);
         connect(m, &QPlainTextEdit::textChanged, &v, [&v, &it, m] {
             const Bytes b = toCp1252(editorText(*m));
-            v.input([&v, &it, b] {
-                auto& memo = static_cast<TMemo&>(*it.model);
-                memo.Lines.setText(b);
-                // The widget already shows this text: redrawing it would lose the cursor.
-                it.revision = memo.Lines.revision();
-                if (v.edited) v.edited(memo);
-            });
+            v.input([&v, &it, b] { memoEdited(it, b, v.edited); });
         });
         return m;
     }
@@ -257,47 +232,32 @@ struct FormView::Kinds {
         if (e->verticalScrollBarPolicy() != v) e->setVerticalScrollBarPolicy(v);
         const auto shape = memo.border == Border::None ? QFrame::NoFrame : QFrame::StyledPanel;
         if (e->frameShape() != shape) e->setFrameShape(shape);
-        // A hidden store may hold a very large text: it is drawn only once it can be seen.
-        if (memo.Lines.revision() != it.revision && memo.showing()) {
-            e->setPlainText(memoText(memo.Lines));
-            it.revision = memo.Lines.revision();
-        }
+    }
+    static void showMemoText(Item& it) {
+        const auto& memo = static_cast<const TMemo&>(*it.model);
+        static_cast<QPlainTextEdit*>(it.widget)->setPlainText(memoText(memo.Lines));
     }
     static QWidget* createListBox(FormView&, Item&, QWidget* parent) {
         return new QListWidget(parent);
     }
-    static void updateListBox(Item& it) {
-        auto& list = static_cast<TListBox&>(*it.model);
-        if (list.Items.revision() != it.revision && list.showing()) {
-            auto* lw = static_cast<QListWidget*>(it.widget);
-            lw->clear();
-            for (const Bytes& line : list.Items.lines())
-                lw->addItem(fromCp1252(line));
-            it.revision = list.Items.revision();
-        }
+    static void showListLines(Item& it) {
+        const auto& list = static_cast<const TListBox&>(*it.model);
+        auto* lw = static_cast<QListWidget*>(it.widget);
+        lw->clear();
+        for (const Bytes& line : list.Items.lines())
+            lw->addItem(fromCp1252(line));
     }
 
     // ---- Check boxes and buttons -------------------------------------------------------------
 
-    // A click runs the control's handler.
+    // A click runs the control's handler, a check box's once it is ticked in the model.
     static void sendClicks(FormView& v, QAbstractButton* b, TControl& c) {
-        connect(b, &QAbstractButton::clicked, &v, [&v, &c] {
-            v.input([&v, &c] {
-                if (v.clicked) v.clicked(c);
-            });
-        });
+        connect(b, &QAbstractButton::clicked, &v,
+                [&v, &c] { v.input([&v, &c] { pressed(c, v.clicked); }); });
     }
     static QWidget* createCheckBox(FormView& v, Item& it, QWidget* parent) {
         auto* cb = new QCheckBox(parent);
-        TControl& c = *it.model;
-        // The box is ticked in the model before the handler runs.
-        connect(cb, &QCheckBox::clicked, &v, [&v, &c] {
-            v.input([&v, &c] {
-                auto& box = static_cast<TCheckBox&>(c);
-                box.Checked = !box.Checked;
-                if (v.clicked) v.clicked(c);
-            });
-        });
+        sendClicks(v, cb, *it.model);
         return cb;
     }
     // Buttons fill with the Button role; a check box shows its parent's colour instead.
@@ -344,12 +304,9 @@ struct FormView::Kinds {
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
     }
-    static void updateImage(Item& it) {
-        auto& image = static_cast<const TImage&>(*it.model);
-        if (image.pictureRevision != it.revision) {
-            static_cast<ImageLabel*>(it.widget)->showPicture(image.picture);
-            it.revision = image.pictureRevision;
-        }
+    static void showImagePicture(Item& it) {
+        const auto& image = static_cast<const TImage&>(*it.model);
+        static_cast<ImageLabel*>(it.widget)->showPicture(image.picture);
     }
     static QWidget* createShape(FormView&, Item&, QWidget* parent) {
         return new ShapeWidget(parent);
@@ -401,31 +358,30 @@ struct FormView::Kinds {
     // scroll bars keep the style's colours.
     static KindView row(Kind k) {
         using enum Kind;
-        constexpr unsigned page = KindView::kPage, textSize = KindView::kTextSize;
         // clang-format off
         switch (k) {
-        //                        create             paint          caption           update           flags
-        case Form:        return {createHost,        paintWindow,   showTitle,        nullptr,         0};
-        case Notebook:    return {createPlain,       paintWindow,   nullptr,          nullptr,         0};
-        case Page:        return {createPlain,       paintWindow,   nullptr,          nullptr,         page};
-        case Panel:       return {createPanel,       paintWindow,   showPanelCaption, updatePanel,     0};
-        case GroupBox:    return {createGroupBox,    paintWindow,   showGroupTitle,   nullptr,         0};
-        case Label:       return {createLabel,       paintLabel,    showLabelText,    updateLabel,     textSize};
-        case Edit:        return {createEdit,        paintBase,     showEditText,     nullptr,         0};
-        case Memo:        return {createMemo,        paintBase,     nullptr,          updateMemo,      0};
-        case ComboBox:    return {createComboBox,    paintBase,     showComboText,    updateComboBox,  0};
-        case CheckBox:    return {createCheckBox,    paintCheckBox, showButtonText,   updateCheckBox,  0};
-        case Button:      return {createButton,      nullptr,       showButtonText,   nullptr,         0};
-        case BitBtn:      return {createBitBtn,      nullptr,       showButtonText,   nullptr,         0};
-        case SpeedButton: return {createSpeedButton, nullptr,       showButtonText,   nullptr,         0};
-        case Image:       return {createImage,       nullptr,       nullptr,          updateImage,     0};
-        case Shape:       return {createShape,       paintShape,    nullptr,          nullptr,         0};
-        case Bevel:       return {createBevel,       nullptr,       nullptr,          nullptr,         0};
-        case ScrollBar:   return {createScrollBar,   nullptr,       nullptr,          updateScrollBar, 0};
-        case ListBox:     return {createListBox,     paintBase,     nullptr,          updateListBox,   0};
+        //                        create             paint          caption           update           content
+        case Form:        return {createHost,        paintWindow,   showTitle,        nullptr,         nullptr};
+        case Notebook:
+        case Page:        return {createPlain,       paintWindow,   nullptr,          nullptr,         nullptr};
+        case Panel:       return {createPanel,       paintWindow,   showPanelCaption, updatePanel,     nullptr};
+        case GroupBox:    return {createGroupBox,    paintWindow,   showGroupTitle,   nullptr,         nullptr};
+        case Label:       return {createLabel,       paintLabel,    showLabelText,    updateLabel,     nullptr};
+        case Edit:        return {createEdit,        paintBase,     showEditText,     nullptr,         nullptr};
+        case Memo:        return {createMemo,        paintBase,     nullptr,          updateMemo,      showMemoText};
+        case ComboBox:    return {createComboBox,    paintBase,     showComboText,    nullptr,         showComboItems};
+        case CheckBox:    return {createCheckBox,    paintCheckBox, showButtonText,   updateCheckBox,  nullptr};
+        case Button:      return {createButton,      nullptr,       showButtonText,   nullptr,         nullptr};
+        case BitBtn:      return {createBitBtn,      nullptr,       showButtonText,   nullptr,         nullptr};
+        case SpeedButton: return {createSpeedButton, nullptr,       showButtonText,   nullptr,         nullptr};
+        case Image:       return {createImage,       nullptr,       nullptr,          nullptr,         showImagePicture};
+        case Shape:       return {createShape,       paintShape,    nullptr,          nullptr,         nullptr};
+        case Bevel:       return {createBevel,       nullptr,       nullptr,          nullptr,         nullptr};
+        case ScrollBar:   return {createScrollBar,   nullptr,       nullptr,          updateScrollBar, nullptr};
+        case ListBox:     return {createListBox,     paintBase,     nullptr,          nullptr,         showListLines};
         }
         // clang-format on
-        return {createPlain, nullptr, nullptr, nullptr, 0};
+        return {createPlain, nullptr, nullptr, nullptr, nullptr};
     }
 };
 

@@ -1,5 +1,7 @@
-// The generic view on a small model of its own: stacking, text conversion, input written back to
-// the model, and the rule that hidden stores are not drawn.
+// The Qt view on a small model of its own: that its widgets apply what the view rules decide
+// (their own cases are in tests/core/ViewRulesTest.cpp, for both toolkits) and that Qt's input
+// reaches the model: stacking as Qt finds the widget under a point, text conversion, keys and
+// clicks written back to the model, the caret, the pixmap a picture is shown with.
 #include "qt/view/FormView.h"
 
 #include <QApplication>

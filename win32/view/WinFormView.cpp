@@ -15,11 +15,6 @@ namespace {
 
 constexpr wchar_t kSurfaceClass[] = L"OrvalenSurface";
 
-bool sameFont(const Font& a, const Font& b) {
-    return a.name == b.name && a.height == b.height && a.bold == b.bold && a.italic == b.italic &&
-           a.color == b.color;
-}
-
 // Where the model puts a control, in model pixels.
 RECT modelRect(const TControl& c) {
     return {c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
@@ -27,14 +22,6 @@ RECT modelRect(const TControl& c) {
 
 bool sameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-// Whether the control is drawn as far as its own state goes: a page only while it is the active
-// one.
-bool shown(const TControl& c, bool page) {
-    if (!c.Visible()) return false;
-    if (page && c.parent()) return static_cast<const TNotebook*>(c.parent())->activePage() == &c;
-    return true;
 }
 
 // A one-line edit control (a field, a combo box's text) takes a pasted text only up to its first
@@ -62,6 +49,103 @@ bool pasteOnOneLine(HWND w) {
 
 } // namespace
 
+class WinFormView::Sink final : public ViewSink {
+public:
+    explicit Sink(WinFormView& view) : v_(view) {}
+
+    static Item& item(ShownControl& s) { return static_cast<Item&>(s); }
+
+    void setVisible(ShownControl& s, bool visible) override {
+        Item& it = item(s);
+        if (it.window) {
+            ShowWindow(it.window, visible ? SW_SHOWNA : SW_HIDE);
+            return;
+        }
+        it.shownNow = visible;
+        if (it.rect) v_.redrawOnParent(it, *it.rect);
+    }
+    void setEnabled(ShownControl& s, bool enabled) override {
+        Item& it = item(s);
+        if (it.window && it.model->parent()) EnableWindow(it.window, enabled);
+    }
+    void applyFont(ShownControl& s, const Font& font) override { v_.applyFont(item(s), font); }
+    void applyColours(ShownControl& s, const Font&, Color) override {
+        Item& it = item(s);
+        if (it.window)
+            InvalidateRect(it.window, nullptr, TRUE);
+        else if (it.rect)
+            v_.redrawOnParent(it, *it.rect);
+    }
+    void showCaption(ShownControl& s, bool asPath) override {
+        Item& it = item(s);
+        it.textExtent.reset();
+        // Placed again: the text's size on the screen may change where the model's does not.
+        it.place.reset();
+        if (!it.kind.caption) return;
+        const TControl& c = *it.model;
+        it.kind.caption(v_, it, asPath ? wideFromPath(c.path) : wideFromCp1252(c.Caption));
+    }
+    void update(ShownControl& s) override {
+        Item& it = item(s);
+        if (it.kind.update) it.kind.update(v_, it);
+    }
+    void showContent(ShownControl& s) override {
+        Item& it = item(s);
+        if (it.kind.content) it.kind.content(v_, it);
+    }
+    std::optional<ViewRect> textExtent(ShownControl& s) override {
+        Item& it = item(s);
+        if (!it.window) return std::nullopt;
+        // As large as the text in the label's font; applyFont() and showCaption() have dropped
+        // the measure when the font or the text changed.
+        if (!it.textExtent) {
+            const TControl& c = *it.model;
+            const std::wstring text = wideFromCp1252(c.Caption);
+            HDC dc = GetDC(it.window);
+            HGDIOBJ old = SelectObject(dc, v_.fontFor(c.effectiveFont()));
+            RECT size{0, 0, 0, 0};
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size,
+                      DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+            SelectObject(dc, old);
+            ReleaseDC(it.window, dc);
+            it.textExtent = SIZE{size.right, size.bottom};
+        }
+        // In the model's pixels, as the rules lay out.
+        return ViewRect{0, 0, v_.scale_.toModel(it.textExtent->cx),
+                        v_.scale_.toModel(it.textExtent->cy)};
+    }
+    ViewRect hostArea() override {
+        RECT r;
+        GetClientRect(v_.host_, &r);
+        return {v_.scale_.toModel(r.left), v_.scale_.toModel(r.top),
+                v_.scale_.toModel(r.right - r.left), v_.scale_.toModel(r.bottom - r.top)};
+    }
+    // The rules' place, in the model's pixels, on the screen at the monitor's scale.
+    void place(ShownControl& s, const ViewRect& r) override {
+        Item& it = item(s);
+        v_.place(it, v_.screenRect(it, r));
+    }
+    // The topmost window first: each one goes under the one before.
+    void restack(ShownControl&, const std::vector<TControl*>& bottomFirst) override {
+        HWND above = HWND_TOP;
+        for (auto child = bottomFirst.rbegin(); child != bottomFirst.rend(); ++child) {
+            HWND w = v_.window(*child);
+            if (!w) continue;
+            SetWindowPos(w, above, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+            above = w;
+        }
+    }
+    bool canFocus(const TControl& c) override { return v_.window(&c) != nullptr; }
+    bool focusElsewhere(const TControl& c) override {
+        return GetActiveWindow() == v_.host_ && v_.control(GetFocus()) != &c;
+    }
+    void focus(const TControl& c) override { SetFocus(v_.window(&c)); }
+
+private:
+    WinFormView& v_;
+};
+
 bool registerWindowClass(const wchar_t* name, WNDPROC proc, HICON icon) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -78,9 +162,6 @@ WinFormView::WinFormView(TFormModel& form, HWND host)
     // Once per process.
     [[maybe_unused]] static const bool registered =
         registerWindowClass(kSurfaceClass, &WinFormView::surfaceProc);
-    syncing_ = true;
-    build(*form.root(), nullptr);
-    syncing_ = false;
 }
 
 WinFormView::~WinFormView() {
@@ -115,6 +196,7 @@ void WinFormView::setScale(WinScale scale) {
     scale_ = scale;
     for (auto& it : items_) {
         it->font.reset();
+        it->place.reset();
         it->rect.reset();
         it->textExtent.reset();
     }
@@ -193,7 +275,7 @@ void WinFormView::build(TControl& c, HWND parent) {
     if (it.window) byWindow_[it.window] = &it;
     syncItem(it);
     // Most pages are never seen in a short session: their controls are made when first shown.
-    if (it.kind.page()) {
+    if (isPage(c)) {
         it.built = false;
         return;
     }
@@ -205,16 +287,17 @@ void WinFormView::buildChildren(Item& it) {
     for (TControl* child : it.model->children())
         build(*child, it.window);
     // Controls drawn on the parent's surface lie below every windowed sibling; the windows are
-    // stacked in the order made, which restack() keeps up to the model.
+    // stacked in the order made, which restackChildren() keeps up to the model.
     it.z = ~0ULL;
-    restack(it);
+    Sink sink(*this);
+    restackChildren(it, sink);
 }
 
 void WinFormView::buildShownPages() {
     // Items are added while walking: index, not iterators.
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Item& it = *items_[i];
-        if (it.built || !shown(*it.model, it.kind.page())) continue;
+        if (it.built || !drawnNow(*it.model)) continue;
         buildChildren(it);
     }
 }
@@ -272,6 +355,7 @@ LRESULT CALLBACK WinFormView::nativeProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 bool WinFormView::hostMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    if (items_.empty()) return false; // before the first sync
     return message(*items_.front(), host_, msg, wp, lp, result);
 }
 
@@ -406,9 +490,7 @@ bool WinFormView::key(Item& it, UINT msg, WPARAM wp) {
     if (wp == VK_RETURN && button) {
         // Enter presses a focused button, as Space does.
         TControl* c = it.model;
-        input([this, c] {
-            if (clicked) clicked(*c);
-        });
+        input([this, c] { pressed(*c, clicked); });
         return true;
     }
     return false;
@@ -450,107 +532,66 @@ void WinFormView::input(const std::function<void()>& event) {
 
 void WinFormView::sync() {
     syncing_ = true;
+    // A control made in this sync is synced as it is made, before its children are: once.
+    const std::size_t made = items_.size();
+    if (items_.empty()) build(*form_.root(), nullptr);
     buildShownPages();
+    Sink sink(*this);
+    for (std::size_t i = 0; i < made; ++i)
+        syncControl(*items_[i], sink);
     for (auto& it : items_)
-        syncItem(*it);
-    for (auto& it : items_)
-        restack(*it);
-    syncFocus();
+        restackChildren(*it, sink);
+    focus_.sync(form_, sink);
     syncing_ = false;
 }
 
 void WinFormView::syncItem(Item& it) {
-    TControl& c = *it.model;
-    if (c.parent()) {
-        const bool visible = shown(c, it.kind.page());
-        if (it.visible != visible) {
-            it.visible = visible;
-            if (it.window) {
-                ShowWindow(it.window, visible ? SW_SHOWNA : SW_HIDE);
-            } else {
-                it.shownNow = visible;
-                if (it.rect) redrawOnParent(it, *it.rect);
-            }
+    Sink sink(*this);
+    syncControl(it, sink);
+}
+
+void WinFormView::applyFont(Item& it, const Font& f) {
+    it.textExtent.reset();
+    it.place.reset(); // placed again: the text's size may have changed
+    if (it.window) SendMessageW(it.window, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(f)), 0);
+}
+
+RECT WinFormView::screenRect(const Item& it, const ViewRect& r) const {
+    const TControl& c = *it.model;
+    if ((c.AlignClient || isPage(c)) && c.parent()) {
+        // The parent's whole client area as it is on the screen, so that no rounding of the
+        // scale leaves a seam between them.
+        RECT area;
+        if (!c.parent()->parent()) {
+            GetClientRect(host_, &area);
+            return area;
         }
-    }
-    if (it.enabled != c.Enabled) {
-        if (it.window && c.parent()) EnableWindow(it.window, c.Enabled);
-        it.enabled = c.Enabled;
-    }
-    syncLook(it);
-    syncContent(it);
-    syncGeometry(it);
-}
-
-void WinFormView::syncLook(Item& it) {
-    const TControl& c = *it.model;
-    const Font& f = c.effectiveFont();
-    const Color color = c.effectiveColor();
-    const bool fontChanged = !it.font || !sameFont(*it.font, f);
-    if (fontChanged) {
-        it.font = f;
-        it.textExtent.reset();
-        if (it.window) SendMessageW(it.window, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(f)), 0);
-    }
-    if (!fontChanged && it.color == color) return;
-    it.color = color;
-    if (it.window)
-        InvalidateRect(it.window, nullptr, TRUE);
-    else if (it.rect)
-        redrawOnParent(it, *it.rect);
-}
-
-void WinFormView::syncContent(Item& it) {
-    const TControl& c = *it.model;
-    if (it.caption != c.Caption) {
-        it.caption = c.Caption;
-        it.textExtent.reset();
-        if (it.kind.caption) {
-            // A path field shows the path itself, with characters the code page cannot hold,
-            // while its text is the one the path was given as.
-            const bool path = !c.path.empty() && pathText(c.path) == c.Caption;
-            it.kind.caption(*this, it, path ? wideFromPath(c.path) : wideFromCp1252(c.Caption));
-        }
-    }
-    if (it.kind.update) it.kind.update(*this, it);
-}
-
-void WinFormView::syncGeometry(Item& it) {
-    const TControl& c = *it.model;
-    if (!c.parent()) return;
-    // On the screen, at the monitor's scale.
-    RECT r = scale_.toScreen(modelRect(c));
-    if (c.AlignClient || it.kind.page()) {
-        // The parent's whole client area, as it is on the screen.
         auto parent = byControl_.find(c.parent());
-        if (c.parent()->parent() && parent != byControl_.end() && parent->second->rect) {
+        if (parent != byControl_.end() && parent->second->rect) {
             const RECT& p = *parent->second->rect;
-            r = RECT{0, 0, p.right - p.left, p.bottom - p.top};
-        } else if (c.parent()->parent()) {
-            r = scale_.toScreen(RECT{0, 0, c.parent()->Width, c.parent()->Height});
-        } else {
-            GetClientRect(host_, &r);
+            return RECT{0, 0, p.right - p.left, p.bottom - p.top};
         }
-    } else if (c.AutoSize && it.kind.textSize() && it.window) {
-        // As large as the text in the label's font; syncLook() and syncContent() have dropped
-        // the measure when the font or the text changed.
-        if (!it.textExtent) {
-            const std::wstring text = wideFromCp1252(c.Caption);
-            HDC dc = GetDC(it.window);
-            HGDIOBJ old = SelectObject(dc, fontFor(c.effectiveFont()));
-            RECT size{0, 0, 0, 0};
-            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size,
-                      DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-            SelectObject(dc, old);
-            ReleaseDC(it.window, dc);
-            it.textExtent = SIZE{size.right, size.bottom};
-        }
-        r.right = r.left + it.textExtent->cx;
-        r.bottom = r.top + it.textExtent->cy;
     }
+    RECT screen = scale_.toScreen(RECT{r.left, r.top, r.left + r.width, r.top + r.height});
+    if (c.AutoSize && takesTextSize(c) && it.textExtent) {
+        // A label's text as measured in its font on the screen, not rounded through the model.
+        screen.right = screen.left + it.textExtent->cx;
+        screen.bottom = screen.top + it.textExtent->cy;
+    }
+    return screen;
+}
+
+void WinFormView::place(Item& it, const RECT& r) {
     if (it.rect && sameRect(*it.rect, r)) return;
     const std::optional<RECT> before = it.rect;
     it.rect = r;
+    // What fills this control takes its size on the screen (screenRect): placed again.
+    if (!before || before->right - before->left != r.right - r.left ||
+        before->bottom - before->top != r.bottom - r.top)
+        for (const TControl* child : it.model->children())
+            if (child->AlignClient || isPage(*child))
+                if (auto found = byControl_.find(child); found != byControl_.end())
+                    found->second->place.reset();
     if (!it.window) {
         if (before) redrawOnParent(it, *before);
         redrawOnParent(it, r);
@@ -568,35 +609,6 @@ void WinFormView::redrawOnParent(const Item& it, const RECT& r) {
     if (!parent) return;
     // The transparent labels above the control take the parent's picture as their background.
     RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
-
-void WinFormView::restack(Item& it) {
-    const TControl& c = *it.model;
-    if (!it.built || c.children().empty() || c.zRevision == it.z) return;
-    it.z = c.zRevision;
-    // The topmost window first: each one goes under the one before. Windowed controls lie above
-    // those drawn as labels.
-    HWND above = HWND_TOP;
-    for (bool windowed : {true, false})
-        for (auto child = c.children().rbegin(); child != c.children().rend(); ++child) {
-            if ((*child)->windowed() != windowed) continue;
-            HWND w = window(*child);
-            if (!w) continue;
-            SetWindowPos(w, above, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-            above = w;
-        }
-}
-
-void WinFormView::syncFocus() {
-    TControl* active = form_.ActiveControl();
-    const bool moved = form_.focusRevision() != focusRevision_;
-    focusRevision_ = form_.focusRevision();
-    HWND want = active ? window(active) : nullptr;
-    if (!want) return;
-    // Windows moves the focus on its own when a focused window is hidden; the model decides.
-    const bool differs = GetActiveWindow() == host_ && control(GetFocus()) != active;
-    if (moved || differs) SetFocus(want);
 }
 
 void WinFormView::restoreFocus() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Controls.h"
 #include "platform/core/PressGuard.h"
+#include "platform/core/ViewRules.h"
 #include "win32/view/WinScale.h"
 
 #include <windows.h>
@@ -36,7 +37,8 @@ public:
     std::function<std::uint64_t()> inputTime;
 
     // The form's own control is drawn on host, a top-level window the owner makes and places;
-    // the owner's window procedure hands every message to message() first.
+    // the owner's window procedure hands every message to message() first. The windows are made
+    // by the first sync.
     WinFormView(TFormModel& form, HWND host);
     ~WinFormView();
     WinFormView(const WinFormView&) = delete;
@@ -49,7 +51,8 @@ public:
     // The windows are going: no more input reaches the model.
     void detach() { runEvent = nullptr; }
 
-    // Null for a control drawn on its parent, or on a page that has not been shown yet.
+    // Null for a control drawn on its parent, or on a page that has not been shown yet, and
+    // before the first sync.
     HWND window(const TControl* c) const;
     HWND window(const std::string& name) const;
     // The control that a window, or a part inside it, draws.
@@ -73,6 +76,8 @@ private:
     // What the view does for each kind of control: one row per kind (WinFormViewKinds.cpp).
     struct KindView;
     struct Kinds;
+    // Applies what the view's rules find changed to the windows.
+    class Sink;
 
     static LRESULT CALLBACK surfaceProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK nativeProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
@@ -95,11 +100,12 @@ private:
     void input(const std::function<void()>& event);
     void moveFocus(bool back);
     void syncItem(Item& it);
-    void syncLook(Item& it);
-    void syncContent(Item& it);
-    void syncGeometry(Item& it);
-    void restack(Item& it);
-    void syncFocus();
+    // Where a control the rules placed at r (model pixels) stands on the screen.
+    RECT screenRect(const Item& it, const ViewRect& r) const;
+    // Sets a control's window where r (screen pixels) says, or draws a drawn control there.
+    void place(Item& it, const RECT& r);
+    // Gives a control's window its font.
+    void applyFont(Item& it, const Font& f);
     // A control drawn on its parent's surface has changed: that part of the parent is drawn again.
     void redrawOnParent(const Item& it, const RECT& r);
     // The surface of a page, panel, book or window, with what is drawn on it, on dc.
@@ -120,7 +126,7 @@ private:
     std::map<Color, HBRUSH> brushes_;
     HWND tips_ = nullptr;
     bool syncing_ = false;
-    std::uint64_t focusRevision_ = ~0ULL;
+    FocusRule focus_;
     // Keeps a double-click from reaching what its first click uncovered.
     PressGuard pressGuard_{{}};
     // GetMessageTime() wraps after 49 days: its readings are carried on in 64 bits.

@@ -18,17 +18,12 @@ inline COLORREF rgbOf(Color c) {
 // function left empty does nothing for that kind.
 struct WinFormView::KindView {
     enum Flag : unsigned {
-        // A notebook page: drawn only while it is its book's page, as large as the book, and its
-        // controls made when it is first shown.
-        kPage = 1,
-        // Takes the size of its text when the control's AutoSize is on.
-        kTextSize = 2,
         // A window of the view's own class, which draws itself and what lies on it.
-        kSurface = 4,
+        kSurface = 1,
         // No window: drawn on its parent's surface (shapes, bevels, images).
-        kDrawn = 8,
+        kDrawn = 2,
         // A combo box, whose window reaches down over its drop-down list.
-        kDropDown = 16,
+        kDropDown = 4,
     };
 
     // Makes the control's window on parent (none for a drawn kind).
@@ -38,6 +33,9 @@ struct WinFormView::KindView {
     // Brings the rest of the window up to the model after every event, setting only what differs
     // from what the window shows.
     void (*update)(WinFormView& view, Item& it);
+    // Shows the content the view's rules found changed (platform/core/ViewRules.h): a combo
+    // box's items, a memo's or a list's text, a picture.
+    void (*content)(WinFormView& view, Item& it);
     // Draws a surface, or a drawn control at its place r on its parent's surface.
     void (*paint)(WinFormView& view, const Item& it, HDC dc, const RECT& r);
     // A notification the control's window sends its parent (WM_COMMAND's code, or WM_HSCROLL's
@@ -47,8 +45,6 @@ struct WinFormView::KindView {
     HBRUSH (*colours)(WinFormView& view, Item& it, HDC dc);
     unsigned flags;
 
-    bool page() const { return flags & kPage; }
-    bool textSize() const { return flags & kTextSize; }
     bool surface() const { return flags & kSurface; }
     bool drawn() const { return flags & kDrawn; }
     bool dropDown() const { return flags & kDropDown; }
@@ -57,22 +53,13 @@ struct WinFormView::KindView {
     static KindView of(Kind k);
 };
 
-struct WinFormView::Item {
-    TControl* model = nullptr;
+struct WinFormView::Item : ShownControl {
     HWND window = nullptr; // none for a drawn control
     KindView kind{};
-    std::optional<bool> visible, enabled;
-    std::optional<Bytes> caption;
-    std::optional<Font> font;
-    std::optional<Color> color;
-    std::optional<RECT> rect;       // in the parent's client area
-    std::optional<unsigned> style;  // kind-specific: label alignment, memo border, read-only ...
-    std::uint64_t revision = ~0ULL; // memo or list text, picture
-    std::uint64_t z = ~0ULL;
-    std::vector<Bytes> entries; // combo box items
-    bool built = true;          // a page's controls are made when it is first shown
-    bool shownNow = false;      // a drawn control: whether it is drawn
-    bool tip = false;           // a path field's tooltip has been made
+    std::optional<RECT> rect;      // in the parent's client area
+    std::optional<unsigned> style; // kind-specific: label alignment, memo border, read-only ...
+    bool shownNow = false;         // a drawn control: whether it is drawn
+    bool tip = false;              // a path field's tooltip has been made
     // An AutoSize label's text in its font, measured again only when either has changed.
     std::optional<SIZE> textExtent;
 };

@@ -5,9 +5,11 @@
 #include "WinFormViewItem.h"
 
 #include "platform/core/FieldText.h"
+#include "platform/core/ViewRules.h"
 #include "win32/WinText.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,24 +55,16 @@ const COLORREF kHighlight = RGB(0xFF, 0xFF, 0xFF);
 const COLORREF kShadow = RGB(0xA0, 0xA0, 0xA0);
 
 // A picture as a device-independent bitmap: rows of blue, green, red, each row padded to four
-// bytes. Kept for as long as the picture lives, so that the feedback picture shown again at every
-// feedback is not converted again.
+// bytes. Kept for as long as the picture lives (see PictureCache).
 struct Dib {
-    std::weak_ptr<const Picture> picture;
     BITMAPINFO info{};
     std::vector<std::uint8_t> bits;
 };
 
-const Dib* dibOf(const std::shared_ptr<const Picture>& picture) {
-    static std::vector<Dib> made;
-    std::erase_if(made, [](const Dib& d) { return d.picture.expired(); });
-    for (const Dib& d : made)
-        if (d.picture.lock() == picture) return &d;
-    const Picture& p = *picture;
+std::optional<Dib> toDib(const Picture& p) {
     const std::size_t row = static_cast<std::size_t>(p.width) * 3;
-    if (p.empty() || p.rgb.size() < row * static_cast<std::size_t>(p.height)) return nullptr;
+    if (p.empty() || p.rgb.size() < row * static_cast<std::size_t>(p.height)) return std::nullopt;
     Dib d;
-    d.picture = picture;
     d.info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     d.info.bmiHeader.biWidth = p.width;
     d.info.bmiHeader.biHeight = -p.height; // rows top to bottom
@@ -87,8 +81,12 @@ const Dib* dibOf(const std::shared_ptr<const Picture>& picture) {
             to[1] = from[1];
             to[2] = from[0];
         }
-    made.push_back(std::move(d));
-    return &made.back();
+    return d;
+}
+
+const Dib* dibOf(const std::shared_ptr<const Picture>& picture) {
+    static PictureCache<Dib> made;
+    return made.of(picture, toDib);
 }
 
 // The glyph of a bitmap button, 18 x 18 model pixels with its top left at x, y: a red cross or a
@@ -224,15 +222,8 @@ struct WinFormView::Kinds {
     static std::u16string units(const std::wstring& s) { return {s.begin(), s.end()}; }
     // Text typed into a one-line field.
     static void typed(WinFormView& v, Item& it, const std::wstring& t) {
-        const Bytes b = fieldKeeps(units(t));
-        // A character the code page cannot hold shows as the "?" the model keeps, and a pasted
-        // line break as the blank it keeps: the next sync gives the field the model's text. A
-        // character outside the Basic Multilingual Plane comes in two key messages; the field
-        // keeps its first half until the second has come.
-        if (fieldHoldsAsTyped(units(t)))
-            it.caption = b;
-        else
-            it.caption.reset();
+        // A character outside the Basic Multilingual Plane comes in two key messages.
+        const Bytes b = fieldTyped(it, units(t));
         if (it.model->CaptionHint) v.setTip(it, t);
         TControl* m = it.model;
         v.input([m, b] { m->Caption = b; });
@@ -288,16 +279,14 @@ struct WinFormView::Kinds {
             typed(v, it, text);
         }
     }
-    static void updateComboBox(WinFormView&, Item& it) {
-        auto& combo = static_cast<TComboBox&>(*it.model);
-        if (combo.Items == it.entries) return;
+    static void showComboItems(WinFormView&, Item& it) {
+        const auto& combo = static_cast<const TComboBox&>(*it.model);
         SendMessageW(it.window, CB_RESETCONTENT, 0, 0);
         for (const Bytes& item : combo.Items) {
             const std::wstring text = wideFromCp1252(item);
             SendMessageW(it.window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
         }
         SetWindowTextW(it.window, wideFromCp1252(combo.Caption).c_str());
-        it.entries = combo.Items;
     }
 
     // ---- Memos and list boxes ----------------------------------------------------------------
@@ -316,13 +305,7 @@ struct WinFormView::Kinds {
     static void memoChanged(WinFormView& v, Item& it, HWND from, int code, bool) {
         if (code != EN_CHANGE) return;
         const Bytes b = cp1252FromWide(windowText(from));
-        v.input([&v, &it, b] {
-            auto& memo = static_cast<TMemo&>(*it.model);
-            memo.Lines.setText(b);
-            // The control already shows this text: setting it again would lose the caret.
-            it.revision = memo.Lines.revision();
-            if (v.edited) v.edited(memo);
-        });
+        v.input([&v, &it, b] { memoEdited(it, b, v.edited); });
     }
     static void updateMemo(WinFormView&, Item& it) {
         auto& memo = static_cast<TMemo&>(*it.model);
@@ -331,20 +314,18 @@ struct WinFormView::Kinds {
             SendMessageW(it.window, EM_SETREADONLY, readOnly, 0);
             it.style = readOnly;
         }
-        // A hidden store may hold a very large text: it is drawn only once it can be seen.
-        if (memo.Lines.revision() != it.revision && memo.showing()) {
-            // The edit control holds the lines joined by CR LF, as the model's whole text is.
-            SetWindowTextW(it.window, wideFromCp1252(memo.Lines.text()).c_str());
-            it.revision = memo.Lines.revision();
-        }
+    }
+    static void showMemoText(WinFormView&, Item& it) {
+        const auto& memo = static_cast<const TMemo&>(*it.model);
+        // The edit control holds the lines joined by CR LF, as the model's whole text is.
+        SetWindowTextW(it.window, wideFromCp1252(memo.Lines.text()).c_str());
     }
     static HWND createListBox(WinFormView& v, Item& it, HWND parent) {
         return v.makeNative(it, parent, L"LISTBOX", LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
                             WS_EX_CLIENTEDGE);
     }
-    static void updateListBox(WinFormView&, Item& it) {
-        auto& list = static_cast<TListBox&>(*it.model);
-        if (list.Items.revision() == it.revision || !list.showing()) return;
+    static void showListLines(WinFormView&, Item& it) {
+        const auto& list = static_cast<const TListBox&>(*it.model);
         SendMessageW(it.window, WM_SETREDRAW, FALSE, 0);
         SendMessageW(it.window, LB_RESETCONTENT, 0, 0);
         for (const Bytes& entry : list.Items.lines()) {
@@ -353,31 +334,18 @@ struct WinFormView::Kinds {
         }
         SendMessageW(it.window, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(it.window, nullptr, TRUE);
-        it.revision = list.Items.revision();
     }
 
     // ---- Check boxes and buttons -------------------------------------------------------------
 
-    // A click runs the control's handler.
+    // A click runs the control's handler, a check box's once it is ticked in the model.
     static void buttonClicked(WinFormView& v, Item& it, HWND, int code, bool) {
         if (code != BN_CLICKED) return;
         TControl* c = it.model;
-        v.input([&v, c] {
-            if (v.clicked) v.clicked(*c);
-        });
+        v.input([&v, c] { pressed(*c, v.clicked); });
     }
     static HWND createCheckBox(WinFormView& v, Item& it, HWND parent) {
         return v.makeNative(it, parent, L"BUTTON", BS_CHECKBOX | WS_TABSTOP);
-    }
-    // The box is ticked in the model before the handler runs.
-    static void checkBoxClicked(WinFormView& v, Item& it, HWND, int code, bool) {
-        if (code != BN_CLICKED) return;
-        TControl* c = it.model;
-        v.input([&v, c] {
-            auto& box = static_cast<TCheckBox&>(*c);
-            box.Checked = !box.Checked;
-            if (v.clicked) v.clicked(*c);
-        });
     }
     static void updateCheckBox(WinFormView&, Item& it) {
         const bool on = static_cast<const TCheckBox&>(*it.model).Checked;
@@ -434,10 +402,7 @@ struct WinFormView::Kinds {
     // ---- Pictures and lines: images, shapes, bevels -------------------------------------------
 
     static HWND none(WinFormView&, Item&, HWND) { return nullptr; }
-    static void updateImage(WinFormView& v, Item& it) {
-        const auto& image = static_cast<const TImage&>(*it.model);
-        if (image.pictureRevision == it.revision) return;
-        it.revision = image.pictureRevision;
+    static void showImagePicture(WinFormView& v, Item& it) {
         if (it.rect && it.shownNow) v.redrawOnParent(it, *it.rect);
     }
     // Drawn at its own size in model pixels from the top left, cut at the control's edges: at
@@ -542,33 +507,32 @@ struct WinFormView::Kinds {
     // system's colours.
     static KindView row(Kind k) {
         using enum Kind;
-        constexpr unsigned page = KindView::kPage, textSize = KindView::kTextSize,
-                           surface = KindView::kSurface, drawn = KindView::kDrawn,
+        constexpr unsigned surface = KindView::kSurface, drawn = KindView::kDrawn,
                            dropDown = KindView::kDropDown;
         // clang-format off
         switch (k) {
-        //                        create             caption        update           paint        notify           colours       flags
-        case Form:        return {createHost,        setText,       nullptr,         paintFill,   nullptr,         nullptr,      surface};
-        case Notebook:    return {createSurface,     nullptr,       nullptr,         paintFill,   nullptr,         nullptr,      surface};
-        case Page:        return {createSurface,     nullptr,       nullptr,         paintFill,   nullptr,         nullptr,      surface | page};
-        case Panel:       return {createSurface,     redrawPanel,   updatePanel,     paintPanel,  nullptr,         nullptr,      surface};
-        case GroupBox:    return {createGroupBox,    setText,       nullptr,         paintFill,   nullptr,         ownColour,    0};
-        case Label:       return {createLabel,       setText,       updateLabel,     nullptr,     nullptr,         labelColours, textSize};
-        case Edit:        return {createEdit,        showEditText,  nullptr,         nullptr,     editChanged,     ownColour,    0};
-        case Memo:        return {createMemo,        nullptr,       updateMemo,      nullptr,     memoChanged,     ownColour,    0};
-        case ComboBox:    return {createComboBox,    showComboText, updateComboBox,  nullptr,     comboChanged,    ownColour,    dropDown};
-        case CheckBox:    return {createCheckBox,    setText,       updateCheckBox,  nullptr,     checkBoxClicked, ownColour,    0};
-        case Button:      return {createButton,      setText,       nullptr,         nullptr,     buttonClicked,   nullptr,      0};
-        case BitBtn:      return {createBitBtn,      setButtonText, nullptr,         paintBitBtn, buttonClicked,   nullptr,      0};
-        case SpeedButton: return {createSpeedButton, setText,       nullptr,         nullptr,     buttonClicked,   nullptr,      0};
-        case Image:       return {none,              nullptr,       updateImage,     paintImage,  nullptr,         nullptr,      drawn};
-        case Shape:       return {none,              nullptr,       nullptr,         paintShape,  nullptr,         nullptr,      drawn};
-        case Bevel:       return {none,              nullptr,       nullptr,         paintBevel,  nullptr,         nullptr,      drawn};
-        case ScrollBar:   return {createScrollBar,   nullptr,       updateScrollBar, nullptr,     scrolled,        nullptr,      0};
-        case ListBox:     return {createListBox,     nullptr,       updateListBox,   nullptr,     nullptr,         ownColour,    0};
+        //                        create             caption        update           content           paint        notify         colours       flags
+        case Form:        return {createHost,        setText,       nullptr,         nullptr,          paintFill,   nullptr,       nullptr,      surface};
+        case Notebook:
+        case Page:        return {createSurface,     nullptr,       nullptr,         nullptr,          paintFill,   nullptr,       nullptr,      surface};
+        case Panel:       return {createSurface,     redrawPanel,   updatePanel,     nullptr,          paintPanel,  nullptr,       nullptr,      surface};
+        case GroupBox:    return {createGroupBox,    setText,       nullptr,         nullptr,          paintFill,   nullptr,       ownColour,    0};
+        case Label:       return {createLabel,       setText,       updateLabel,     nullptr,          nullptr,     nullptr,       labelColours, 0};
+        case Edit:        return {createEdit,        showEditText,  nullptr,         nullptr,          nullptr,     editChanged,   ownColour,    0};
+        case Memo:        return {createMemo,        nullptr,       updateMemo,      showMemoText,     nullptr,     memoChanged,   ownColour,    0};
+        case ComboBox:    return {createComboBox,    showComboText, nullptr,         showComboItems,   nullptr,     comboChanged,  ownColour,    dropDown};
+        case CheckBox:    return {createCheckBox,    setText,       updateCheckBox,  nullptr,          nullptr,     buttonClicked, ownColour,    0};
+        case Button:      return {createButton,      setText,       nullptr,         nullptr,          nullptr,     buttonClicked, nullptr,      0};
+        case BitBtn:      return {createBitBtn,      setButtonText, nullptr,         nullptr,          paintBitBtn, buttonClicked, nullptr,      0};
+        case SpeedButton: return {createSpeedButton, setText,       nullptr,         nullptr,          nullptr,     buttonClicked, nullptr,      0};
+        case Image:       return {none,              nullptr,       nullptr,         showImagePicture, paintImage,  nullptr,       nullptr,      drawn};
+        case Shape:       return {none,              nullptr,       nullptr,         nullptr,          paintShape,  nullptr,       nullptr,      drawn};
+        case Bevel:       return {none,              nullptr,       nullptr,         nullptr,          paintBevel,  nullptr,       nullptr,      drawn};
+        case ScrollBar:   return {createScrollBar,   nullptr,       updateScrollBar, nullptr,          nullptr,     scrolled,      nullptr,      0};
+        case ListBox:     return {createListBox,     nullptr,       nullptr,         showListLines,    nullptr,     nullptr,       ownColour,    0};
         }
         // clang-format on
-        return {none, nullptr, nullptr, nullptr, nullptr, nullptr, drawn};
+        return {none, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, drawn};
     }
 };
 
