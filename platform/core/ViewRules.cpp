@@ -79,6 +79,44 @@ void syncPlace(ShownControl& s, ViewSink& sink) {
 
 } // namespace
 
+bool ViewTree::syncTree(TControl& root, ViewSink& sink) {
+    // A control made in this sync is synced as it is made, before its children are: once.
+    const std::size_t made = records_.size();
+    if (records_.empty()) build(root, nullptr);
+    bool pages = false;
+    // Records are added while walking: index, not iterators.
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        ShownControl& s = *records_[i];
+        if (s.built || !drawnNow(*s.model)) continue;
+        buildChildren(s);
+        pages = true;
+    }
+    for (std::size_t i = 0; i < made; ++i)
+        syncRecord(*records_[i]);
+    for (ShownControl* s : records_)
+        restackChildren(*s, sink);
+    return pages;
+}
+
+void ViewTree::build(TControl& c, ShownControl* parent) {
+    ShownControl& s = make(c, parent);
+    records_.push_back(&s);
+    // Most pages are never seen in a short session, and making all their controls up front is a
+    // third of the time to the first window: they are made when first shown.
+    if (isPage(c)) {
+        s.built = false;
+        return;
+    }
+    buildChildren(s);
+}
+
+void ViewTree::buildChildren(ShownControl& s) {
+    s.built = true;
+    for (TControl* child : s.model->children())
+        build(*child, &s);
+    childrenMade(s);
+}
+
 bool isPage(const TControl& c) {
     return c.kind() == Kind::Page;
 }

@@ -96,6 +96,35 @@ void syncControl(ShownControl& s, ViewSink& sink);
 // Stacks the control's children again when their order changed.
 void restackChildren(ShownControl& s, ViewSink& sink);
 
+// The controls a view has made, and its walk at each sync. The first sync makes the whole tree,
+// parents before children; each control is made and synced once, before its children exist, and
+// a page's controls wait until the page is first shown, at a later sync. Every control made before
+// a sync is then compared with the model, and each parent's children are stacked again where
+// their order changed. A toolkit's view makes its native controls (make) and syncs one of them
+// in its own way (syncRecord).
+class ViewTree {
+public:
+    virtual ~ViewTree() = default;
+
+    // Brings the view up to the model below root; true when it made the controls of a page
+    // that has come into view.
+    bool syncTree(TControl& root, ViewSink& sink);
+
+protected:
+    // The view's record of c, with its native control made inside parent's (nullptr: c is the
+    // root) and synced; the record lives as long as the view.
+    virtual ShownControl& make(TControl& c, ShownControl* parent) = 0;
+    // All of s's children have been made.
+    virtual void childrenMade(ShownControl& s) { (void)s; }
+    virtual void syncRecord(ShownControl& s) = 0;
+
+private:
+    void build(TControl& c, ShownControl* parent);
+    void buildChildren(ShownControl& s);
+
+    std::vector<ShownControl*> records_; // parents before children
+};
+
 // The keyboard focus follows the model: the model's control gets it when the model moved it, or
 // when the toolkit moved it on its own (a focused window hidden).
 class FocusRule {

@@ -151,43 +151,23 @@ TControl* FormView::control(const QWidget* w) const {
     return nullptr;
 }
 
-void FormView::build(TControl& c, QWidget* parent) {
+ShownControl& FormView::make(TControl& c, ShownControl* parent) {
     auto owned = std::make_unique<Item>();
     Item& it = *owned;
     it.model = &c;
     it.kind = KindView::of(c.kind());
-    it.widget = it.kind.create(*this, it, parent);
+    it.widget = it.kind.create(*this, it, parent ? static_cast<Item*>(parent)->widget : nullptr);
     it.widget->setFocusPolicy(isTabStop(c) ? Qt::StrongFocus : Qt::NoFocus);
     byControl_[&c] = &it;
     byWidget_[it.widget] = &it;
     items_.push_back(std::move(owned));
     // Font and palette set before the children exist are not pushed down to each of them.
     syncItem(it);
-    // Most pages are never seen in a short session, and making all their widgets up front is a
-    // third of the time to the first window.
-    if (isPage(c)) {
-        it.built = false;
-        return;
-    }
-    buildChildren(it);
+    return it;
 }
 
-void FormView::buildChildren(Item& it) {
-    it.built = true;
-    for (TControl* child : it.model->children())
-        build(*child, it.widget);
-}
-
-void FormView::buildShownPages() {
-    bool any = false;
-    // Items are added while walking: index, not iterators.
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        Item& it = *items_[i];
-        if (it.built || !drawnNow(*it.model)) continue;
-        buildChildren(it);
-        any = true;
-    }
-    if (any) setTabChain();
+void FormView::syncRecord(ShownControl& s) {
+    syncItem(static_cast<Item&>(s));
 }
 
 void FormView::setTabChain() {
@@ -263,15 +243,8 @@ void FormView::releaseHeldBack() {
 void FormView::sync() {
     releaseHeldBack();
     syncing_ = true;
-    // A control made in this sync is synced as it is made, before its children are: once.
-    const std::size_t made = items_.size();
-    if (items_.empty()) build(*form_.root(), nullptr);
-    buildShownPages();
     Sink sink(*this);
-    for (std::size_t i = 0; i < made; ++i)
-        syncItem(*items_[i]);
-    for (auto& it : items_)
-        restackChildren(*it, sink);
+    if (syncTree(*form_.root(), sink)) setTabChain();
     focus_.sync(form_, sink);
     syncing_ = false;
 }

@@ -20,7 +20,7 @@ namespace orv {
 // Draws a form model as Qt widgets, one per control, and turns the user's input into events on
 // the model. The view changes the model only inside runEvent, and shows the model only in
 // sync(), which the owner calls after every event.
-class FormView : public QObject {
+class FormView : public QObject, private ViewTree {
 public:
     // Runs one event (the model change of a piece of input) and redraws.
     std::function<void(const std::function<void()>&)> runEvent;
@@ -56,9 +56,8 @@ private:
     // Applies what the view's rules find changed to the widgets.
     class Sink;
 
-    void build(TControl& c, QWidget* parent);
-    void buildChildren(Item& it);
-    void buildShownPages();
+    ShownControl& make(TControl& c, ShownControl* parent) override;
+    void syncRecord(ShownControl& s) override;
     void input(const std::function<void()>& event);
     void syncItem(Item& it);
     void setTabChain();

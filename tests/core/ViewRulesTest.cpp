@@ -354,6 +354,58 @@ Picture plainPicture(std::uint8_t grey) {
     return p;
 }
 
+// A view's walk at each sync, written down: what it makes, inside what, and what it syncs.
+class RecordingTree : public ViewTree {
+public:
+    std::vector<std::string> done;
+
+    std::vector<std::string> sync(TControl& root, ViewSink& sink) {
+        if (syncTree(root, sink)) done.emplace_back("pages made");
+        return std::exchange(done, {});
+    }
+
+protected:
+    ShownControl& make(TControl& c, ShownControl* parent) override {
+        ShownControl& s = records_[&c];
+        s.model = &c;
+        done.push_back("make " + c.name() + (parent ? " in " + parent->model->name() : ""));
+        return s;
+    }
+    void childrenMade(ShownControl& s) override { done.push_back("made " + s.model->name()); }
+    void syncRecord(ShownControl& s) override { done.push_back("sync " + s.model->name()); }
+
+private:
+    std::map<const TControl*, ShownControl> records_;
+};
+
+// The first sync makes each control once, parents first, and a page's controls only once it is
+// shown; a sync compares only the controls made before it, each once.
+TEST(ViewTree, MakesEachControlOnceAndAPagesControlsWhenItIsFirstShown) {
+    SmallForm model;
+    RecordingSink sink;
+    RecordingTree tree;
+    EXPECT_EQ(tree.sync(*model.form, sink),
+              (Told{"make form",          "make a in form",     "made a",     "make label in form",
+                    "made label",         "make b in form",     "made b",     "make store in form",
+                    "make memo in store", "made memo",          "made store", "make name in form",
+                    "made name",          "make check in form", "made check", "make combo in form",
+                    "made combo",         "make image in form", "made image", "make book in form",
+                    "make one in book",   "make two in book",   "made book",  "made form",
+                    "made one",           "pages made"}));
+    const Told everyone{"sync form", "sync a",    "sync label", "sync b",     "sync store",
+                        "sync memo", "sync name", "sync check", "sync combo", "sync image",
+                        "sync book", "sync one",  "sync two"};
+    EXPECT_EQ(tree.sync(*model.form, sink), everyone);
+    // The second page comes into view: its controls are made, and only the others compared.
+    model.book->pages[0]->setVisible(false);
+    model.book->pages[1]->setVisible(true);
+    model.book->pageIndex = 1;
+    Told second{"make filler in two", "made filler", "make list in two", "made list", "made two"};
+    second.insert(second.end(), everyone.begin(), everyone.end());
+    second.emplace_back("pages made");
+    EXPECT_EQ(tree.sync(*model.form, sink), second);
+}
+
 // A picture made in one place, which it leaves when it goes: the next one made there has the
 // gone one's address, as the heap may give it.
 std::shared_ptr<const Picture> inTheSlot(std::uint8_t grey) {

@@ -264,42 +264,29 @@ HBRUSH WinFormView::brushFor(Color c) {
 
 // ---- Making the windows ------------------------------------------------------------------------
 
-void WinFormView::build(TControl& c, HWND parent) {
+ShownControl& WinFormView::make(TControl& c, ShownControl* parent) {
     auto owned = std::make_unique<Item>();
     Item& it = *owned;
     it.model = &c;
     it.kind = KindView::of(c.kind());
     byControl_[&c] = &it;
     items_.push_back(std::move(owned));
-    it.window = it.kind.create(*this, it, parent);
+    it.window = it.kind.create(*this, it, parent ? static_cast<Item*>(parent)->window : nullptr);
     if (it.window) byWindow_[it.window] = &it;
     syncItem(it);
-    // Most pages are never seen in a short session: their controls are made when first shown.
-    if (isPage(c)) {
-        it.built = false;
-        return;
-    }
-    buildChildren(it);
+    return it;
 }
 
-void WinFormView::buildChildren(Item& it) {
-    it.built = true;
-    for (TControl* child : it.model->children())
-        build(*child, it.window);
+void WinFormView::childrenMade(ShownControl& s) {
     // Controls drawn on the parent's surface lie below every windowed sibling; the windows are
     // stacked in the order made, which restackChildren() keeps up to the model.
-    it.z = ~0ULL;
+    s.z = ~0ULL;
     Sink sink(*this);
-    restackChildren(it, sink);
+    restackChildren(s, sink);
 }
 
-void WinFormView::buildShownPages() {
-    // Items are added while walking: index, not iterators.
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        Item& it = *items_[i];
-        if (it.built || !drawnNow(*it.model)) continue;
-        buildChildren(it);
-    }
+void WinFormView::syncRecord(ShownControl& s) {
+    syncItem(static_cast<Item&>(s));
 }
 
 HWND WinFormView::makeSurface(Item& it, HWND parent, DWORD style) {
@@ -532,15 +519,8 @@ void WinFormView::input(const std::function<void()>& event) {
 
 void WinFormView::sync() {
     syncing_ = true;
-    // A control made in this sync is synced as it is made, before its children are: once.
-    const std::size_t made = items_.size();
-    if (items_.empty()) build(*form_.root(), nullptr);
-    buildShownPages();
     Sink sink(*this);
-    for (std::size_t i = 0; i < made; ++i)
-        syncControl(*items_[i], sink);
-    for (auto& it : items_)
-        restackChildren(*it, sink);
+    syncTree(*form_.root(), sink);
     focus_.sync(form_, sink);
     syncing_ = false;
 }

@@ -24,7 +24,7 @@ bool registerWindowClass(const wchar_t* name, WNDPROC proc, HICON icon = nullptr
 // the view's own class; shapes, bevels and images are drawn on their parent's surface. The view
 // changes the model only inside runEvent, and shows the model only in sync(), which the owner
 // calls after every event.
-class WinFormView {
+class WinFormView : private ViewTree {
 public:
     // Runs one event (the model change of a piece of input) and redraws.
     std::function<void(const std::function<void()>&)> runEvent;
@@ -87,9 +87,9 @@ private:
     bool key(Item& it, UINT msg, WPARAM wp);
     LRESULT colours(HWND child, HDC dc, bool& handled);
 
-    void build(TControl& c, HWND parent);
-    void buildChildren(Item& it);
-    void buildShownPages();
+    ShownControl& make(TControl& c, ShownControl* parent) override;
+    void childrenMade(ShownControl& s) override;
+    void syncRecord(ShownControl& s) override;
     // Makes a window of the view's own class, or a native control, for it.
     HWND makeSurface(Item& it, HWND parent, DWORD style = 0);
     HWND makeNative(Item& it, HWND parent, const wchar_t* cls, DWORD style, DWORD exStyle = 0);
