@@ -131,6 +131,7 @@ skipped() { printf '%s\t%s\t%s\t%s\t-\t-\n' "$1" "whole case" "$2" "$3" >>"$rows
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 startup=(--runs "$runs" --program "$b/orvalen" --bare "$b/orvalen_bare_window"
     --probe "$b/liborvalen_paint_probe.so")
+run "P3 start-up" "idle, offscreen" timing first-sync --platform offscreen
 for load in "" --load; do
     name=$([ -n "$load" ] && echo loaded || echo idle)
     run "P1 ds clock" "$name" timing clock "${clock[@]}" $load

@@ -26,5 +26,7 @@ void clockBench(const Options& o);
 void feedbackBench(const Options& o);
 void responseBench(const Options& o);
 void startupBench(const Options& o);
+// The controls the window's first sync makes, and how often it syncs them.
+void firstSyncBench(const Options& o);
 
 } // namespace orv::bench

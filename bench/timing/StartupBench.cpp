@@ -4,6 +4,7 @@
 #include "CpuLoad.h"
 #include "Report.h"
 #include "Summary.h"
+#include "WindowRig.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -157,6 +158,18 @@ void startupBench(const Options& o) {
                 Report::num(later, 1) + " MiB (bare window " + Report::num(bareAt, 1) + " MiB): x" +
                     Report::num(later / bareAt, 2),
                 "-", "-");
+}
+
+void firstSyncBench(const Options& o) {
+    // In the program itself: the window's first sync, as it is made, makes the setup page's
+    // controls, each synced once, as it is made (the create event's sync then compares each once).
+    WindowRig rig(1, bestWakeup());
+    const FormView& view = rig.window().view();
+    const std::size_t made = view.controlsMade(), syncs = view.controlSyncs();
+    Report::row("P3 start-up", "controls made by the first sync, and control syncs in it",
+                o.loadName() + ", " + o.platform,
+                std::to_string(made) + " controls, " + std::to_string(syncs) + " syncs",
+                "one sync each", Report::met(syncs == made));
 }
 
 } // namespace orv::bench

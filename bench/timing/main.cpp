@@ -20,7 +20,8 @@
 int main(int argc, char* argv[]) {
     using namespace orv::bench;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s clock|feedback|response|startup [options]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s clock|feedback|response|startup|first-sync [options]\n",
+                     argv[0]);
         return 2;
     }
     const std::string part = argv[1];
@@ -81,6 +82,8 @@ int main(int argc, char* argv[]) {
             feedbackBench(o);
         else if (part == "response")
             responseBench(o);
+        else if (part == "first-sync")
+            firstSyncBench(o);
         else {
             std::fprintf(stderr, "unknown part %s\n", part.c_str());
             return 2;

@@ -93,6 +93,7 @@ bool ViewTree::syncTree(TControl& root, ViewSink& sink) {
     }
     for (std::size_t i = 0; i < made; ++i)
         syncRecord(*records_[i]);
+    syncs_ += records_.size();
     for (ShownControl* s : records_)
         restackChildren(*s, sink);
     return pages;

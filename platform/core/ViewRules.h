@@ -7,6 +7,7 @@
 #include "Controls.h"
 #include "Text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -109,6 +110,10 @@ public:
     // Brings the view up to the model below root; true when it made the controls of a page
     // that has come into view.
     bool syncTree(TControl& root, ViewSink& sink);
+    // How many controls the view has made, and how many times it has synced one (made ones
+    // included), since it began.
+    std::size_t controlsMade() const { return records_.size(); }
+    std::size_t controlSyncs() const { return syncs_; }
 
 protected:
     // The view's record of c, with its native control made inside parent's (nullptr: c is the
@@ -123,6 +128,7 @@ private:
     void buildChildren(ShownControl& s);
 
     std::vector<ShownControl*> records_; // parents before children
+    std::size_t syncs_ = 0;
 };
 
 // The keyboard focus follows the model: the model's control gets it when the model moved it, or

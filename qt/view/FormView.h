@@ -36,6 +36,8 @@ public:
 
     // Brings every widget up to the model: all changes of one event appear together.
     void sync();
+    using ViewTree::controlsMade;
+    using ViewTree::controlSyncs;
 
     // Null for a control on a page that has not been shown yet, and before the first sync.
     QWidget* widget(const TControl* c) const;

@@ -395,6 +395,7 @@ TEST(ViewTree, MakesEachControlOnceAndAPagesControlsWhenItIsFirstShown) {
     const Told everyone{"sync form", "sync a",    "sync label", "sync b",     "sync store",
                         "sync memo", "sync name", "sync check", "sync combo", "sync image",
                         "sync book", "sync one",  "sync two"};
+    EXPECT_EQ(tree.controlSyncs(), tree.controlsMade());
     EXPECT_EQ(tree.sync(*model.form, sink), everyone);
     // The second page comes into view: its controls are made, and only the others compared.
     model.book->pages[0]->setVisible(false);
