@@ -67,5 +67,28 @@ TEST_F(WinMonitorWindow, FillsTheMonitorWithTheBookInItsMiddle) {
     }
 }
 
+TEST_F(WinMonitorWindow, AppearsOnlyOnceTheBookIsCentred) {
+    // Drawn once, in its place: not first with the book at the design's corner.
+    test::TempDir dir;
+    test::Materials().writeTo(dir);
+    TForm1 form(services(dir.folder()));
+    auto source = std::make_unique<test::VirtualTicks>(clock);
+    test::VirtualTicks& ticks = *source;
+    WinForm1Window window(form, std::move(source));
+    window.create();
+    window.showOnScreen();
+    pump();
+    EXPECT_FALSE(IsWindowVisible(window.hwnd())) << "shown before the book was centred";
+    ticks.advance(10);
+    pump();
+    ASSERT_TRUE(IsWindowVisible(window.hwnd()));
+    RECT placed{}, book{};
+    GetWindowRect(window.hwnd(), &placed);
+    GetWindowRect(window.view().window("aabook"), &book);
+    EXPECT_EQ(book.left - placed.left, (placed.right - placed.left - 777) / 2);
+    EXPECT_EQ(book.top - placed.top, (placed.bottom - placed.top - 553) / 2);
+    EXPECT_EQ(GetActiveWindow(), window.hwnd());
+}
+
 } // namespace
 } // namespace orv
