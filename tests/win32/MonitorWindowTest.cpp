@@ -25,22 +25,33 @@ void pump() {
 
 class WinMonitorWindow : public ::testing::Test, protected test::FakeServices {
 protected:
-    // The window shown on a monitor (the primary when none is given), its book centred; returns
-    // the window's and the book's rectangles on the desktop.
-    void show(const std::optional<Monitor>& monitor, RECT& placed, RECT& book) {
+    // The window on the materials, told to show on a monitor (the primary when none is given),
+    // before the size timer's first tick.
+    struct Opened {
         test::TempDir dir;
-        test::Materials().writeTo(dir);
-        TForm1 form(services(dir.folder()));
+        std::unique_ptr<TForm1> form;
+        test::VirtualTicks* ticks = nullptr;
+        std::unique_ptr<WinForm1Window> window; // goes before the form it draws
+    };
+    void open(Opened& o, const std::optional<Monitor>& monitor) {
+        test::Materials().writeTo(o.dir);
+        o.form = std::make_unique<TForm1>(services(o.dir.folder()));
         auto source = std::make_unique<test::VirtualTicks>(clock);
-        test::VirtualTicks& ticks = *source;
-        WinForm1Window window(form, std::move(source));
-        window.create();
-        window.showOnScreen(monitor);
+        o.ticks = source.get();
+        o.window = std::make_unique<WinForm1Window>(*o.form, std::move(source));
+        o.window->create();
+        o.window->showOnScreen(monitor);
         pump();
-        ticks.advance(10); // the book is centred
+    }
+    // The window shown on a monitor, its book centred; returns the window's and the book's
+    // rectangles on the desktop.
+    void show(const std::optional<Monitor>& monitor, RECT& placed, RECT& book) {
+        Opened o;
+        open(o, monitor);
+        o.ticks->advance(10); // the book is centred
         pump();
-        GetWindowRect(window.hwnd(), &placed);
-        GetWindowRect(window.view().window("aabook"), &book);
+        GetWindowRect(o.window->hwnd(), &placed);
+        GetWindowRect(o.window->view().window("aabook"), &book);
     }
 };
 
@@ -65,6 +76,23 @@ TEST_F(WinMonitorWindow, FillsTheMonitorWithTheBookInItsMiddle) {
         EXPECT_EQ(book.left, m.left + (m.width - 777) / 2);
         EXPECT_EQ(book.top, m.top + (m.height - 553) / 2);
     }
+}
+
+TEST_F(WinMonitorWindow, AppearsOnlyOnceTheBookIsCentred) {
+    // Drawn once, in its place: not first with the book at the design's corner.
+    Opened o;
+    open(o, std::nullopt);
+    WinForm1Window& window = *o.window;
+    EXPECT_FALSE(IsWindowVisible(window.hwnd())) << "shown before the book was centred";
+    o.ticks->advance(10);
+    pump();
+    ASSERT_TRUE(IsWindowVisible(window.hwnd()));
+    RECT placed{}, book{};
+    GetWindowRect(window.hwnd(), &placed);
+    GetWindowRect(window.view().window("aabook"), &book);
+    EXPECT_EQ(book.left - placed.left, (placed.right - placed.left - 777) / 2);
+    EXPECT_EQ(book.top - placed.top, (placed.bottom - placed.top - 553) / 2);
+    EXPECT_EQ(GetActiveWindow(), window.hwnd());
 }
 
 } // namespace

@@ -77,9 +77,15 @@ protected:
     }
 
     HWND w(const char* name) const { return window->view().window(name); }
+    // Where a control is on the screen: its window, or where it is drawn on its parent.
     RECT screenRect(const char* name) const {
         RECT r;
-        GetWindowRect(w(name), &r);
+        if (const auto drawn = window->view().drawn(form->find(name))) {
+            r = drawn->rect;
+            MapWindowPoints(drawn->parent, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        } else {
+            GetWindowRect(w(name), &r);
+        }
         return r;
     }
     // The screen point of a point given in model pixels inside a control with a window.
@@ -133,7 +139,9 @@ protected:
         pump();
     }
     int fontHeightOf(const char* name) const {
-        auto font = reinterpret_cast<HFONT>(SendMessageW(w(name), WM_GETFONT, 0, 0));
+        const auto drawn = window->view().drawn(form->find(name));
+        auto font =
+            drawn ? drawn->font : reinterpret_cast<HFONT>(SendMessageW(w(name), WM_GETFONT, 0, 0));
         LOGFONTW lf{};
         GetObjectW(font, sizeof lf, &lf);
         return lf.lfHeight;
@@ -171,7 +179,7 @@ TEST_F(ScaledWindow, PageBookIsWhereTheQtWindowPutsItAtTheSameScale) {
 }
 
 TEST_F(ScaledWindow, EveryControlOfTheSetupPageIsWhereTheModelPutsItScaled) {
-    // Each control's window lies at its model place scaled from the book's corner, whatever
+    // Each control lies at its model place scaled from the book's corner, whatever
     // panels and group boxes it lies in.
     for (const char* name : {"GroupBox1", "partnome", "Label4", "BitBtn2", "Panel1"}) {
         SCOPED_TRACE(name);

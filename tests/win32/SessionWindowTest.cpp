@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <string>
 
 namespace orv::test {
@@ -27,6 +29,36 @@ protected:
         pump();
     }
 };
+
+// A label has no window: it is drawn on its parent's surface, and drawn again there when its
+// caption, colour or visibility changes.
+TEST_F(WinSessionWindow, ALabelIsDrawnOnItsParentAndFollowsTheModel) {
+    start();
+    TControl* label = c("Label4");
+    EXPECT_EQ(w("Label4"), nullptr);
+    const WindowRect place = window->rect("Label4");
+    const auto inked = [&](Color ink) {
+        const std::vector<Color> seen = window->seen(place);
+        return std::count(seen.begin(), seen.end(), ink);
+    };
+    const Color ink = label->effectiveFont().color;
+    EXPECT_GT(inked(ink), 10) << "Nome is not drawn";
+    const auto change = [&](const std::function<void()>& f) {
+        window->runEvent(f);
+        pump();
+    };
+    change([&] { label->setFontColor(0x0000FF); });
+    EXPECT_GT(inked(0x0000FF), 10);
+    EXPECT_EQ(inked(ink), 0);
+    change([&] { label->Caption = ""; });
+    EXPECT_EQ(inked(0x0000FF), 0) << "the old caption is left on the screen";
+    EXPECT_EQ(window->shownText("Label4"), "");
+    change([&] { label->Caption = "Nome"; });
+    EXPECT_GT(inked(0x0000FF), 10);
+    change([&] { label->setVisible(false); });
+    EXPECT_FALSE(window->visible("Label4"));
+    EXPECT_EQ(inked(0x0000FF), 0) << "a hidden label is still drawn";
+}
 
 // Enter on the focused button presses it as Space does, covered or not.
 TEST_F(WinSessionWindow, EnterPressesTheFocusedButton) {

@@ -46,11 +46,16 @@ std::string WinWindowUnderTest::title() const {
 }
 
 bool WinWindowUnderTest::visible(const char* name) const {
-    return w(name) && IsWindowVisible(w(name));
+    if (w(name)) return IsWindowVisible(w(name));
+    // A label is drawn on its parent's surface while both are shown.
+    const auto drawn = window_->view().drawn(form_->find(name));
+    return drawn && IsWindowVisible(drawn->parent);
 }
 
 bool WinWindowUnderTest::enabled(const char* name) const {
-    return w(name) && IsWindowEnabled(w(name));
+    if (w(name)) return IsWindowEnabled(w(name));
+    const auto drawn = window_->view().drawn(form_->find(name));
+    return drawn && drawn->enabled;
 }
 
 WindowRect WinWindowUnderTest::rect(const char* name) const {
@@ -64,7 +69,13 @@ WindowRect WinWindowUnderTest::rectOf(const TControl* c) const {
         MapWindowPoints(nullptr, window_->hwnd(), reinterpret_cast<POINT*>(&r), 2);
         return {r.left, r.top, r.right - r.left, r.bottom - r.top};
     }
-    // Drawn on its parent's surface, where the model puts it.
+    // Drawn on its parent's surface, where the view draws it.
+    if (const auto drawn = window_->view().drawn(c)) {
+        RECT r = drawn->rect;
+        MapWindowPoints(drawn->parent, window_->hwnd(), reinterpret_cast<POINT*>(&r), 2);
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+    // Not drawn now: where the model puts it.
     WindowPoint origin;
     if (HWND surface = window_->view().window(c->parent())) {
         POINT o{0, 0};
@@ -78,6 +89,11 @@ WindowRect WinWindowUnderTest::rectOf(const TControl* c) const {
 }
 
 Bytes WinWindowUnderTest::shownText(const char* name) const {
+    // A label's text as it is drawn on its parent.
+    if (!w(name)) {
+        const auto drawn = window_->view().drawn(form_->find(name));
+        return drawn ? cp1252FromWide(drawn->text) : Bytes{};
+    }
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w(name))) + 1, L'\0');
     GetWindowTextW(w(name), text.data(), static_cast<int>(text.size()));
     text.resize(std::wcslen(text.c_str()));

@@ -71,10 +71,20 @@ void WinForm1Window::showOnScreen(const std::optional<Monitor>& monitor) {
         area = mi.rcMonitor;
     }
     placeOnMonitor(area);
-    ShowWindow(hwnd_, SW_SHOW);
-    SetForegroundWindow(hwnd_);
     driver_->shown();
     shown_ = true;
+    // Not shown at the design's place first: the size timer centres the book, then sync()
+    // has the window shown.
+    if (!form_.sizetimer.Enabled()) reveal();
+}
+
+void WinForm1Window::reveal() {
+    if (revealed_ || !hwnd_) return;
+    revealed_ = true;
+    ShowWindow(hwnd_, SW_SHOW);
+    // Every window on it drawn now, in one go, before the loop goes on.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    SetForegroundWindow(hwnd_);
     // Made active while it was being shown.
     if (GetActiveWindow() == hwnd_) activated();
 }
@@ -132,7 +142,14 @@ void WinForm1Window::scaleChanged(WinScale scale, const RECT& suggested) {
 }
 
 void WinForm1Window::sync() {
-    if (hwnd_) view_->sync();
+    if (!hwnd_) return;
+    view_->sync();
+    // Shown from the loop, once the event that placed the book is done: showing makes the window
+    // active, which is an input of its own.
+    if (shown_ && !revealed_ && !revealPosted_ && !form_.sizetimer.Enabled()) {
+        revealPosted_ = true;
+        callLater(0, [this] { reveal(); });
+    }
 }
 
 bool WinForm1Window::paintNow() {

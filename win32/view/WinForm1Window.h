@@ -34,7 +34,8 @@ public:
     // The create event, before the window is shown.
     void create();
     // Fills the monitor (the primary one when none is given) and starts the timers; the book is
-    // centred in that monitor.
+    // centred in that monitor. The window appears once the book is centred (the size timer's
+    // first tick), drawn whole in one go.
     void showOnScreen(const std::optional<Monitor>& monitor = std::nullopt);
     // One event: the model change through the form's error handler, then the redraw.
     void runEvent(const std::function<void()>& event) {
@@ -56,6 +57,8 @@ private:
     // Puts the window over the whole of that area of the desktop, in the system's pixels: the
     // form's window size is the area's.
     void placeOnMonitor(const RECT& area);
+    // Shows the window once the book is in its place, with everything on it drawn at once.
+    void reveal();
     static LRESULT CALLBACK proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT message(UINT msg, WPARAM wp, LPARAM lp);
     void sync() override;
@@ -86,6 +89,7 @@ private:
     std::function<LocaleFormat()> readLocale_;
     bool closed_ = false;
     bool shown_ = false;
+    bool revealed_ = false, revealPosted_ = false;
     // The calls waiting in the loop, by their timer's number.
     std::map<UINT_PTR, std::function<void()>> calls_;
     UINT_PTR nextCall_ = 1;

@@ -66,7 +66,12 @@ public:
     }
     void setEnabled(ShownControl& s, bool enabled) override {
         Item& it = item(s);
-        if (it.window && it.model->parent()) EnableWindow(it.window, enabled);
+        if (!it.window) {
+            // A drawn label's ink.
+            if (it.rect && it.shownNow) v_.redrawOnParent(it, *it.rect);
+            return;
+        }
+        if (it.model->parent()) EnableWindow(it.window, enabled);
     }
     void applyFont(ShownControl& s, const Font& font) override { v_.applyFont(item(s), font); }
     void applyColours(ShownControl& s, const Font&, Color) override {
@@ -95,19 +100,18 @@ public:
     }
     std::optional<ViewRect> textExtent(ShownControl& s) override {
         Item& it = item(s);
-        if (!it.window) return std::nullopt;
         // As large as the text in the label's font; applyFont() and showCaption() have dropped
         // the measure when the font or the text changed.
         if (!it.textExtent) {
             const TControl& c = *it.model;
             const std::wstring text = wideFromCp1252(c.Caption);
-            HDC dc = GetDC(it.window);
+            HDC dc = GetDC(v_.host_);
             HGDIOBJ old = SelectObject(dc, v_.fontFor(c.effectiveFont()));
             RECT size{0, 0, 0, 0};
             DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size,
                       DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
             SelectObject(dc, old);
-            ReleaseDC(it.window, dc);
+            ReleaseDC(v_.host_, dc);
             it.textExtent = SIZE{size.right, size.bottom};
         }
         // In the model's pixels, as the rules lay out.
@@ -182,6 +186,17 @@ HWND WinFormView::window(const std::string& name) const {
     return window(form_.find(name));
 }
 
+std::optional<WinFormView::Drawn> WinFormView::drawn(const TControl* c) const {
+    auto found = byControl_.find(c);
+    if (found == byControl_.end()) return std::nullopt;
+    const Item& it = *found->second;
+    HWND parent = c && c->parent() ? window(c->parent()) : nullptr;
+    if (it.window || !it.shownNow || !it.rect || !parent) return std::nullopt;
+    const auto font = it.font ? fonts_.find(fontKey(*it.font)) : fonts_.end();
+    return Drawn{parent, *it.rect, it.text, font == fonts_.end() ? nullptr : font->second,
+                 it.enabled.value_or(true)};
+}
+
 TControl* WinFormView::control(HWND w) const {
     for (; w; w = GetParent(w)) {
         auto it = byWindow_.find(w);
@@ -203,10 +218,14 @@ void WinFormView::setScale(WinScale scale) {
     if (tips_) SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, scale_.toScreen(600));
 }
 
+std::string WinFormView::fontKey(const Font& f) const {
+    return f.name + '/' + std::to_string(f.height) + (f.bold ? "b" : "") + (f.italic ? "i" : "") +
+           '@' + std::to_string(scale_.dpi());
+}
+
 HFONT WinFormView::fontFor(const Font& f) {
     // The fonts of another scale stay until the view goes: a window may still hold one.
-    const std::string key = f.name + '/' + std::to_string(f.height) + (f.bold ? "b" : "") +
-                            (f.italic ? "i" : "") + '@' + std::to_string(scale_.dpi());
+    const std::string key = fontKey(f);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     const std::wstring face = wideFromCp1252(f.name);
@@ -422,6 +441,9 @@ bool WinFormView::message(Item& it, HWND w, UINT msg, WPARAM wp, LPARAM lp, LRES
         HDC mem = CreateCompatibleDC(dc);
         HBITMAP bitmap = CreateCompatibleBitmap(dc, r.right, r.bottom);
         HGDIOBJ old = SelectObject(mem, bitmap);
+        // Only what is handed over is drawn: a label's new text redraws its own place.
+        IntersectClipRect(mem, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right,
+                          ps.rcPaint.bottom);
         paintSurface(it, mem);
         BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
                ps.rcPaint.bottom - ps.rcPaint.top, mem, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
@@ -533,7 +555,10 @@ void WinFormView::syncItem(Item& it) {
 void WinFormView::applyFont(Item& it, const Font& f) {
     it.textExtent.reset();
     it.place.reset(); // placed again: the text's size may have changed
-    if (it.window) SendMessageW(it.window, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(f)), 0);
+    if (it.window)
+        SendMessageW(it.window, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(f)), 0);
+    else if (it.rect && it.shownNow)
+        redrawOnParent(it, *it.rect); // a drawn label in its new font
 }
 
 RECT WinFormView::screenRect(const Item& it, const ViewRect& r) const {
@@ -604,11 +629,15 @@ void WinFormView::paintSurface(const Item& it, HDC dc) {
     GetClientRect(it.window, &r);
     if (it.kind.paint) it.kind.paint(*this, it, dc, r);
     // What lies on the surface without a window of its own, bottom first.
+    RECT clip;
+    const bool clipped = GetClipBox(dc, &clip) != NULLREGION;
     for (const TControl* child : it.model->children()) {
         auto found = byControl_.find(child);
         if (found == byControl_.end()) continue;
         const Item& drawn = *found->second;
         if (!drawn.kind.drawn() || !drawn.shownNow || !drawn.rect || !drawn.kind.paint) continue;
+        RECT common;
+        if (!clipped || !IntersectRect(&common, &clip, &*drawn.rect)) continue;
         const int saved = SaveDC(dc);
         IntersectClipRect(dc, drawn.rect->left, drawn.rect->top, drawn.rect->right,
                           drawn.rect->bottom);

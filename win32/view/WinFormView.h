@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ bool registerWindowClass(const wchar_t* name, WNDPROC proc, HICON icon = nullptr
 
 // Draws a form model with native Windows controls, one child window per windowed control, and
 // turns the user's input into events on the model. Panels, pages and the page book are windows of
-// the view's own class; shapes, bevels and images are drawn on their parent's surface. The view
+// the view's own class; labels, shapes, bevels and images are drawn on their parent's surface,
+// below every windowed control of that parent. The view
 // changes the model only inside runEvent, and shows the model only in sync(), which the owner
 // calls after every event.
 class WinFormView : private ViewTree {
@@ -55,6 +57,17 @@ public:
     // before the first sync.
     HWND window(const TControl* c) const;
     HWND window(const std::string& name) const;
+    // What a control drawn on its parent's surface shows there: its place in the parent's client
+    // area (screen pixels) and, for a label, its text, its font and whether it is drawn enabled.
+    struct Drawn {
+        HWND parent;
+        RECT rect;
+        std::wstring text;
+        HFONT font;
+        bool enabled;
+    };
+    // None for a control with a window of its own, or one not drawn now.
+    std::optional<Drawn> drawn(const TControl* c) const;
     // The control that a window, or a part inside it, draws.
     TControl* control(HWND w) const;
 
@@ -113,6 +126,7 @@ private:
     // Shows text as the tooltip of a path field, enabled or not.
     void setTip(Item& it, const std::wstring& text);
     HFONT fontFor(const Font& f);
+    std::string fontKey(const Font& f) const;
     HBRUSH brushFor(Color c);
 
     TFormModel& form_;

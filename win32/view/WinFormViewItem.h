@@ -20,7 +20,7 @@ struct WinFormView::KindView {
     enum Flag : unsigned {
         // A window of the view's own class, which draws itself and what lies on it.
         kSurface = 1,
-        // No window: drawn on its parent's surface (shapes, bevels, images).
+        // No window: drawn on its parent's surface (labels, shapes, bevels, images).
         kDrawn = 2,
         // A combo box, whose window reaches down over its drop-down list.
         kDropDown = 4,
@@ -57,7 +57,8 @@ struct WinFormView::Item : ShownControl {
     HWND window = nullptr; // none for a drawn control
     KindView kind{};
     std::optional<RECT> rect;      // in the parent's client area
-    std::optional<unsigned> style; // kind-specific: label alignment, memo border, read-only ...
+    std::optional<unsigned> style; // kind-specific: label layout, memo border, read-only ...
+    std::wstring text;             // a drawn label: the text it draws
     bool shownNow = false;         // a drawn control: whether it is drawn
     bool tip = false;              // a path field's tooltip has been made
     // An AutoSize label's text in its font, measured again only when either has changed.

@@ -183,37 +183,40 @@ struct WinFormView::Kinds {
 
     // ---- Labels ------------------------------------------------------------------------------
 
-    static unsigned labelStyle(const TControl& c) {
-        if (c.Alignment == TextAlign::Center) return SS_CENTER;
-        return c.WordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
+    // Drawn on the parent's surface as a static text control lays its text out: tabs expanded,
+    // broken at words where the label wraps (a centred one always does), no prefix character.
+    static unsigned labelFormat(const TControl& c) {
+        const unsigned common = DT_NOPREFIX | DT_EXPANDTABS;
+        if (c.Alignment == TextAlign::Center) return common | DT_CENTER | DT_WORDBREAK;
+        return c.WordWrap ? common | DT_LEFT | DT_WORDBREAK : common | DT_LEFT;
     }
-    static HWND createLabel(WinFormView& v, Item& it, HWND parent) {
-        return v.makeNative(it, parent, L"STATIC", SS_NOPREFIX | labelStyle(*it.model));
+    static void redrawDrawn(WinFormView& v, const Item& it) {
+        if (it.rect && it.shownNow) v.redrawOnParent(it, *it.rect);
     }
-    static void updateLabel(WinFormView&, Item& it) {
-        const unsigned style = labelStyle(*it.model);
-        if (it.style == style) return;
-        const auto previous = static_cast<unsigned>(GetWindowLongPtrW(it.window, GWL_STYLE));
-        SetWindowLongPtrW(it.window, GWL_STYLE,
-                          static_cast<LONG_PTR>((previous & ~SS_TYPEMASK) | style));
-        it.style = style;
-        InvalidateRect(it.window, nullptr, TRUE);
+    static void showLabelText(WinFormView& v, Item& it, const std::wstring& t) {
+        it.text = t;
+        redrawDrawn(v, it);
     }
-    // A transparent label shows what its parent draws under it.
-    static HBRUSH labelColours(WinFormView& v, Item& it, HDC dc) {
+    static void updateLabel(WinFormView& v, Item& it) {
+        const unsigned format = labelFormat(*it.model);
+        if (it.style == format) return;
+        it.style = format;
+        redrawDrawn(v, it);
+    }
+    // Its own colour behind the text unless it is transparent, where what lies under it on the
+    // parent shows; the system's grey while the label itself is disabled.
+    static void paintLabel(WinFormView& v, const Item& it, HDC dc, const RECT& r) {
         const TControl& c = *it.model;
-        if (!c.Transparent) return ownColour(v, it, dc);
-        SetTextColor(dc, rgbOf(c.effectiveFont().color));
+        if (!c.Transparent) FillRect(dc, &r, v.brushFor(c.effectiveColor()));
+        if (it.text.empty()) return;
         SetBkMode(dc, TRANSPARENT);
-        auto parent = v.byControl_.find(c.parent());
-        if (parent != v.byControl_.end() && parent->second->window && it.rect) {
-            POINT origin;
-            const int saved = SaveDC(dc);
-            SetViewportOrgEx(dc, -it.rect->left, -it.rect->top, &origin);
-            v.paintSurface(*parent->second, dc);
-            RestoreDC(dc, saved);
-        }
-        return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        SetTextColor(dc, it.enabled.value_or(true) ? rgbOf(c.effectiveFont().color)
+                                                   : GetSysColor(COLOR_GRAYTEXT));
+        HGDIOBJ old = SelectObject(dc, v.fontFor(c.effectiveFont()));
+        RECT box = r;
+        DrawTextW(dc, it.text.c_str(), static_cast<int>(it.text.size()), &box,
+                  it.style.value_or(labelFormat(c)));
+        SelectObject(dc, old);
     }
 
     // ---- Text fields: edits and combo boxes --------------------------------------------------
@@ -517,7 +520,7 @@ struct WinFormView::Kinds {
         case Page:        return {createSurface,     nullptr,       nullptr,         nullptr,          paintFill,   nullptr,       nullptr,      surface};
         case Panel:       return {createSurface,     redrawPanel,   updatePanel,     nullptr,          paintPanel,  nullptr,       nullptr,      surface};
         case GroupBox:    return {createGroupBox,    setText,       nullptr,         nullptr,          paintFill,   nullptr,       ownColour,    0};
-        case Label:       return {createLabel,       setText,       updateLabel,     nullptr,          nullptr,     nullptr,       labelColours, 0};
+        case Label:       return {none,              showLabelText, updateLabel,     nullptr,          paintLabel,  nullptr,       nullptr,      drawn};
         case Edit:        return {createEdit,        showEditText,  nullptr,         nullptr,          nullptr,     editChanged,   ownColour,    0};
         case Memo:        return {createMemo,        nullptr,       updateMemo,      showMemoText,     nullptr,     memoChanged,   ownColour,    0};
         case ComboBox:    return {createComboBox,    showComboText, nullptr,         showComboItems,   nullptr,     comboChanged,  ownColour,    dropDown};
