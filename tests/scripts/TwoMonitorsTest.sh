@@ -36,6 +36,8 @@ if [ -z "$number" ]; then
 fi
 export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
+# Under the leak checker (a sanitizer build), the X platform's own libraries are not ours to count.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/xcb-leaks.supp"
 
 echo "monitors on $DISPLAY:"
 python3 "$here/set_monitors.py" "*links=1920x1080+0+0" "direita=1920x1080+1920+0" || exit 1
