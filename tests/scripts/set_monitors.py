@@ -39,8 +39,8 @@ if not display:
     sys.exit("set_monitors: no X server")
 root = x11.XDefaultRootWindow(display)
 resources = xrandr.XRRGetScreenResourcesCurrent(display, root)
-for k, spec in enumerate(sys.argv[1:]):
-    name, geometry = spec.split("=")
+for k, given in enumerate(sys.argv[1:]):
+    name, geometry = given.split("=")
     width, rest = geometry.split("x")
     height, left, top = rest.split("+")
     takesOutput = k == 0 and resources.contents.noutput > 0
