@@ -83,7 +83,7 @@ void WinForm1Window::reveal() {
     revealed_ = true;
     ShowWindow(hwnd_, SW_SHOW);
     // Every window on it drawn now, in one go, before the loop goes on.
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    drawNow(hwnd_);
     SetForegroundWindow(hwnd_);
     // Made active while it was being shown.
     if (GetActiveWindow() == hwnd_) activated();
